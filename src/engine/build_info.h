@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace vaastu {
+
+// Build number of the application: minutes from 2026-01-01 00:00 UTC. The shipped
+// practice content carries the same version.
+constexpr int tavoBuild = VAASTU_TAVO_BUILD;
+
+// Base address of the suite server, without a trailing slash. The build sets it; the
+// environment variable TAVO_SERVER_URL overrides it for development and tests.
+std::string serverBaseUrl();
+
+// Directory of the assets shipped in the source tree (the command-line tool's defaults).
+std::string sourceAssetsDir();
+
+}  // namespace vaastu

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/deps.sh
+bash scripts/build.sh
+cd build
+export QT_QPA_PLATFORM=offscreen
+ctest --output-on-failure -j "$(nproc)"
