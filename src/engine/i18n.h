@@ -1,0 +1,40 @@
+#pragma once
+// Language catalogue and the lookup `t`. Plain C++: the app, the command-line tool and the
+// tests share it. The catalogue is filled once at start and read-only afterwards.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vaastu {
+
+struct Language {
+  std::string_view code;
+  std::string_view english;  // English name of the language (not shown)
+  std::string_view native;   // shown in the language menu, never translated
+  std::string_view shortLabel;  // shown on the title bar's language button
+};
+
+// The seventeen selectable languages, in menu order.
+const std::array<Language, 17>& languages();
+// The row of a code, or nullptr when the code is not selectable.
+const Language* findLanguage(std::string_view code);
+bool isLanguageCode(std::string_view code);
+
+// Replaces the catalogue from the text of a catalogue file. The top level must be an object
+// of objects; keys and values are turned into text. On any failure the catalogue becomes
+// empty (never partial) and false is returned.
+bool loadCatalogue(std::string_view jsonText);
+void clearCatalogue();
+
+// The language `t` translates into. Any code is accepted here; validation belongs to setLang.
+void setCurrentLanguage(std::string_view code);
+std::string_view currentLanguage();
+
+// The key in the current language. Allocation-free: the result views either the key or
+// the catalogue's storage, which lives until the next loadCatalogue/clearCatalogue.
+std::string_view t(std::string_view key);
+
+// Whether the catalogue holds `key` for language `code` (used by the translation checks).
+bool hasTranslation(std::string_view code, std::string_view key);
+
+}  // namespace vaastu
