@@ -1,9 +1,15 @@
 #pragma once
 // Sub-commands of vaastu-cli register themselves here, one translation unit per group.
+#include <cstddef>
 #include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/json.h"
 
 namespace vaastu::cli {
 
@@ -27,5 +33,38 @@ std::vector<Command>& registry();
 struct Registrar {
   explicit Registrar(Command c) { registry().push_back(std::move(c)); }
 };
+
+// --- helpers for the run functions ------------------------------------------------------
+
+// One line of compact JSON, UTF-8 as is; bytes that are not valid UTF-8 become U+FFFD
+// instead of throwing.
+std::string dump(const Json& value);
+
+// Throws UsageError unless there are exactly `count` positional arguments.
+void expectArgs(const std::vector<std::string>& args, std::size_t count, std::string_view synopsis);
+
+// Parses a JSON argument; throws UsageError naming `what` when the text is not JSON.
+Json parseJson(std::string_view what, const std::string& text);
+
+// Parses a JSON object whose values are all strings (room/area → direction code), keeping
+// its order. Anything else is a UsageError.
+Json parsePlacements(std::string_view what, const std::string& text);
+
+// A positive finite decimal number ("12", "25.5", "1e2"); anything else is a UsageError.
+double parsePositiveNumber(std::string_view what, const std::string& text);
+
+// Splits "--name VALUE" / "--name=VALUE" options from positional arguments. Only the names
+// in `known` (without the dashes) are accepted; "--" ends the options.
+struct ParsedArgs {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+
+  bool has(const std::string& name) const { return options.count(name) != 0; }
+  std::string value(const std::string& name, const std::string& fallback = {}) const {
+    auto it = options.find(name);
+    return it == options.end() ? fallback : it->second;
+  }
+};
+ParsedArgs parseOptions(const std::vector<std::string>& args, const std::set<std::string>& known);
 
 }  // namespace vaastu::cli

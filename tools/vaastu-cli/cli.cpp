@@ -1,0 +1,85 @@
+#include "cli.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vaastu::cli {
+
+std::vector<Command>& registry() {
+  // Function-local so that Registrar objects of any translation unit can use it.
+  static std::vector<Command> commands;
+  return commands;
+}
+
+std::string dump(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void expectArgs(const std::vector<std::string>& args, std::size_t count,
+                std::string_view synopsis) {
+  if (args.size() == count) return;
+  std::string msg = "expected " + std::to_string(count) + " argument" + (count == 1 ? "" : "s");
+  if (!synopsis.empty()) msg += " (" + std::string(synopsis) + ")";
+  msg += ", got " + std::to_string(args.size());
+  throw UsageError(msg);
+}
+
+Json parseJson(std::string_view what, const std::string& text) {
+  Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) throw UsageError(std::string(what) + " is not valid JSON");
+  return value;
+}
+
+Json parsePlacements(std::string_view what, const std::string& text) {
+  Json value = parseJson(what, text);
+  if (!value.is_object())
+    throw UsageError(std::string(what) + " must be a JSON object mapping names to direction codes");
+  for (auto it = value.begin(); it != value.end(); ++it)
+    if (!it.value().is_string())
+      throw UsageError(std::string(what) + ": the value of \"" + it.key() +
+                       "\" must be a direction code text");
+  return value;
+}
+
+double parsePositiveNumber(std::string_view what, const std::string& text) {
+  std::string_view s = text;
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value) ||
+      value <= 0)
+    throw UsageError(std::string(what) + " must be a positive number, got \"" + text + "\"");
+  return value;
+}
+
+ParsedArgs parseOptions(const std::vector<std::string>& args, const std::set<std::string>& known) {
+  ParsedArgs out;
+  bool optionsDone = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsDone || a.size() < 3 || a.compare(0, 2, "--") != 0) {
+      out.positional.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsDone = true;
+      continue;
+    }
+    std::string name = a.substr(2);
+    std::string value;
+    const auto eq = name.find('=');
+    if (eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    if (!known.count(name)) throw UsageError("unknown option --" + name);
+    if (eq == std::string::npos) {
+      if (i + 1 >= args.size()) throw UsageError("option --" + name + " needs a value");
+      value = args[++i];
+    }
+    out.options[name] = value;
+  }
+  return out;
+}
+
+}  // namespace vaastu::cli
