@@ -1,0 +1,330 @@
+#include "store/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "qt_test_support.h"
+
+namespace vaastu {
+namespace {
+
+using testing::readAll;
+using testing::readPrefsFile;
+using testing::waitFor;
+using testing::writeAll;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(_dir.isValid());
+    _path = _dir.filePath(QStringLiteral("preferences.json"));
+  }
+
+  std::unique_ptr<Preferences> open() {
+    auto p = std::make_unique<Preferences>(_path);
+    EXPECT_TRUE(waitFor(p->load()));
+    return p;
+  }
+
+  QStringList dirEntries() const { return QDir(_dir.path()).entryList(QDir::Files, QDir::Name); }
+
+  QTemporaryDir _dir;
+  QString _path;
+};
+
+TEST_F(PreferencesTest, MissingFileStartsEmptyWithoutCreatingOne) {
+  auto p = open();
+  EXPECT_TRUE(p->keys().isEmpty());
+  EXPECT_FALSE(p->getString(QStringLiteral("a")).has_value());
+  EXPECT_FALSE(QFile::exists(_path));
+}
+
+TEST_F(PreferencesTest, ValuesSurviveAReopenWithTheirTypesAndOrder) {
+  const QString hindi = QString::fromUtf8("वास्तु शास्त्र \xF0\x9F\x8F\xA0 \"quoted\"\n");
+  {
+    auto p = open();
+    p->setString(QStringLiteral("zeta"), hindi);
+    p->setInt(QStringLiteral("alpha"), std::numeric_limits<qint64>::min());
+    p->setInt(QStringLiteral("max"), std::numeric_limits<qint64>::max());
+    p->setString(QStringLiteral("empty"), QString());
+    ASSERT_TRUE(waitFor(p->flush()));
+    EXPECT_TRUE(p->flush().result());
+  }
+  auto p = open();
+  EXPECT_EQ(p->getString(QStringLiteral("zeta")), hindi);
+  EXPECT_EQ(p->getInt(QStringLiteral("alpha")), std::numeric_limits<qint64>::min());
+  EXPECT_EQ(p->getInt(QStringLiteral("max")), std::numeric_limits<qint64>::max());
+  EXPECT_EQ(p->getString(QStringLiteral("empty")), QString());
+  // A value is read only as the type it was stored with.
+  EXPECT_FALSE(p->getInt(QStringLiteral("zeta")).has_value());
+  EXPECT_FALSE(p->getString(QStringLiteral("alpha")).has_value());
+  EXPECT_EQ(p->keys(), (QStringList{QStringLiteral("zeta"), QStringLiteral("alpha"),
+                                    QStringLiteral("max"), QStringLiteral("empty")}));
+  // The file is a JSON object in insertion order.
+  const Json file = readPrefsFile(_path);
+  ASSERT_TRUE(file.is_object());
+  EXPECT_EQ(file.begin().key(), "zeta");
+}
+
+TEST_F(PreferencesTest, RemoveDeletesTheKeyOnDisk) {
+  auto p = open();
+  p->setString(QStringLiteral("a"), QStringLiteral("1"));
+  p->setString(QStringLiteral("b"), QStringLiteral("2"));
+  ASSERT_TRUE(waitFor(p->flush()));
+  auto removed = p->remove(QStringLiteral("a"));
+  EXPECT_FALSE(p->contains(QStringLiteral("a")));
+  ASSERT_TRUE(waitFor(removed));
+  EXPECT_TRUE(removed.result());
+  EXPECT_EQ(readPrefsFile(_path), Json::parse(R"({"b":"2"})"));
+  // Removing an absent key is not an error.
+  auto again = p->remove(QStringLiteral("nothing"));
+  ASSERT_TRUE(waitFor(again));
+  EXPECT_TRUE(again.result());
+}
+
+TEST_F(PreferencesTest, SetReturnsAtOnceAndWritesLater) {
+  auto p = open();
+  auto saved = p->setString(QStringLiteral("k"), QStringLiteral("v"));
+  // The value is readable at once, while nothing has touched the disk yet.
+  EXPECT_EQ(p->getString(QStringLiteral("k")), QStringLiteral("v"));
+  EXPECT_FALSE(saved.isFinished());
+  EXPECT_EQ(p->writeCount(), 0);
+  EXPECT_FALSE(QFile::exists(_path));
+  ASSERT_TRUE(waitFor(saved));
+  EXPECT_TRUE(saved.result());
+  EXPECT_EQ(readPrefsFile(_path), Json::parse(R"({"k":"v"})"));
+}
+
+TEST_F(PreferencesTest, BurstIsCoalescedAndFuturesSettleInOrder) {
+  auto p = open();
+  std::vector<int> settled;
+  std::vector<QFuture<bool>> futures;
+  for (int i = 0; i < 200; ++i) {
+    futures.push_back(p->setInt(QStringLiteral("n"), i).then([&settled, i](bool ok) {
+      settled.push_back(i);
+      return ok;
+    }));
+  }
+  for (auto& f : futures) ASSERT_TRUE(waitFor(f));
+  for (auto& f : futures) EXPECT_TRUE(f.result());
+  std::vector<int> expected(200);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(settled, expected);
+  EXPECT_LE(p->writeCount(), 2);
+  EXPECT_EQ(readPrefsFile(_path)["n"], 199);
+}
+
+TEST_F(PreferencesTest, InterleavedWritesEndWithTheLatestState) {
+  auto p = open();
+  QFuture<bool> last;
+  for (int i = 0; i < 50; ++i) {
+    p->setString(QStringLiteral("text"), QString::number(i));
+    last = p->setInt(QStringLiteral("n"), i);
+    // Let some writes start in the middle of the series.
+    if (i % 7 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(waitFor(last));
+  const Json file = readPrefsFile(_path);
+  EXPECT_EQ(file["text"], "49");
+  EXPECT_EQ(file["n"], 49);
+}
+
+TEST_F(PreferencesTest, FlushWithNothingPendingIsReadyAndTrue) {
+  auto p = open();
+  auto f = p->flush();
+  EXPECT_TRUE(f.isFinished());
+  EXPECT_TRUE(f.result());
+}
+
+TEST_F(PreferencesTest, ChangesMadeWhileLoadingWinAndAreWrittenAfterTheLoad) {
+  ASSERT_TRUE(writeAll(_path, R"({"kept":"file","over":"file","gone":"file"})"));
+  Preferences p(_path);
+  auto loaded = p.load();
+  auto set = p.setString(QStringLiteral("over"), QStringLiteral("memory"));
+  auto removed = p.remove(QStringLiteral("gone"));
+  ASSERT_TRUE(waitFor(loaded));
+  ASSERT_TRUE(waitFor(set));
+  ASSERT_TRUE(waitFor(removed));
+  EXPECT_EQ(p.getString(QStringLiteral("kept")), QStringLiteral("file"));
+  EXPECT_EQ(p.getString(QStringLiteral("over")), QStringLiteral("memory"));
+  EXPECT_FALSE(p.contains(QStringLiteral("gone")));
+  EXPECT_EQ(readPrefsFile(_path), Json::parse(R"({"kept":"file","over":"memory"})"));
+}
+
+TEST_F(PreferencesTest, ValuesOfOtherTypesAreKeptUntouched) {
+  ASSERT_TRUE(writeAll(_path, R"({"list":[1,2],"real":1.5,"s":"x"})"));
+  auto p = open();
+  EXPECT_FALSE(p->getString(QStringLiteral("list")).has_value());
+  EXPECT_FALSE(p->getInt(QStringLiteral("real")).has_value());
+  ASSERT_TRUE(waitFor(p->setString(QStringLiteral("s"), QStringLiteral("y"))));
+  EXPECT_EQ(readPrefsFile(_path), Json::parse(R"({"list":[1,2],"real":1.5,"s":"y"})"));
+}
+
+struct CorruptCase {
+  const char* name;
+  QByteArray content;
+};
+
+class CorruptFileTest : public PreferencesTest,
+                        public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
+  ASSERT_TRUE(writeAll(_path, GetParam().content));
+  auto p = open();
+  EXPECT_TRUE(p->keys().isEmpty());
+  EXPECT_FALSE(QFile::exists(_path));
+  const QStringList entries = dirEntries();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_TRUE(entries[0].startsWith(QStringLiteral("preferences.json.corrupt-"))) << entries[0].toStdString();
+  EXPECT_EQ(readAll(_dir.filePath(entries[0])), GetParam().content);
+
+  ASSERT_TRUE(waitFor(p->setString(QStringLiteral("fresh"), QStringLiteral("1"))));
+  EXPECT_EQ(readPrefsFile(_path), Json::parse(R"({"fresh":"1"})"));
+  EXPECT_EQ(readAll(_dir.filePath(entries[0])), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, CorruptFileTest,
+    ::testing::Values(CorruptCase{"NotJson", "{\"a\": \"unterminated"},
+                      CorruptCase{"TopLevelArray", "[\"a\", 1]"},
+                      CorruptCase{"TopLevelText", "\"text\""},
+                      CorruptCase{"Empty", ""},
+                      CorruptCase{"InvalidUtf8", "{\"a\":\"\xff\xfe\"}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, TwoCorruptFilesInARowAreBothKept) {
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(writeAll(_path, QByteArray("broken ") + QByteArray::number(i)));
+    open();
+  }
+  const QStringList entries = dirEntries();
+  ASSERT_EQ(entries.size(), 2);
+  QSet<QByteArray> contents;
+  for (const auto& e : entries) contents.insert(readAll(_dir.filePath(e)));
+  EXPECT_EQ(contents, (QSet<QByteArray>{"broken 0", "broken 1"}));
+}
+
+TEST_F(PreferencesTest, UnwritableFolderFailsTheFutureButKeepsTheValueInMemory) {
+  ASSERT_TRUE(writeAll(_dir.filePath(QStringLiteral("plain-file")), "x"));
+  Preferences p(_dir.filePath(QStringLiteral("plain-file/sub/preferences.json")));
+  ASSERT_TRUE(waitFor(p.load()));
+  auto saved = p.setString(QStringLiteral("k"), QStringLiteral("v"));
+  ASSERT_TRUE(waitFor(saved));
+  EXPECT_FALSE(saved.result());
+  EXPECT_EQ(p.getString(QStringLiteral("k")), QStringLiteral("v"));
+}
+
+TEST_F(PreferencesTest, NormalWritesLeaveNoTemporaryFiles) {
+  auto p = open();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(waitFor(p->setInt(QStringLiteral("n"), i)));
+  EXPECT_EQ(dirEntries(), QStringList{QStringLiteral("preferences.json")});
+}
+
+TEST_F(PreferencesTest, DestructionWritesWhatIsPending) {
+  {
+    Preferences p(_path);
+    ASSERT_TRUE(waitFor(p.load()));
+    p.setString(QStringLiteral("late"), QStringLiteral("yes"));
+  }
+  EXPECT_EQ(readPrefsFile(_path), Json::parse(R"({"late":"yes"})"));
+}
+
+TEST_F(PreferencesTest, SetAsideKeepsEveryDistinctValue) {
+  auto p = open();
+  const QString key = QStringLiteral("state"), backup = QStringLiteral("state.unreadable");
+  QString keptUnder;
+
+  // Nothing to keep.
+  ASSERT_TRUE(waitFor(p->setAside(key, backup, &keptUnder)));
+  EXPECT_TRUE(keptUnder.isEmpty());
+  EXPECT_FALSE(p->contains(backup));
+
+  p->setString(key, QStringLiteral("first"));
+  ASSERT_TRUE(waitFor(p->setAside(key, backup, &keptUnder)));
+  EXPECT_EQ(keptUnder, backup);
+  EXPECT_EQ(p->getString(backup), QStringLiteral("first"));
+
+  // The same value again is not duplicated.
+  ASSERT_TRUE(waitFor(p->setAside(key, backup, &keptUnder)));
+  EXPECT_EQ(keptUnder, backup);
+  EXPECT_FALSE(p->contains(backup + QStringLiteral(".2")));
+
+  // A different value never replaces the earlier backup.
+  p->setString(key, QStringLiteral("second"));
+  auto kept = p->setAside(key, backup, &keptUnder);
+  EXPECT_EQ(keptUnder, backup + QStringLiteral(".2"));
+  p->setInt(key, 7);
+  ASSERT_TRUE(waitFor(p->setAside(key, backup, &keptUnder)));
+  EXPECT_TRUE(kept.result());
+  EXPECT_EQ(keptUnder, backup + QStringLiteral(".3"));
+  EXPECT_EQ(p->getInt(backup + QStringLiteral(".3")), 7);
+
+  const Json file = readPrefsFile(_path);
+  EXPECT_EQ(file[backup.toStdString()], "first");
+  EXPECT_EQ(file[(backup + QStringLiteral(".2")).toStdString()], "second");
+}
+
+// Kills a writer process at random moments: the file must always hold one complete round,
+// never an older round than one the writer had reported as saved.
+TEST_F(PreferencesTest, KillAtAnyMomentLeavesOneCompleteState) {
+  const QString helper = QStringLiteral(VAASTU_BIN_DIR "/prefs_writer");
+  ASSERT_TRUE(QFile::exists(helper)) << "build the prefs_writer target";
+  auto* rng = QRandomGenerator::global();
+  qint64 lastConfirmed = 0;
+  int killedMidRun = 0;
+  for (int run = 0; run < 30; ++run) {
+    QProcess proc;
+    proc.start(helper, {_path});
+    ASSERT_TRUE(proc.waitForStarted());
+    QThread::msleep(rng->bounded(5, 250));
+    if (proc.state() == QProcess::Running) ++killedMidRun;
+    proc.kill();  // SIGKILL: no handlers, no flushing
+    ASSERT_TRUE(proc.waitForFinished());
+
+    for (const QByteArray& line : proc.readAllStandardOutput().split('\n'))
+      if (!line.isEmpty()) lastConfirmed = std::max(lastConfirmed, line.toLongLong());
+
+    if (!QFile::exists(_path)) {
+      EXPECT_EQ(lastConfirmed, 0) << "a confirmed state vanished in run " << run;
+      continue;
+    }
+    const Json state = readPrefsFile(_path);
+    ASSERT_TRUE(state.is_object()) << "torn file after run " << run;
+    ASSERT_TRUE(state["round"].is_number_integer());
+    const qint64 round = state["round"].get<qint64>();
+    EXPECT_GE(round, lastConfirmed) << "run " << run;
+    EXPECT_EQ(state["tail"], std::to_string(round));
+    const std::string payload = state["payload"].get<std::string>();
+    const std::string prefix = std::to_string(round) + ":";
+    ASSERT_EQ(payload.rfind(prefix, 0), 0u);
+    EXPECT_EQ(payload.size(), prefix.size() + 200000 + size_t(round % 7) * 1000);
+    EXPECT_EQ(payload.find_first_not_of(char('a' + round % 26), prefix.size()), std::string::npos);
+  }
+  EXPECT_GT(lastConfirmed, 0);
+  EXPECT_GT(killedMidRun, 20);
+  // No corrupt-file backup was ever needed.
+  for (const QString& e : dirEntries())
+    EXPECT_FALSE(e.contains(QStringLiteral("corrupt"))) << e.toStdString();
+}
+
+class SharedInstanceTest : public testing::TempPrefsFixture {};
+
+TEST_F(SharedInstanceTest, CallersJoinOneLoadOfTheConfiguredFile) {
+  seed(Json::parse(R"({"app_lang":"hi"})"));
+  auto a = Preferences::instance();
+  auto b = Preferences::instance();
+  ASSERT_TRUE(waitFor(a));
+  ASSERT_TRUE(waitFor(b));
+  EXPECT_EQ(a.result(), b.result());
+  EXPECT_EQ(Preferences::instance().result(), a.result());
+  EXPECT_EQ(a.result()->filePath(), _path);
+  EXPECT_EQ(a.result()->getString(QStringLiteral("app_lang")), QStringLiteral("hi"));
+}
+
+}  // namespace
+}  // namespace vaastu
