@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -212,12 +213,20 @@ std::optional<QString> Preferences::getString(const QString& key) const {
   return QString::fromStdString(it->get<std::string>());
 }
 
+namespace {
+// Positive integers parse as unsigned; those beyond qint64 are not readable as integers.
+std::optional<qint64> asInt(const Json& v) {
+  if (!v.is_number_integer()) return std::nullopt;
+  if (v.is_number_unsigned() && v.get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
+    return std::nullopt;
+  return v.get<qint64>();
+}
+}  // namespace
+
 std::optional<qint64> Preferences::getInt(const QString& key) const {
   auto it = _values.find(key.toStdString());
-  if (it == _values.end() || !it->is_number_integer()) return std::nullopt;
-  if (it->is_number_unsigned() && it->get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
-    return std::nullopt;
-  return it->get<qint64>();
+  if (it == _values.end()) return std::nullopt;
+  return asInt(*it);
 }
 
 bool Preferences::contains(const QString& key) const {
@@ -245,9 +254,7 @@ QFuture<bool> Preferences::setString(const QString& key, const QString& value) {
 QFuture<bool> Preferences::setInt(const QString& key, qint64 value) {
   const std::string k = key.toStdString();
   auto it = _values.find(k);
-  if (it != _values.end() && it->is_number_integer() && !it->is_number_unsigned() &&
-      it->get<qint64>() == value)
-    return flush();
+  if (it != _values.end() && asInt(*it) == value) return flush();
   _values[k] = value;
   return _changed();
 }

@@ -123,11 +123,12 @@ bool VaastuStore::_readStored(const std::string& text) {
   try {
     if (const Json* v = member(doc, "compassZones")) {
       if (!v->is_number_integer()) throw WrongType{};
-      const auto zones = v->get<qint64>();
-      if (v->is_number_unsigned() || zones < std::numeric_limits<int>::min() ||
-          zones > std::numeric_limits<int>::max())
+      // Positive numbers parse as unsigned; both kinds must fit an int.
+      if (v->is_number_unsigned() ? v->get<quint64>() > quint64(std::numeric_limits<int>::max())
+                                  : (v->get<qint64>() < std::numeric_limits<int>::min() ||
+                                     v->get<qint64>() > std::numeric_limits<int>::max()))
         throw WrongType{};
-      _compassZones = int(zones);
+      _compassZones = v->get<int>();
     } else {
       _compassZones = 8;
     }

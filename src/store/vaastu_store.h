@@ -15,7 +15,11 @@ using OrderedTextMap = std::vector<std::pair<std::string, std::string>>;
 
 // The plot values to change; a value that is absent stays, an empty text clears its field.
 struct PlotUpdate {
-  std::optional<std::string> shape, cut, ext, road, slope;
+  std::optional<std::string> shape = std::nullopt;
+  std::optional<std::string> cut = std::nullopt;
+  std::optional<std::string> ext = std::nullopt;
+  std::optional<std::string> road = std::nullopt;
+  std::optional<std::string> slope = std::nullopt;
 };
 
 class VaastuStore : public QObject {
