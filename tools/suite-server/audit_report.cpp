@@ -319,6 +319,9 @@ class ReportWriter {
   void scoreRing(double cx, double cy, double radius);
   void findingsSection();
   void findingCard(const AuditReport::Finding &f, const SeverityStyle &sev);
+  double cardHeight(const AuditReport::Finding &f) const;
+  std::string whyMarkup(const AuditReport::Finding &f) const;
+  std::string remedyMarkup(const AuditReport::Finding &f) const;
   void zonesTable();
 
   cairo_t *_cr;
@@ -599,19 +602,38 @@ void ReportWriter::overview() {
   _y = top + panelH + 6;
 }
 
-void ReportWriter::findingCard(const AuditReport::Finding &f, const SeverityStyle &sev) {
-  // Keep a card on one page when it fits on one; longer cards flow on.
+namespace {
+const Style kZoneStyle{.size = 8.5, .weight = PANGO_WEIGHT_BOLD};
+const Style kIssueStyle{.size = 11.5, .weight = PANGO_WEIGHT_BOLD};
+const Style kCardText{.size = 10, .color = kInk, .markup = true};
+}  // namespace
+
+std::string ReportWriter::whyMarkup(const AuditReport::Finding &f) const {
+  return "<b>" + escaped(label(L::Why)) + ":</b> " + escaped(f.reason);
+}
+
+std::string ReportWriter::remedyMarkup(const AuditReport::Finding &f) const {
+  return "<b>" + escaped(label(L::Remedy)) + ":</b> " + escaped(f.remedy);
+}
+
+double ReportWriter::cardHeight(const AuditReport::Finding &f) const {
   const double innerW = kWidth - 26;
   auto measure = [&](const std::string &text, const Style &s) { return heightOf(layout(text, s, innerW).get()); };
-  std::string why = "<b>" + escaped(label(L::Why)) + ":</b> " + escaped(f.reason);
-  std::string remedy = "<b>" + escaped(label(L::Remedy)) + ":</b> " + escaped(f.remedy);
-  Style zoneStyle{.size = 8.5, .weight = PANGO_WEIGHT_BOLD, .color = sev.text};
-  Style issueStyle{.size = 11.5, .weight = PANGO_WEIGHT_BOLD};
-  Style textStyle{.size = 10, .color = kInk, .markup = true};
-  double h = 20 + measure(f.issue, issueStyle);
-  if (!f.zone.empty()) h += measure(f.zone, zoneStyle) + 2;
-  if (!f.reason.empty()) h += measure(why, textStyle) + 3;
-  if (!f.remedy.empty()) h += measure(remedy, textStyle) + 3;
+  double h = 25 + measure(f.issue, kIssueStyle);
+  if (!f.zone.empty()) h += measure(f.zone, kZoneStyle) + 2;
+  if (!f.reason.empty()) h += measure(whyMarkup(f), kCardText) + 3;
+  if (!f.remedy.empty()) h += measure(remedyMarkup(f), kCardText) + 3;
+  return h;
+}
+
+void ReportWriter::findingCard(const AuditReport::Finding &f, const SeverityStyle &sev) {
+  // Keep a card on one page when it fits on one; longer cards flow on.
+  std::string why = whyMarkup(f), remedy = remedyMarkup(f);
+  Style zoneStyle = kZoneStyle;
+  zoneStyle.color = sev.text;
+  const Style &issueStyle = kIssueStyle;
+  const Style &textStyle = kCardText;
+  double h = cardHeight(f);
   if (h < kBottom - kTop) ensure(h);
 
   _deco = {true, sev.fill, tint(sev.fill, 0.09), kLeft, kWidth};
@@ -637,6 +659,8 @@ void ReportWriter::findingCard(const AuditReport::Finding &f, const SeverityStyl
 }
 
 void ReportWriter::findingsSection() {
+  // The heading, the first severity pill and the first card belong together.
+  if (!_r.findings.empty()) ensure(std::min(cardHeight(_r.findings.front()), kBottom - kTop - 120) + 100);
   heading(label(L::Findings), _r.findings.empty() ? "" : std::to_string(_r.findings.size()));
   if (_r.findings.empty()) {
     paragraph(label(L::NoFindings), {.color = kMuted});
@@ -653,7 +677,8 @@ void ReportWriter::findingsSection() {
     }
     if (group.empty()) continue;
 
-    ensure(90);
+    // The severity pill stays with the first card of its group.
+    ensure(std::min(cardHeight(*group.front()), kBottom - kTop - 60) + 40);
     space(4);
     // Severity pill: the application's severity colour as a tint, the word in a darker shade.
     std::string text = std::string(label(sev.label)) + "  ·  " + std::to_string(group.size());
