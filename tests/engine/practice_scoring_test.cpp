@@ -1,0 +1,212 @@
+// Checklist score, severity and the plan calendar.
+#include <gtest/gtest.h>
+
+#include "engine/practice_scoring.h"
+#include "practice_test_util.h"
+
+namespace vaastu {
+namespace {
+
+using namespace std::chrono;
+using practice_test::smallDocument;
+
+struct ScoreCase {
+  std::string name;
+  TextMap ratings;
+  bool renting;
+  std::optional<int> score;
+  std::string band;
+  std::vector<std::string> hardLimits;
+  std::vector<std::string> fixables;
+};
+
+class ChecklistScoreTest : public ::testing::TestWithParam<ScoreCase> {
+ protected:
+  PracticeData data{smallDocument()};
+};
+
+// The small document's flat: door (weight 3, tenant, not fixable), kitchen (2, fixable),
+// light (1, not fixable). Bands: Great from 75, Fine from 50, Weak from 0.
+TEST_P(ChecklistScoreTest, Scores) {
+  const auto& c = GetParam();
+  auto s = checklistScore(data, "flat", c.ratings, c.renting);
+  EXPECT_EQ(s.score, c.score);
+  EXPECT_EQ(s.band, c.band);
+  EXPECT_EQ(s.hardLimits, c.hardLimits);
+  EXPECT_EQ(s.fixables, c.fixables);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChecklistScoreTest,
+    ::testing::Values(
+        ScoreCase{"NothingRated", {}, false, std::nullopt, "", {}, {}},
+        ScoreCase{"UnknownRatingKeysAreIgnored",
+                  {{"door", "excellent"}, {"kitchen", "4"}}, false, std::nullopt, "", {}, {}},
+        ScoreCase{"UnknownItemKeysAreIgnored", {{"garage", "good"}}, false, std::nullopt, "", {}, {}},
+        ScoreCase{"PoorHardLimitScoresZeroInTheLastBand",
+                  {{"door", "poor"}}, false, 0, "Weak", {"door"}, {}},
+        ScoreCase{"RentingTenantPointIsFixableNotAHardLimit",
+                  {{"door", "poor"}}, true, 0, "Weak", {}, {"door"}},
+        ScoreCase{"WeightedShareOfFullMarks",  // got 1*2 + 2*1 = 4 of 6 -> 66.7
+                  {{"light", "good"}, {"kitchen", "fair"}}, false, 67, "Fine", {}, {}},
+        ScoreCase{"HalvesRoundAwayFromZero",  // 3*1 + 1*2 = 5 of 8 -> 62.5
+                  {{"door", "fair"}, {"light", "good"}}, false, 63, "Fine", {}, {}},
+        ScoreCase{"FullMarks", {{"door", "good"}, {"kitchen", "good"}, {"light", "good"}}, false,
+                  100, "Great", {}, {}},
+        ScoreCase{"UnratedPointsDoNotLowerTheScore",  // 3*2 + 1*1 = 7 of 8 -> 87.5
+                  {{"door", "good"}, {"light", "fair"}}, false, 88, "Great", {}, {}},
+        ScoreCase{"PoorPointsInChecklistOrder",
+                  {{"light", "poor"}, {"kitchen", "poor"}, {"door", "poor"}}, false, 0, "Weak",
+                  {"door", "light"}, {"kitchen"}},
+        ScoreCase{"RentingWeighsTenantPointsThreeTimes",  // door 3*2=6, kitchen 1*0 -> 6 of 8
+                  {{"door", "good"}, {"kitchen", "poor"}}, true, 75, "Great", {}, {"kitchen"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ChecklistScoreEdgeTest, BandMinimumIsInclusive) {
+  Json doc = smallDocument();
+  doc["bands"] = Json::parse(R"([{"label":"Top","min":67,"advice":""},{"label":"Low","min":0,"advice":""}])");
+  PracticeData d(doc);
+  EXPECT_EQ(checklistScore(d, "flat", {{"light", "good"}, {"kitchen", "fair"}}, false).band, "Top");
+}
+
+TEST(ChecklistScoreEdgeTest, LaterRatingWithTheSameKeyWins) {
+  Json doc = smallDocument();
+  doc["ratings"].push_back({{"key", "good"}, {"label", "Good"}, {"points", 1}});
+  PracticeData d(doc);
+  EXPECT_EQ(checklistScore(d, "flat", {{"door", "good"}}, false).score, 50);
+}
+
+TEST(ChecklistScoreEdgeTest, NoMatchingBandGivesAnEmptyBand) {
+  Json doc = smallDocument();
+  doc["bands"] = Json::parse(R"([{"label":"Top","min":90,"advice":""}])");
+  PracticeData d(doc);
+  auto s = checklistScore(d, "flat", {{"door", "poor"}}, false);
+  EXPECT_EQ(s.score, 0);
+  EXPECT_EQ(s.band, "");
+}
+
+TEST(ChecklistScoreEdgeTest, MalformedContentFailsCleanly) {
+  auto broken = [](auto edit) {
+    Json doc = smallDocument();
+    edit(doc);
+    return PracticeData(doc);
+  };
+  EXPECT_THROW(checklistScore(broken([](Json& d) { d["ratings"][0]["points"] = "2"; }), "flat",
+                              {{"door", "good"}}, false),
+               PracticeError);
+  EXPECT_THROW(checklistScore(broken([](Json& d) { d["checklist"]["flat"][0]["weight"] = 2.5; }),
+                              "flat", {{"door", "good"}}, false),
+               PracticeError);
+  // While renting the buying weight is not read.
+  EXPECT_EQ(checklistScore(broken([](Json& d) { d["checklist"]["flat"][0]["weight"] = "x"; }),
+                           "flat", {{"door", "good"}}, true)
+                .score,
+            100);
+  EXPECT_THROW(checklistScore(broken([](Json& d) { d["bands"][0]["min"] = "75"; }), "flat",
+                              {{"door", "good"}}, false),
+               PracticeError);
+  // Absurd weights and points stay defined.
+  auto huge = broken([](Json& d) {
+    d["checklist"]["flat"][0]["weight"] = std::numeric_limits<std::int64_t>::max();
+    d["ratings"][0]["points"] = std::numeric_limits<std::int64_t>::max();
+  });
+  EXPECT_THROW(checklistScore(huge, "flat", {{"door", "good"}}, false), PracticeError);
+  auto zero = broken([](Json& d) { d["checklist"]["flat"][0]["weight"] = 0; });
+  EXPECT_EQ(checklistScore(zero, "flat", {{"door", "good"}}, false).score, std::nullopt);
+}
+
+TEST(ChecklistScoreTest, ToJsonUsesNullForAnAbsentScore) {
+  ChecklistScore s;
+  EXPECT_EQ(s.toJson().dump(), R"({"score":null,"band":"","hardLimits":[],"fixables":[]})");
+  s.score = 63;
+  s.band = "Fine";
+  s.hardLimits = {"door"};
+  EXPECT_EQ(s.toJson().dump(), R"({"score":63,"band":"Fine","hardLimits":["door"],"fixables":[]})");
+}
+
+// Every row of the severity table.
+struct SeverityCase {
+  std::string impact;
+  bool reversible;
+  bool relevant;
+  std::string expected;
+};
+
+class SeverityTest : public ::testing::TestWithParam<SeverityCase> {};
+
+TEST_P(SeverityTest, MatchesTheTable) {
+  const auto& c = GetParam();
+  EXPECT_EQ(severity(c.impact, c.reversible, c.relevant), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SeverityTest,
+    ::testing::Values(SeverityCase{"high", true, false, "Medium"}, SeverityCase{"high", true, true, "High"},
+                      SeverityCase{"high", false, false, "High"}, SeverityCase{"high", false, true, "High"},
+                      SeverityCase{"medium", true, false, "Low"}, SeverityCase{"medium", true, true, "Medium"},
+                      SeverityCase{"medium", false, false, "Medium"}, SeverityCase{"medium", false, true, "High"},
+                      SeverityCase{"low", true, false, "Low"}, SeverityCase{"low", true, true, "Low"},
+                      SeverityCase{"low", false, false, "Low"}, SeverityCase{"low", false, true, "Medium"},
+                      // The match is exact: anything else counts as medium.
+                      SeverityCase{"HIGH", true, false, "Low"}, SeverityCase{"", false, true, "High"},
+                      SeverityCase{"severe", false, false, "Medium"}));
+
+TEST(SeverityRankTest, HighFirst) {
+  EXPECT_LT(severityRank("High"), severityRank("Medium"));
+  EXPECT_LT(severityRank("Medium"), severityRank("Low"));
+  EXPECT_LT(severityRank("Low"), severityRank("other"));
+}
+
+constexpr year_month_day date(int y, unsigned m, unsigned d) {
+  return year_month_day{year{y}, month{m}, day{d}};
+}
+
+struct DayCase {
+  year_month_day start;
+  year_month_day today;
+  int planDays;
+  int expected;
+};
+
+class PlanDayTest : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(PlanDayTest, CountsFromOne) {
+  const auto& c = GetParam();
+  EXPECT_EQ(planDay(c.start, c.today, c.planDays), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calendar, PlanDayTest,
+    ::testing::Values(DayCase{date(2025, 3, 1), date(2025, 3, 1), 30, 1},      // start day
+                      DayCase{date(2025, 3, 2), date(2025, 3, 1), 30, 0},      // starts tomorrow
+                      DayCase{date(2025, 3, 1), date(2025, 4, 10), 30, 30},    // 40 days on
+                      DayCase{date(2025, 3, 1), date(2025, 3, 30), 30, 30},    // last day
+                      DayCase{date(2025, 2, 27), date(2025, 3, 1), 30, 3},     // across February
+                      DayCase{date(2024, 2, 28), date(2024, 3, 1), 30, 3},     // leap day
+                      DayCase{date(2024, 12, 31), date(2025, 1, 1), 30, 2},    // new year
+                      DayCase{date(2025, 3, 1), date(2025, 3, 5), 0, 0},       // no plan length
+                      DayCase{date(2025, 3, 1), date(2025, 3, 5), -4, 0},      // nonsense length
+                      DayCase{date(2000, 1, 1), date(2099, 1, 1), 30, 30}));
+
+TEST(PlanWeekTest, SevenDaysAWeekAndTheLastWeekRunsOn) {
+  const std::vector<std::pair<int, int>> cases = {{0, 0}, {1, 0},  {7, 0},  {8, 1},  {14, 1},
+                                                  {15, 2}, {21, 2}, {22, 3}, {30, 3}, {99, 3}};
+  for (auto [day, week] : cases) EXPECT_EQ(planWeek(day), week) << day;
+}
+
+TEST(DiaryAverageTest, AveragesOnlyTheDaysThatHoldTheKey) {
+  Diary diary = {{2, {{"sleep", 3}}}, {5, {{"sleep", 4}, {"calm", 1}}}, {6, {{"calm", 5}}},
+                 {9, {{"sleep", 1}}}};
+  EXPECT_EQ(diaryAverage(diary, "sleep", 1, 7), 3.5);
+  EXPECT_EQ(diaryAverage(diary, "calm", 1, 7), 3.0);
+  EXPECT_EQ(diaryAverage(diary, "energy", 1, 7), std::nullopt);
+  EXPECT_EQ(diaryAverage(diary, "sleep", 5, 5), 4.0);
+  EXPECT_EQ(diaryAverage(diary, "sleep", 9, 1), std::nullopt);
+  EXPECT_EQ(diaryAverage(diary, "sleep", std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max()),
+            8.0 / 3);
+  EXPECT_EQ(diaryAverage({}, "sleep", 1, 30), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vaastu
