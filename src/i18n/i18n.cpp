@@ -11,7 +11,9 @@
 namespace vaastu {
 namespace {
 
-QString langKey() { return QString::fromLatin1(prefkey::kAppLang); }
+QString langKey() {
+  return QString::fromLatin1(prefkey::kAppLang);
+}
 
 // The catalogue's text, or an empty array when it cannot be read (which loads as empty).
 QByteArray readCatalogueText() {
@@ -41,7 +43,9 @@ QString qs(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-QString tq(std::string_view key) { return qs(t(key)); }
+QString tq(std::string_view key) {
+  return qs(t(key));
+}
 
 QFuture<void> initI18n() {
   auto promise = std::make_shared<QPromise<void>>();
@@ -51,8 +55,6 @@ QFuture<void> initI18n() {
       .then(QCoreApplication::instance(), [promise](const QByteArray& text) {
         // Parsed here, on the UI thread, because lookups read the catalogue unguarded.
         loadCatalogue(std::string_view(text.constData(), size_t(text.size())));
-        // Re-resolve the lookup against the new catalogue.
-        setCurrentLanguage(appLang()->code().toStdString());
         Preferences::instance().then([promise](Preferences* prefs) {
           const auto saved = prefs->getString(langKey());
           if (saved && isLanguageCode(saved->toStdString())) appLang()->_set(*saved);

@@ -29,9 +29,9 @@ struct Preferences::Writer {
   QThreadPool pool;
   QMutex mutex;
   std::optional<std::pair<quint64, QByteArray>> pending;  // newest snapshot not yet written
-  bool active = false;          // a write task is running or queued
-  bool disabled = false;        // the file could not be read nor moved aside: never overwrite it
-  quint64 writtenSeq = 0;       // last change covered by a finished write
+  bool active = false;                                    // a write task is running or queued
+  bool disabled = false;   // the file could not be read nor moved aside: never overwrite it
+  quint64 writtenSeq = 0;  // last change covered by a finished write
   bool writtenOk = true;
   std::atomic<int> writes{0};
 };
@@ -116,7 +116,9 @@ QByteArray serialise(const Json& values) {
                                    '\n');
 }
 
-QFuture<bool> readyBool(bool value) { return QtFuture::makeReadyFuture(value); }
+QFuture<bool> readyBool(bool value) {
+  return QtFuture::makeReadyFuture(value);
+}
 
 }  // namespace
 
@@ -316,7 +318,9 @@ bool Preferences::waitForWrites() {
   return ok && seq >= _seq;
 }
 
-int Preferences::writeCount() const { return _writer->writes.load(); }
+int Preferences::writeCount() const {
+  return _writer->writes.load();
+}
 
 QFuture<bool> Preferences::_changed() {
   ++_seq;
@@ -331,7 +335,8 @@ void Preferences::_scheduleSnapshot() {
   if (!_loaded || _snapshotScheduled) return;
   _snapshotScheduled = true;
   // One snapshot per turn of the event loop: a burst of changes becomes one write.
-  QMetaObject::invokeMethod(this, [this] { _takeSnapshot(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { _takeSnapshot(); }, Qt::QueuedConnection);
 }
 
 void Preferences::_takeSnapshot() {
@@ -374,7 +379,7 @@ void Preferences::_onWritten(quint64 seq, bool ok) {
   // Settle in order; a promise's continuations may add new waiters, so work on a copy.
   std::vector<Waiter> done;
   auto keep = std::stable_partition(_waiters.begin(), _waiters.end(),
-                             [seq](const Waiter& w) { return w.seq > seq; });
+                                    [seq](const Waiter& w) { return w.seq > seq; });
   done.assign(std::make_move_iterator(keep), std::make_move_iterator(_waiters.end()));
   _waiters.erase(keep, _waiters.end());
   std::stable_sort(done.begin(), done.end(),

@@ -11,7 +11,9 @@
 namespace vaastu {
 namespace {
 
-QString stateKey() { return QString::fromLatin1(prefkey::kVaastuState); }
+QString stateKey() {
+  return QString::fromLatin1(prefkey::kVaastuState);
+}
 
 QString unreadableKey() {
   return QString::fromLatin1(prefkey::kVaastuState) +
@@ -29,7 +31,9 @@ void setEntry(OrderedTextMap& map, const std::string& key, const std::string& va
   }
 }
 
-std::string asText(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string asText(const Json& v) {
+  return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 Json mapToJson(const OrderedTextMap& map) {
   Json out = Json::object();

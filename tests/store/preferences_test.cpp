@@ -180,7 +180,8 @@ TEST_P(CorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_FALSE(QFile::exists(_path));
   const QStringList entries = dirEntries();
   ASSERT_EQ(entries.size(), 1);
-  EXPECT_TRUE(entries[0].startsWith(QStringLiteral("preferences.json.corrupt-"))) << entries[0].toStdString();
+  EXPECT_TRUE(entries[0].startsWith(QStringLiteral("preferences.json.corrupt-")))
+      << entries[0].toStdString();
   EXPECT_EQ(readAll(_dir.filePath(entries[0])), GetParam().content);
 
   ASSERT_TRUE(waitFor(p->setString(QStringLiteral("fresh"), QStringLiteral("1"))));
@@ -188,14 +189,13 @@ TEST_P(CorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(readAll(_dir.filePath(entries[0])), GetParam().content);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Preferences, CorruptFileTest,
-    ::testing::Values(CorruptCase{"NotJson", "{\"a\": \"unterminated"},
-                      CorruptCase{"TopLevelArray", "[\"a\", 1]"},
-                      CorruptCase{"TopLevelText", "\"text\""},
-                      CorruptCase{"Empty", ""},
-                      CorruptCase{"InvalidUtf8", "{\"a\":\"\xff\xfe\"}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Preferences, CorruptFileTest,
+                         ::testing::Values(CorruptCase{"NotJson", "{\"a\": \"unterminated"},
+                                           CorruptCase{"TopLevelArray", "[\"a\", 1]"},
+                                           CorruptCase{"TopLevelText", "\"text\""},
+                                           CorruptCase{"Empty", ""},
+                                           CorruptCase{"InvalidUtf8", "{\"a\":\"\xff\xfe\"}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, TwoCorruptFilesInARowAreBothKept) {
   for (int i = 0; i < 2; ++i) {

@@ -197,9 +197,8 @@ TEST_F(VaastuStoreTest, ResetAllSavesDefaultsBeforeNotifying) {
   store.setAayadi(12, 13);
   store.setCompassZones(16);
   std::string storedAtNotification;
-  QObject::connect(&store, &VaastuStore::changed, &store, [&] {
-    storedAtNotification = testing::readAll(_path).toStdString();
-  });
+  QObject::connect(&store, &VaastuStore::changed, &store,
+                   [&] { storedAtNotification = testing::readAll(_path).toStdString(); });
   auto reset = store.resetAll();
   EXPECT_TRUE(storedAtNotification.empty());
   ASSERT_TRUE(waitFor(reset));
@@ -245,29 +244,28 @@ TEST_P(BadStoredDataTest, LoadsWhatPrecedesTheFaultAndKeepsTheOriginal) {
 
 INSTANTIATE_TEST_SUITE_P(
     VaastuStore, BadStoredDataTest,
-    ::testing::Values(
-        BadStoredCase{"NotJson", "{\"compassZones\":16,", 8, "retail", "", 40},
-        BadStoredCase{"JsonList", "[16]", 8, "retail", "", 40},
-        BadStoredCase{"JsonText", "\"hello\"", 8, "retail", "", 40},
-        // compassZones comes first, so nothing loads.
-        BadStoredCase{"CompassZonesAsText",
-                      R"({"compassZones":"16","biz":"office","plotShape":"square"})", 8,
-                      "retail", "", 40},
-        BadStoredCase{"CompassZonesReal", R"({"compassZones":16.0,"biz":"office"})", 8,
-                      "retail", "", 40},
-        BadStoredCase{"AnalyzerAsList",
-                      R"({"compassZones":16,"analyzer":["Kitchen"],"biz":"office"})", 16,
-                      "retail", "", 40},
-        BadStoredCase{"LengthAsText",
-                      R"({"compassZones":16,"biz":"office","plotShape":"square",)"
-                      R"("aayadiLength":"44","aayadiBreadth":20})",
-                      16, "office", "square", 40},
-        BadStoredCase{"FacingAsNumber",
-                      R"({"compassZones":16,"biz":"office","plotShape":"square",)"
-                      R"("aayadiLength":44,"entranceFacing":5})",
-                      16, "office", "square", 44},
-        // The key holding something other than a text.
-        BadStoredCase{"NotAText", Json(12), 8, "retail", "", 40}),
+    ::testing::Values(BadStoredCase{"NotJson", "{\"compassZones\":16,", 8, "retail", "", 40},
+                      BadStoredCase{"JsonList", "[16]", 8, "retail", "", 40},
+                      BadStoredCase{"JsonText", "\"hello\"", 8, "retail", "", 40},
+                      // compassZones comes first, so nothing loads.
+                      BadStoredCase{"CompassZonesAsText",
+                                    R"({"compassZones":"16","biz":"office","plotShape":"square"})",
+                                    8, "retail", "", 40},
+                      BadStoredCase{"CompassZonesReal", R"({"compassZones":16.0,"biz":"office"})",
+                                    8, "retail", "", 40},
+                      BadStoredCase{"AnalyzerAsList",
+                                    R"({"compassZones":16,"analyzer":["Kitchen"],"biz":"office"})",
+                                    16, "retail", "", 40},
+                      BadStoredCase{"LengthAsText",
+                                    R"({"compassZones":16,"biz":"office","plotShape":"square",)"
+                                    R"("aayadiLength":"44","aayadiBreadth":20})",
+                                    16, "office", "square", 40},
+                      BadStoredCase{"FacingAsNumber",
+                                    R"({"compassZones":16,"biz":"office","plotShape":"square",)"
+                                    R"("aayadiLength":44,"entranceFacing":5})",
+                                    16, "office", "square", 44},
+                      // The key holding something other than a text.
+                      BadStoredCase{"NotAText", Json(12), 8, "retail", "", 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VaastuStoreTest, ReadableStoredFormIsNotSetAside) {

@@ -20,14 +20,13 @@ QString payloadFor(qint64 round) {
 void runRound(vaastu::Preferences* prefs, qint64 round) {
   prefs->setInt(QStringLiteral("round"), round);
   prefs->setString(QStringLiteral("payload"), payloadFor(round));
-  prefs->setString(QStringLiteral("tail"), QString::number(round))
-      .then([prefs, round](bool ok) {
-        if (ok) {
-          std::printf("%lld\n", static_cast<long long>(round));
-          std::fflush(stdout);
-        }
-        runRound(prefs, round + 1);
-      });
+  prefs->setString(QStringLiteral("tail"), QString::number(round)).then([prefs, round](bool ok) {
+    if (ok) {
+      std::printf("%lld\n", static_cast<long long>(round));
+      std::fflush(stdout);
+    }
+    runRound(prefs, round + 1);
+  });
 }
 
 }  // namespace
@@ -36,6 +35,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc < 2) return 2;
   auto* prefs = new vaastu::Preferences(QString::fromLocal8Bit(argv[1]), &app);
-  prefs->load().then([prefs] { runRound(prefs, prefs->getInt(QStringLiteral("round")).value_or(0) + 1); });
+  prefs->load().then(
+      [prefs] { runRound(prefs, prefs->getInt(QStringLiteral("round")).value_or(0) + 1); });
   return app.exec();
 }
