@@ -1,0 +1,110 @@
+// Program entry: prepares the toolkit, loads the language catalogue and the saved language,
+// and only then starts the application root.
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLocale>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include "i18n/i18n.h"
+#include "link/tavo_jump.h"
+#include "shell/home_shell.h"
+#include "shell/vaastu_app.h"
+#include "widgets/icons.h"
+
+namespace {
+
+// Developer switches (not advertised): "--smoke" exits 0 once the full shell has painted
+// (1 if that takes longer than 10 s); "--screenshot FILE" saves the window after its first
+// full frame, with "--size WxH", "--lang CODE", "--light", "--tab KEY" and "--drawer" to set
+// the scene.
+struct Options {
+  bool smoke = false;
+  QString screenshot;
+  QSize size;
+  QString lang;
+  bool light = false;
+  QString tab;
+  bool drawer = false;
+};
+
+Options parseOptions(const QStringList& args) {
+  Options o;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == QLatin1String("--smoke")) {
+      o.smoke = true;
+    } else if (a == QLatin1String("--screenshot") && hasValue) {
+      o.screenshot = args[++i];
+    } else if (a == QLatin1String("--size") && hasValue) {
+      const QStringList wh = args[++i].split(QLatin1Char('x'));
+      if (wh.size() == 2) o.size = QSize(wh[0].toInt(), wh[1].toInt());
+    } else if (a == QLatin1String("--lang") && hasValue) {
+      o.lang = args[++i];
+    } else if (a == QLatin1String("--light")) {
+      o.light = true;
+    } else if (a == QLatin1String("--tab") && hasValue) {
+      o.tab = args[++i];
+    } else if (a == QLatin1String("--drawer")) {
+      o.drawer = true;
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication::setApplicationName(QStringLiteral("Vaastu"));
+  QApplication::setOrganizationName(QStringLiteral("TAVO"));
+  QApplication app(argc, argv);
+  // The toolkit's own texts (standard buttons, context menus) stay English whatever the
+  // language chosen in the app.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  QFont base = app.font();
+  base.setPixelSize(14);
+  app.setFont(base);
+  vaastu::loadIconFont();
+
+  const Options opt = parseOptions(app.arguments());
+  std::unique_ptr<vaastu::VaastuApp> root;
+
+  if (opt.smoke) {
+    QTimer::singleShot(10000, &app, [] {
+      std::fputs("vaastu --smoke: the shell did not paint within 10 s\n", stderr);
+      QCoreApplication::exit(1);
+    });
+  }
+
+  vaastu::initI18n().then(&app, [&] {
+    if (!opt.lang.isEmpty()) vaastu::setLang(opt.lang);
+    root = std::make_unique<vaastu::VaastuApp>();
+    if (opt.light) root->themeMode()->setValue(vaastu::Brightness::Light);
+    if (!opt.tab.isEmpty()) vaastu::jumpTo(opt.tab);
+    QObject::connect(root.get(), &vaastu::VaastuApp::firstFullFrame, &app, [&] {
+      if (opt.smoke) QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+      if (opt.drawer) root->shell()->openDrawer();
+      if (!opt.screenshot.isEmpty()) {
+        // Give queued rebuilds (language, theme) and the fade time to settle.
+        QTimer::singleShot(vaastu::VaastuApp::themeFadeMs + 400, &app, [&] {
+          const bool ok = root->shell()->grab().save(opt.screenshot);
+          QCoreApplication::exit(ok ? 0 : 2);
+        });
+      }
+    });
+    root->start(false);
+    if (opt.size.isValid()) root->shell()->resize(opt.size);
+    root->shell()->show();
+  });
+
+  const int rc = app.exec();
+  root.reset();
+  return rc;
+}

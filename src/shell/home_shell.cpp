@@ -1,0 +1,647 @@
+#include "shell/home_shell.h"
+
+#include "i18n/i18n.h"
+#include "link/tavo_jump.h"
+#include "shell/shell_texts.h"
+#include "shell/vaastu_tabs.h"
+#include "store/practice_store.h"
+#include "store/vaastu_store.h"
+#include "widgets/common.h"
+#include "widgets/hud.h"
+#include "widgets/icons.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vaastu {
+
+namespace {
+
+constexpr int kIconButton = 40;
+constexpr int kRailTop = 4;   // rail entry: space above the icon's pill
+constexpr int kRailPill = 28;  // height of the pill behind the icon
+
+QToolButton* titleButton(const char* objectName, std::string_view iconName,
+                         const QString& tooltip, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QLatin1String(objectName));
+  b->setIcon(icon(iconName, 22, currentHudTheme().onSurface));
+  b->setIconSize(QSize(22, 22));
+  b->setToolTip(tooltip);
+  b->setAccessibleName(tooltip);
+  b->setFixedSize(kIconButton, kIconButton);
+  b->setCursor(Qt::PointingHandCursor);
+  return b;
+}
+
+// The drawer: a scrim over the whole window and the panel sliding from the left edge.
+class DrawerOverlay : public QWidget {
+ public:
+  explicit DrawerOverlay(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("drawer"));
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  QWidget* panel = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 110));
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (panel && !panel->geometry().contains(e->position().toPoint())) hide();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape)
+      hide();
+    else
+      QWidget::keyPressEvent(e);
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (panel) panel->setGeometry(0, 0, std::min(304, std::max(200, width() - 56)), height());
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void ThemeModeNotifier::setValue(Brightness value) {
+  if (value == _value) return;
+  _value = value;
+  emit changed(_value);
+}
+
+void ThemeModeNotifier::toggle() {
+  setValue(_value == Brightness::Dark ? Brightness::Light : Brightness::Dark);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setText(const QString& text) {
+  if (text == _text) return;
+  _text = text;
+  setAccessibleName(text);
+  updateGeometry();
+  update();
+}
+
+QSize ElidedLabel::sizeHint() const {
+  const QFontMetrics fm(font());
+  return QSize(fm.horizontalAdvance(_text), fm.height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return QSize(24, QFontMetrics(font()).height()); }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::WindowText));
+  const QString shown = fontMetrics().elidedText(_text, Qt::ElideRight, width());
+  p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CircularProgress::CircularProgress(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("progressIndicator"));
+  setFixedSize(44, 44);
+  setAccessibleName(QStringLiteral("Loading"));
+}
+
+void CircularProgress::showEvent(QShowEvent*) {
+  if (!_timer) _timer = startTimer(16);
+}
+
+void CircularProgress::hideEvent(QHideEvent*) {
+  if (_timer) killTimer(_timer);
+  _timer = 0;
+}
+
+void CircularProgress::timerEvent(QTimerEvent*) {
+  _phase = (_phase + 1) % 360;
+  update();
+}
+
+void CircularProgress::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
+  p.setPen(QPen(withOpacity(currentHudTheme().primary, 0.18), 4));
+  p.drawEllipse(r);
+  // The arc grows and shrinks while it turns, like the platform's indeterminate spinner.
+  const int start = -_phase * 6 * 16;
+  const int span = static_cast<int>((40 + 220 * (0.5 + 0.5 * std::sin(_phase * M_PI / 90))) * 16);
+  p.setPen(QPen(currentHudTheme().primary, 4, Qt::SolidLine, Qt::RoundCap));
+  p.drawArc(r, start, span);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+NavEntry::NavEntry(Kind kind, std::string_view iconName, const QString& label, QWidget* parent)
+    : QAbstractButton(parent), _kind(kind), _icon(iconName) {
+  setText(label);
+  setCheckable(true);
+  setAutoExclusive(false);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(label);
+  setToolTip(label);
+  setFont(kind == Kind::Rail ? hudFont(11, 600) : hudFont(14, 600));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QRect NavEntry::_labelRect(int w) const {
+  QFont f = font();
+  f.setWeight(QFont::ExtraBold);
+  const QFontMetrics fm(f);
+  const QRect bound = fm.boundingRect(QRect(0, 0, w - 8, 1000),
+                                      Qt::AlignHCenter | Qt::TextWordWrap, text());
+  const int lines = std::clamp(bound.height() / std::max(1, fm.lineSpacing()), 1, 2);
+  return QRect(4, kRailTop + kRailPill + 3, w - 8, lines * fm.lineSpacing());
+}
+
+QSize NavEntry::sizeHint() const {
+  if (_kind == Kind::Drawer) return QSize(240, 52);
+  const QRect label = _labelRect(railWidth);
+  return QSize(railWidth, label.bottom() + 1 + 6);
+}
+
+void NavEntry::enterEvent(QEnterEvent* e) {
+  _hover = true;
+  update();
+  QAbstractButton::enterEvent(e);
+}
+
+void NavEntry::leaveEvent(QEvent* e) {
+  _hover = false;
+  update();
+  QAbstractButton::leaveEvent(e);
+}
+
+void NavEntry::paintEvent(QPaintEvent*) {
+  const HudTheme& th = currentHudTheme();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool on = isChecked();
+  const QColor fg = on ? th.primary : th.onSurfaceVariant;
+  QFont f = font();
+  f.setWeight(on ? QFont::ExtraBold : QFont::DemiBold);
+  p.setFont(f);
+  if (_kind == Kind::Rail) {
+    const QRectF pill((width() - 56) / 2.0, kRailTop, 56, kRailPill);
+    if (on || _hover || hasFocus()) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(withOpacity(th.primary, on ? 0.18 : 0.08));
+      p.drawRoundedRect(pill, kRailPill / 2.0, kRailPill / 2.0);
+    }
+    const QPixmap pm = iconPixmap(_icon, 22, fg);
+    p.drawPixmap(QPointF(pill.center().x() - 11, pill.center().y() - 11), pm);
+    p.setPen(fg);
+    const QRect label = _labelRect(width());
+    const QString shown = text();
+    p.drawText(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, shown);
+  } else {
+    const QRectF row = QRectF(rect()).adjusted(12, 2, -12, -2);
+    if (on || _hover || hasFocus()) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(withOpacity(th.primary, on ? 0.10 : 0.06));
+      p.drawRoundedRect(row, row.height() / 2, row.height() / 2);
+    }
+    const QPixmap pm = iconPixmap(_icon, 24, fg);
+    p.drawPixmap(QPointF(row.left() + 16, row.center().y() - 12), pm);
+    p.setPen(on ? th.primary : th.onSurface);
+    const QRectF label = row.adjusted(56, 0, -12, 0);
+    p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(label.width())));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+HomeShell::HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotifier* themeMode,
+                     QWidget* parent)
+    : QWidget(parent), _store(store), _practice(practice), _themeMode(themeMode) {
+  setObjectName(QStringLiteral("homeShell"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  _context.vaastu = store;
+  _context.practice = practice;
+  _context.window = this;
+  _context.showTab = [this](int index) {
+    // Deferred: the request usually comes from a widget of the screen being replaced.
+    QTimer::singleShot(0, this, [this, index] { setCurrentTab(index); });
+  };
+  _layout = new QVBoxLayout(this);
+  _layout->setContentsMargins(0, 0, 0, 0);
+  _layout->setSpacing(0);
+
+  connect(store, &VaastuStore::changed, this, &HomeShell::_onStoreChanged);
+  // Unsubscribed automatically when the shell goes away.
+  connect(&tavoJump(), &TavoJumpNotifier::changed, this, &HomeShell::_onJump);
+
+  _full = store->loaded();
+  _buildPage();
+}
+
+QString HomeShell::titleText() const {
+  const QString app = tq("Vaastu");
+  if (!isWideLayout()) return app;
+  return app + QStringLiteral(" · ") + tq(vaastuTabs[static_cast<size_t>(_current)].label);
+}
+
+QWidget* HomeShell::currentScreen() const { return _hud ? _hud->child() : nullptr; }
+
+void HomeShell::rebuild() {
+  setWindowTitle(tq("Vaastu"));
+  _buildPage();
+}
+
+void HomeShell::_buildPage() {
+  setWindowTitle(tq("Vaastu"));
+  QWidget* old = _page;
+  QWidget* oldDrawer = _drawer;
+  _titleBar = nullptr;
+  _title = nullptr;
+  _drawerButton = _langButton = _themeButton = _overflowButton = nullptr;
+  _langMenu = _overflowMenu = nullptr;
+  _railArea = nullptr;
+  _railEntries.clear();
+  _drawerEntries.clear();
+  _hud = nullptr;
+
+  _page = _full ? _buildFullPage() : _buildProgressPage();
+  _layout->addWidget(_page);
+  if (_full) {
+    _drawer = _buildDrawer();
+    _applyLayoutMode();
+  }
+  // The old widgets may be the sender of the signal that led here: delete them later.
+  for (QWidget* w : {old, oldDrawer}) {
+    if (!w) continue;
+    w->hide();
+    _layout->removeWidget(w);
+    w->deleteLater();
+  }
+}
+
+QWidget* HomeShell::_buildProgressPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("progressPage"));
+  auto* layout = new QVBoxLayout(page);
+  layout->addStretch(1);
+  layout->addWidget(new CircularProgress(page), 0, Qt::AlignCenter);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* HomeShell::_buildFullPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("fullShell"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(_buildTitleBar());
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  _railArea = _buildRail();
+  body->addWidget(_railArea);
+  _hud = new HudBackground(nullptr, page);
+  body->addWidget(_hud, 1);
+  column->addLayout(body, 1);
+  _showScreen();
+  return page;
+}
+
+QWidget* HomeShell::_buildTitleBar() {
+  const HudTheme& th = currentHudTheme();
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("titleBar"));
+  bar->setAttribute(Qt::WA_StyledBackground);
+  bar->setFixedHeight(titleBarHeight);
+  bar->installEventFilter(this);
+  _titleBar = bar;
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 0, 8, 1);
+  row->setSpacing(4);
+
+  // Toolkit text like the platform's own drawer button: stays English.
+  _drawerButton = titleButton("drawerButton", "menu", QStringLiteral("Open navigation menu"), bar);
+  connect(_drawerButton, &QToolButton::clicked, this, &HomeShell::openDrawer);
+  row->addWidget(_drawerButton);
+
+  auto* temple = iconLabel("temple_hindu", 26, QColor(hud::accent), bar);
+  temple->setObjectName(QStringLiteral("titleIcon"));
+  row->addSpacing(6);
+  row->addWidget(temple);
+  row->addSpacing(8);
+
+  _title = new ElidedLabel(bar);
+  _title->setObjectName(QStringLiteral("titleText"));
+  _title->setFont(hudFont(19, 700, 1.2, tq("Vaastu")));
+  row->addWidget(_title, 1);
+
+  // The suite apps button's place; empty until the suite link provides one.
+  auto* appsSlot = new QWidget(bar);
+  appsSlot->setObjectName(QStringLiteral("appsButtonSlot"));
+  auto* slotLayout = new QHBoxLayout(appsSlot);
+  slotLayout->setContentsMargins(0, 0, 0, 0);
+  if (QWidget* apps = createAppsButton(_context)) slotLayout->addWidget(apps);
+  row->addWidget(appsSlot);
+
+  // Language: translate icon plus the current language's short label.
+  const QString code = appLang()->code();
+  const Language* lang = findLanguage(code.toStdString());
+  const QString shortLabel =
+      lang && !lang->shortLabel.empty() ? qs(lang->shortLabel) : QStringLiteral("EN");
+  _langButton = new QToolButton(bar);
+  _langButton->setObjectName(QStringLiteral("languageButton"));
+  _langButton->setToolTip(tq("Language"));
+  _langButton->setAccessibleName(tq("Language"));
+  _langButton->setIcon(icon("translate", 20, th.onSurface));
+  _langButton->setIconSize(QSize(20, 20));
+  _langButton->setText(shortLabel);
+  _langButton->setFont(hudFont(12, 600));
+  _langButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  _langButton->setPopupMode(QToolButton::InstantPopup);
+  _langButton->setFixedHeight(kIconButton);
+  _langButton->setCursor(Qt::PointingHandCursor);
+  _langMenu = new QMenu(_langButton);
+  _langMenu->setObjectName(QStringLiteral("languageMenu"));
+  const QPixmap check = iconPixmap("check", 18, QColor(hud::accent));
+  QPixmap blank(check.size());
+  blank.setDevicePixelRatio(check.devicePixelRatio());
+  blank.fill(Qt::transparent);
+  for (const Language& l : languages()) {
+    const QString lc = qs(l.code);
+    QAction* a = _langMenu->addAction(QIcon(lc == code ? check : blank), qs(l.native));
+    a->setObjectName(QStringLiteral("lang_") + lc);
+    a->setData(lc);
+    a->setCheckable(false);
+    connect(a, &QAction::triggered, this, [lc] { setLang(lc); });
+  }
+  _langButton->setMenu(_langMenu);
+  row->addWidget(_langButton);
+
+  _themeButton = titleButton("themeToggle", "brightness_6", tq("Toggle theme"), bar);
+  connect(_themeButton, &QToolButton::clicked, this, [this] { _themeMode->toggle(); });
+  row->addWidget(_themeButton);
+
+  _overflowButton = titleButton("overflowButton", "more_vert", QStringLiteral("Show menu"), bar);
+  _overflowButton->setPopupMode(QToolButton::InstantPopup);
+  _overflowMenu = new QMenu(_overflowButton);
+  _overflowMenu->setObjectName(QStringLiteral("overflowMenu"));
+  QAction* reset = _overflowMenu->addAction(tq("Reset"));
+  reset->setObjectName(QStringLiteral("resetAction"));
+  reset->setEnabled(!_resetRunning);
+  connect(reset, &QAction::triggered, this, &HomeShell::resetInputs);
+  QAction* about = _overflowMenu->addAction(tq("About"));
+  about->setObjectName(QStringLiteral("aboutAction"));
+  // Queued: the about box runs its own event loop, which must not start inside the menu.
+  connect(about, &QAction::triggered, this, &HomeShell::showAbout, Qt::QueuedConnection);
+  _overflowButton->setMenu(_overflowMenu);
+  row->addWidget(_overflowButton);
+  return bar;
+}
+
+QWidget* HomeShell::_buildRail() {
+  auto* area = new QWidget;
+  area->setObjectName(QStringLiteral("sideRailArea"));
+  auto* row = new QHBoxLayout(area);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+
+  auto* scroll = new QScrollArea(area);
+  scroll->setObjectName(QStringLiteral("sideRailScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setWidgetResizable(true);
+  scroll->setFixedWidth(NavEntry::railWidth + 8);
+
+  auto* rail = new QWidget;
+  rail->setObjectName(QStringLiteral("sideRail"));
+  rail->setAttribute(Qt::WA_StyledBackground);
+  auto* column = new QVBoxLayout(rail);
+  column->setContentsMargins(4, 8, 4, 8);
+  column->setSpacing(0);
+  for (size_t i = 0; i < vaastuTabs.size(); ++i) {
+    const VaastuTab& tab = vaastuTabs[i];
+    auto* entry = new NavEntry(NavEntry::Kind::Rail, tab.icon, tq(tab.label), rail);
+    entry->setObjectName(QStringLiteral("rail_") + qs(tab.key));
+    const int index = static_cast<int>(i);
+    connect(entry, &NavEntry::clicked, this, [this, index] { setCurrentTab(index); });
+    column->addWidget(entry);
+    _railEntries.append(entry);
+  }
+  column->addStretch(1);
+  scroll->setWidget(rail);
+  row->addWidget(scroll);
+
+  auto* divider = new QWidget(area);
+  divider->setObjectName(QStringLiteral("railDivider"));
+  divider->setAttribute(Qt::WA_StyledBackground);
+  divider->setFixedWidth(1);
+  row->addWidget(divider);
+  return area;
+}
+
+QWidget* HomeShell::_buildDrawer() {
+  const HudTheme& th = currentHudTheme();
+  auto* overlay = new DrawerOverlay(this);
+  overlay->hide();
+  auto* panel = new QWidget(overlay);
+  panel->setObjectName(QStringLiteral("drawerPanel"));
+  panel->setAttribute(Qt::WA_StyledBackground);
+  overlay->panel = panel;
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 12);
+  column->setSpacing(0);
+
+  auto* header = new QWidget(panel);
+  header->setObjectName(QStringLiteral("drawerHeader"));
+  auto* hl = new QVBoxLayout(header);
+  hl->setContentsMargins(24, 28, 24, 18);
+  hl->setSpacing(10);
+  hl->addWidget(iconLabel("temple_hindu", 52, QColor(hud::accent), header));
+  auto* name = new QLabel(tq("Vaastu"), header);
+  name->setFont(hudFont(24, 800, 0.6, name->text()));
+  hl->addWidget(name);
+  column->addWidget(header);
+  column->addWidget(hudDivider(Qt::Horizontal, panel));
+  column->addSpacing(8);
+
+  auto* scroll = new QScrollArea(panel);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* list = new QWidget;
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  for (size_t i = 0; i < vaastuTabs.size(); ++i) {
+    const VaastuTab& tab = vaastuTabs[i];
+    auto* entry = new NavEntry(NavEntry::Kind::Drawer, tab.icon, tq(tab.label), list);
+    entry->setObjectName(QStringLiteral("drawer_") + qs(tab.key));
+    const int index = static_cast<int>(i);
+    connect(entry, &NavEntry::clicked, this, [this, index] {
+      setCurrentTab(index);
+      closeDrawer();
+    });
+    rows->addWidget(entry);
+    _drawerEntries.append(entry);
+  }
+  rows->addStretch(1);
+  scroll->setWidget(list);
+  column->addWidget(scroll, 1);
+  Q_UNUSED(th);
+  overlay->setGeometry(rect());
+  return overlay;
+}
+
+void HomeShell::_showScreen() {
+  if (!_hud) return;
+  QWidget* screen = createScreen(_current, _context);
+  if (!screen) screen = new TabBody;
+  if (screen->objectName().isEmpty() || screen->objectName() == QLatin1String("tabBody"))
+    screen->setObjectName(QStringLiteral("screen_") +
+                          qs(vaastuTabs[static_cast<size_t>(_current)].key));
+  _hud->setChild(screen);
+  _updateSelection();
+  _updateTitle();
+}
+
+void HomeShell::setCurrentTab(int index) {
+  if (index < 0 || index >= static_cast<int>(vaastuTabs.size())) return;
+  if (index == _current && (!_full || currentScreen())) {
+    _updateSelection();  // a click on the selected entry must leave it checked
+    return;
+  }
+  _current = index;
+  _showScreen();
+  emit currentTabChanged(_current);
+}
+
+void HomeShell::_updateSelection() {
+  for (int i = 0; i < _railEntries.size(); ++i) _railEntries[i]->setChecked(i == _current);
+  for (int i = 0; i < _drawerEntries.size(); ++i) _drawerEntries[i]->setChecked(i == _current);
+}
+
+void HomeShell::_updateTitle() {
+  if (_title) _title->setText(titleText());
+}
+
+void HomeShell::_applyLayoutMode() {
+  if (!_full) return;
+  const bool wide = isWideLayout();
+  if (_railArea) _railArea->setVisible(wide);
+  if (_drawerButton) _drawerButton->setVisible(!wide);
+  if (wide) closeDrawer();
+  _updateTitle();
+}
+
+bool HomeShell::isDrawerOpen() const { return _drawer && _drawer->isVisible(); }
+
+void HomeShell::openDrawer() {
+  if (!_drawer || isWideLayout()) return;
+  _drawer->setGeometry(rect());
+  _drawer->show();
+  _drawer->raise();
+  _drawer->setFocus();
+}
+
+void HomeShell::closeDrawer() {
+  if (_drawer) _drawer->hide();
+}
+
+void HomeShell::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (_drawer) _drawer->setGeometry(rect());
+  _applyLayoutMode();
+}
+
+void HomeShell::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), currentHudTheme().background);
+  if (!_firstFrameSeen) {
+    _firstFrameSeen = true;
+    // A request that arrived during start-up is honoured once the first frame is up.
+    QTimer::singleShot(0, this, &HomeShell::_onJump);
+  }
+}
+
+bool HomeShell::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _titleBar && event->type() == QEvent::Paint && !_fullFramePainted) {
+    _fullFramePainted = true;
+    QTimer::singleShot(0, this, &HomeShell::firstFullFrame);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void HomeShell::_onStoreChanged() {
+  if (_full || !_store->loaded()) return;
+  _full = true;
+  _buildPage();
+}
+
+void HomeShell::_onJump() {
+  const auto& jump = tavoJump().value();
+  if (!jump) return;
+  const std::optional<int> index = tabIndexOfKey(jump->tab.toStdString());
+  if (!index) return;
+  if (!_full) {
+    _current = *index;  // shown as soon as the full shell appears
+    return;
+  }
+  setCurrentTab(*index);
+  closeDrawer();
+}
+
+void HomeShell::resetInputs() {
+  if (_resetRunning) return;
+  _resetRunning = true;
+  if (_overflowMenu)
+    if (auto* a = _overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
+      a->setEnabled(false);
+  QPointer<HomeShell> self(this);
+  _store->resetAll().then(this, [self] {
+    if (!self) return;
+    self->_resetRunning = false;
+    if (self->_overflowMenu)
+      if (auto* a = self->_overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
+        a->setEnabled(true);
+    // The same tab, started again from the defaults.
+    if (self->_full) self->_showScreen();
+  });
+}
+
+void HomeShell::showAbout() {
+  if (!isVisible()) return;
+  QMessageBox box(this);
+  box.setObjectName(QStringLiteral("aboutBox"));
+  box.setWindowTitle(tq("About"));
+  box.setIconPixmap(iconPixmap("temple_hindu", 56, QColor(hud::accent)));
+  box.setTextFormat(Qt::RichText);
+  box.setText(QStringLiteral("<h3>%1</h3><p>%2</p>")
+                  .arg(tq("Vaastu").toHtmlEscaped(), tq(aboutText).toHtmlEscaped()));
+  box.setStandardButtons(QMessageBox::Close);
+  box.exec();
+}
+
+}  // namespace vaastu

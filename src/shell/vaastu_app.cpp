@@ -1,0 +1,99 @@
+#include "shell/vaastu_app.h"
+
+#include "i18n/i18n.h"
+#include "screens/screen_registry.h"
+#include "shell/home_shell.h"
+#include "store/practice_store.h"
+#include "store/vaastu_store.h"
+#include "widgets/icons.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace vaastu {
+
+namespace {
+
+// A picture of the window before a theme change, fading out over the rebuilt window.
+class FadeOverlay : public QWidget {
+ public:
+  FadeOverlay(const QPixmap& shot, QWidget* parent) : QWidget(parent), _shot(shot) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(parent->rect());
+    auto* anim = new QVariantAnimation(this);
+    anim->setStartValue(1.0);
+    anim->setEndValue(0.0);
+    anim->setDuration(VaastuApp::themeFadeMs);
+    anim->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      _opacity = v.toReal();
+      update();
+    });
+    connect(anim, &QVariantAnimation::finished, this, &QObject::deleteLater);
+    show();
+    raise();
+    anim->start();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setOpacity(_opacity);
+    p.drawPixmap(0, 0, _shot);
+  }
+
+ private:
+  QPixmap _shot;
+  qreal _opacity = 1.0;
+};
+
+}  // namespace
+
+VaastuApp::VaastuApp(QObject* parent)
+    : QObject(parent),
+      _vaastu(new VaastuStore(this)),
+      _practice(new PracticeStore(this)),
+      _themeMode(new ThemeModeNotifier(this)) {
+  // Every start is dark, whatever was shown last time.
+  applyHudTheme(Brightness::Dark);
+  // Queued: both changes are triggered from inside the shell's own menus and buttons, which
+  // the rebuild replaces.
+  connect(_themeMode, &ThemeModeNotifier::changed, this, &VaastuApp::_onThemeChanged,
+          Qt::QueuedConnection);
+  connect(appLang(), &AppLang::changed, this, &VaastuApp::_onLanguageChanged,
+          Qt::QueuedConnection);
+}
+
+VaastuApp::~VaastuApp() { delete _shell.data(); }
+
+void VaastuApp::start(bool show) {
+  VaastuStore* store = _vaastu;
+  // The suite hook-up waits for this load only, and runs after a failed load as well.
+  _vaastu->init().then(this, [store] { runStoreLoadedHooks(*store); });
+  _practice->init();
+
+  _shell = new HomeShell(_vaastu, _practice, _themeMode);
+  _shell->setAttribute(Qt::WA_DeleteOnClose, false);
+  _shell->setWindowIcon(QIcon(iconPixmap("temple_hindu", 64, QColor(hud::accent))));
+  _shell->setMinimumSize(360, 420);
+  _shell->resize(1280, 800);
+  connect(_shell, &HomeShell::firstFullFrame, this, &VaastuApp::firstFullFrame);
+  if (show) _shell->show();
+}
+
+void VaastuApp::_onThemeChanged() {
+  const Brightness mode = _themeMode->value();
+  if (currentHudTheme().brightness == mode) return;
+  QPixmap before;
+  if (_shell && _shell->isVisible()) before = _shell->grab();
+  applyHudTheme(mode);
+  if (!_shell) return;
+  _shell->rebuild();
+  if (!before.isNull()) new FadeOverlay(before, _shell);
+}
+
+void VaastuApp::_onLanguageChanged() {
+  if (_shell) _shell->rebuild();
+}
+
+}  // namespace vaastu

@@ -1,0 +1,46 @@
+#pragma once
+// The application root: owns the two stores and the theme mode for the life of the process,
+// starts their loading, and rebuilds the shell when the language or the theme changes.
+#include <QObject>
+#include <QPointer>
+
+#include "theme.h"
+
+namespace vaastu {
+
+class HomeShell;
+class PracticeStore;
+class ThemeModeNotifier;
+class VaastuStore;
+
+class VaastuApp : public QObject {
+  Q_OBJECT
+ public:
+  explicit VaastuApp(QObject* parent = nullptr);
+  ~VaastuApp() override;
+
+  // Starts loading both stores (VaastuStore first, PracticeStore at once without waiting),
+  // then creates the shell. `show` false keeps the window hidden (tests).
+  void start(bool show = true);
+
+  VaastuStore* vaastuStore() const { return _vaastu; }
+  PracticeStore* practiceStore() const { return _practice; }
+  ThemeModeNotifier* themeMode() const { return _themeMode; }
+  HomeShell* shell() const { return _shell; }
+
+  static constexpr int themeFadeMs = 200;
+
+ signals:
+  void firstFullFrame();
+
+ private:
+  void _onThemeChanged();
+  void _onLanguageChanged();
+
+  VaastuStore* _vaastu;
+  PracticeStore* _practice;
+  ThemeModeNotifier* _themeMode;
+  QPointer<HomeShell> _shell;
+};
+
+}  // namespace vaastu

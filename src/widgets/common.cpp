@@ -1,0 +1,322 @@
+#include "widgets/common.h"
+
+#include "i18n/i18n.h"
+#include "widgets/hud.h"
+#include "widgets/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vaastu {
+
+namespace {
+
+constexpr int kGlowMargin = 10;
+
+// The panel of a card, rendered once per size and theme.
+void paintCachedPanel(QWidget* w, QPixmap& cache, QSize& cacheSize, bool& cacheDark) {
+  const bool dark = currentHudTheme().isDark();
+  const qreal dpr = w->devicePixelRatioF();
+  if (cache.isNull() || cacheSize != w->size() || cacheDark != dark ||
+      cache.devicePixelRatio() != dpr) {
+    cache = QPixmap(w->size() * dpr);
+    cache.setDevicePixelRatio(dpr);
+    cache.fill(Qt::transparent);
+    QPainter p(&cache);
+    const QRectF panel = QRectF(w->rect()).adjusted(kGlowMargin, kGlowMargin, -kGlowMargin,
+                                                    -kGlowMargin);
+    paintHudPanel(p, panel, hudPanel(w));
+    cacheSize = w->size();
+    cacheDark = dark;
+  }
+  QPainter p(w);
+  p.drawPixmap(0, 0, cache);
+}
+
+// The short vertical bar in front of a card title, glowing in the accent.
+class AccentBar : public QWidget {
+ public:
+  explicit AccentBar(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(14, 26); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar((width() - 4) / 2.0, (height() - 18) / 2.0, 4, 18);
+    const QColor accent(hud::accent);
+    paintShadows(p, bar, 2, neonGlow(accent, 0.5));
+    QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+    g.setColorAt(0, accent);
+    g.setColorAt(1, currentHudTheme().secondary);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(bar, 2, 2);
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TabBody::TabBody(const QList<QWidget*>& children, QWidget* parent) : QScrollArea(parent) {
+  setObjectName(QStringLiteral("tabBody"));
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setAutoFillBackground(false);
+
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("tabBodyContent"));
+  content->setAutoFillBackground(false);
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(padding, padding, padding, padding);
+  row->setSpacing(0);
+
+  _columnWidget = new QWidget;
+  _columnWidget->setObjectName(QStringLiteral("tabBodyColumn"));
+  _columnWidget->setMaximumWidth(maxContentWidth);
+  _columnWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  _column = new QVBoxLayout(_columnWidget);
+  _column->setContentsMargins(0, 0, 0, 0);
+  _column->setSpacing(4);
+  _column->addStretch(1);
+  row->addWidget(_columnWidget, 1, Qt::AlignHCenter | Qt::AlignTop);
+  setWidget(content);
+
+  for (QWidget* child : children) addWidget(child);
+}
+
+void TabBody::addWidget(QWidget* child) {
+  // Children go before the trailing stretch that keeps short content at the top.
+  _column->insertWidget(_column->count() - 1, child);
+}
+
+void TabBody::insertWidget(int index, QWidget* child) {
+  _column->insertWidget(std::clamp(index, 0, _column->count() - 1), child);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SectionCard::SectionCard(const QString& title, std::string_view iconName, QWidget* body,
+                         QWidget* trailing, QWidget* parent)
+    : QWidget(parent), _body(body) {
+  setObjectName(QStringLiteral("sectionCard"));
+  auto* layout = new QVBoxLayout(this);
+  const int m = kGlowMargin + 16;
+  layout->setContentsMargins(m, m - 4, m, m);
+  layout->setSpacing(12);
+
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(0, 0, 0, 0);
+  header->setSpacing(8);
+  header->addWidget(new AccentBar(this), 0, Qt::AlignVCenter);
+  header->addWidget(iconLabel(iconName, 18, QColor(hud::accent), this), 0, Qt::AlignVCenter);
+  const QString upper = title.toUpper();
+  _title = new QLabel(upper, this);
+  _title->setObjectName(QStringLiteral("sectionCardTitle"));
+  _title->setFont(hudFont(14, 800, 1.1, upper));
+  _title->setWordWrap(true);
+  _title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  header->addWidget(_title, 1, Qt::AlignVCenter);
+  if (trailing) header->addWidget(trailing, 0, Qt::AlignVCenter);
+  layout->addLayout(header);
+  if (body) layout->addWidget(body);
+}
+
+int SectionCard::glowMargin() { return kGlowMargin; }
+
+void SectionCard::paintEvent(QPaintEvent*) { paintCachedPanel(this, _cache, _cacheSize, _cacheDark); }
+
+// ---------------------------------------------------------------------------------------------
+
+KV::KV(const QString& label, const QString& value, bool bold, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("kv"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 2, 0, 2);
+  row->setSpacing(8);
+  _label = hudLabel(label, TextStyle::BodySmall, "secondary", this);
+  _label->setFixedWidth(labelWidth);
+  _label->setWordWrap(true);
+  _value = new QLabel(value, this);
+  _value->setFont(hudFont(14, bold ? 700 : 500));
+  _value->setWordWrap(true);
+  _value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  _value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  row->addWidget(_label, 0, Qt::AlignTop);
+  row->addWidget(_value, 1, Qt::AlignTop);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QualityChip::QualityChip(const QString& label, QWidget* parent)
+    : QWidget(parent), _label(label), _text(tq(label.toStdString())) {
+  setObjectName(QStringLiteral("qualityChip"));
+  setFont(hudFont(12, 700));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAccessibleName(_text);
+}
+
+QColor QualityChip::colour() const { return qualityColor(_label); }
+
+QSize QualityChip::sizeHint() const {
+  const QFontMetrics fm(font());
+  return QSize(fm.horizontalAdvance(_text) + 20, fm.height() + 8);
+}
+
+void QualityChip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor c = colour();
+  const QRectF r = QRectF(rect());
+  const qreal radius = std::min<qreal>(20, r.height() / 2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(withOpacity(c, 0.14));
+  p.drawRoundedRect(r, radius, radius);
+  // On the light theme the bright meaning colours are darkened for the text only, so the
+  // label stays readable on white while keeping its hue.
+  p.setPen(currentHudTheme().isDark() ? c : c.darker(165));
+  p.drawText(r, Qt::AlignCenter, _text);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ScoreRing::ScoreRing(int score, qreal size, QWidget* parent)
+    : QWidget(parent), _score(std::clamp(score, 0, 100)), _size(size) {
+  setObjectName(QStringLiteral("scoreRing"));
+  const int side = static_cast<int>(std::ceil(size));
+  setFixedSize(side, side);
+  setAccessibleName(text());
+}
+
+QColor ScoreRing::bandColor(int score) {
+  if (score >= 80) return QColor(hud::good);
+  if (score >= 50) return QColor(hud::caution);
+  return QColor(hud::bad);
+}
+
+QString ScoreRing::text() const { return QString::number(_score) + QLatin1Char('%'); }
+
+void ScoreRing::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor c = colour();
+  const qreal half = strokeWidth / 2;
+  const QRectF ring(half, half, _size - strokeWidth, _size - strokeWidth);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(withOpacity(c, 0.15), strokeWidth, Qt::SolidLine, Qt::FlatCap));
+  p.drawEllipse(ring);
+  if (_score > 0) {
+    p.setPen(QPen(c, strokeWidth, Qt::SolidLine, _score < 100 ? Qt::RoundCap : Qt::FlatCap));
+    // Qt angles are in 1/16 degree, counter-clockwise from three o'clock: start at twelve
+    // and sweep clockwise.
+    p.drawArc(ring, 90 * 16, -qRound(360.0 * 16 * _score / 100.0));
+  }
+  p.setPen(c);
+  p.setFont(hudFont(std::max(1, qRound(0.22 * _size)), 800));
+  p.drawText(QRectF(0, 0, _size, _size), Qt::AlignCenter, text());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void ElidingComboBox::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionComboBox opt;
+  initStyleOption(&opt);
+  painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+  if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+    opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+    opt.palette.setBrush(QPalette::Text, opt.palette.placeholderText());
+    opt.currentText = placeholderText();
+  }
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                              QStyle::SC_ComboBoxEditField, this);
+  opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width());
+  painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+DirDropdown::DirDropdown(const QString& label, const QString& value, const QStringList& codes,
+                         const QMap<QString, QString>& names, Callback onChanged, QWidget* parent)
+    : QWidget(parent), _onChanged(std::move(onChanged)) {
+  setObjectName(QStringLiteral("dirDropdown"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  _label = hudLabel(label, TextStyle::LabelSmall, "secondary", this);
+  _label->setWordWrap(true);
+  layout->addWidget(_label);
+
+  _combo = new ElidingComboBox(this);
+  _combo->setObjectName(QStringLiteral("dirDropdownCombo"));
+  _combo->setAccessibleName(label);
+  _combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  _combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  _combo->setMinimumContentsLength(6);
+  _combo->setMaxVisibleItems(18);
+  _combo->addItem(tq("— not set —"), QString());
+  for (const QString& code : codes) {
+    const QString name = names.value(code, code);
+    _combo->addItem(code + QStringLiteral(" · ") + tq(name.toStdString()), code);
+  }
+  _combo->setPlaceholderText(tq("Select…"));
+  // Only offered codes select an item; the empty value shows the hint, like an unknown one.
+  const int index = value.isEmpty() ? -1 : _combo->findData(value);
+  _combo->setCurrentIndex(index >= 1 ? index : -1);
+  _label->setBuddy(_combo);
+  layout->addWidget(_combo);
+
+  connect(_combo, &QComboBox::activated, this, [this](int i) {
+    if (_onChanged) _onChanged(_combo->itemData(i).toString());
+  });
+}
+
+QString DirDropdown::currentValue() const {
+  return _combo->currentIndex() < 0 ? QString() : _combo->currentData().toString();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PlainCard::PlainCard(const QString& text, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("plainCard"));
+  auto* layout = new QVBoxLayout(this);
+  const int m = kGlowMargin + 22;
+  layout->setContentsMargins(m, m, m, m);
+  _text = hudLabel(text, TextStyle::BodyMedium, "secondary", this);
+  _text->setAlignment(Qt::AlignCenter);
+  _text->setWordWrap(true);
+  layout->addWidget(_text);
+}
+
+void PlainCard::paintEvent(QPaintEvent*) {
+  paintCachedPanel(this, _cache, _cacheSize, _cacheDark);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QFrame* hudDivider(Qt::Orientation orientation, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setProperty("divider", true);
+  line->setFrameShape(QFrame::NoFrame);
+  if (orientation == Qt::Horizontal)
+    line->setFixedHeight(1);
+  else
+    line->setFixedWidth(1);
+  line->setAttribute(Qt::WA_StyledBackground);
+  return line;
+}
+
+QLabel* hudLabel(const QString& text, TextStyle style, const char* role, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(textFont(style, text));
+  if (role && *role) label->setProperty("role", QString::fromLatin1(role));
+  return label;
+}
+
+}  // namespace vaastu

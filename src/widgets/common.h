@@ -1,0 +1,182 @@
+#pragma once
+// Building blocks of every tab screen. They hold no state of their own: their inputs are
+// fixed when they are created, and a screen rebuilds them when its store changes. None of
+// them translates a caller's text except where noted (QualityChip, DirDropdown's own items).
+#include <QComboBox>
+#include <QFrame>
+#include <QList>
+#include <QMap>
+#include <QScrollArea>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <string_view>
+
+#include "theme.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vaastu {
+
+// The outermost view of every tab screen: one vertical scrolling column at most 760 px wide,
+// centred horizontally, over a transparent background (the HUD backdrop shows through).
+class TabBody : public QScrollArea {
+  Q_OBJECT
+ public:
+  static constexpr int maxContentWidth = 760;
+  static constexpr int padding = 16;
+
+  explicit TabBody(const QList<QWidget*>& children = {}, QWidget* parent = nullptr);
+
+  void addWidget(QWidget* child);
+  void insertWidget(int index, QWidget* child);
+  // The column's layout, for screens that rebuild part of their content.
+  QVBoxLayout* column() const { return _column; }
+  QWidget* columnWidget() const { return _columnWidget; }
+
+ private:
+  QWidget* _columnWidget;
+  QVBoxLayout* _column;
+};
+
+// A HUD panel with an accent bar, an icon, the upper-cased title and the body below.
+// `title` is shown as given: pass a text already translated.
+class SectionCard : public QWidget {
+  Q_OBJECT
+ public:
+  SectionCard(const QString& title, std::string_view icon, QWidget* body,
+              QWidget* trailing = nullptr, QWidget* parent = nullptr);
+
+  QWidget* body() const { return _body; }
+  QLabel* titleLabel() const { return _title; }
+
+  // Room left around the panel for its glow.
+  static int glowMargin();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QWidget* _body;
+  QLabel* _title;
+  QPixmap _cache;
+  QSize _cacheSize;
+  bool _cacheDark = true;
+};
+
+// One "label: value" row; the label column is exactly 120 px. Texts are shown as given.
+class KV : public QWidget {
+  Q_OBJECT
+ public:
+  KV(const QString& label, const QString& value, bool bold = false, QWidget* parent = nullptr);
+  QLabel* labelLabel() const { return _label; }
+  QLabel* valueLabel() const { return _value; }
+  static constexpr int labelWidth = 120;
+
+ private:
+  QLabel* _label;
+  QLabel* _value;
+};
+
+// A pill showing t(label) in the colour of the untranslated label.
+class QualityChip : public QWidget {
+  Q_OBJECT
+ public:
+  explicit QualityChip(const QString& label, QWidget* parent = nullptr);
+  const QString& label() const { return _label; }
+  QString text() const { return _text; }
+  QColor colour() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString _label;
+  QString _text;
+};
+
+// A ring filled to score/100 with the score and "%" in its centre, in the band colour:
+// good from 80, caution from 50 to 79, bad below 50.
+class ScoreRing : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ScoreRing(int score, qreal size = 120, QWidget* parent = nullptr);
+  int score() const { return _score; }
+  QColor colour() const { return bandColor(_score); }
+  QString text() const;
+  static QColor bandColor(int score);
+  static constexpr qreal strokeWidth = 9;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int _score;
+  qreal _size;
+};
+
+// The combo box inside DirDropdown: shows its text cut with an ellipsis when too long.
+class ElidingComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A drop-down of direction or zone codes under a small label. Items: "— not set —" (value
+// ""), then "<code> · t(name)" per offered code. With an empty or unknown current value no
+// item is selected and the hint t("Select…") shows. Choosing an item calls `onChanged` with
+// its value.
+class DirDropdown : public QWidget {
+  Q_OBJECT
+ public:
+  using Callback = std::function<void(const QString&)>;
+
+  DirDropdown(const QString& label, const QString& value, const QStringList& codes,
+              const QMap<QString, QString>& names, Callback onChanged, QWidget* parent = nullptr);
+
+  QComboBox* comboBox() const { return _combo; }
+  QLabel* floatingLabel() const { return _label; }
+  // The value of the selected item, or nothing selected (empty).
+  QString currentValue() const;
+
+ private:
+  QLabel* _label;
+  ElidingComboBox* _combo;
+  Callback _onChanged;
+};
+
+// A HUD panel with one centred paragraph (empty states, short notices). The text is shown
+// as given.
+class PlainCard : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PlainCard(const QString& text, QWidget* parent = nullptr);
+  QLabel* label() const { return _text; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QLabel* _text;
+  QPixmap _cache;
+  QSize _cacheSize;
+  bool _cacheDark = true;
+};
+
+// A 1 px line in the outline colour.
+QFrame* hudDivider(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
+
+// A label in a text style and colour role ("secondary", "accent" or empty for main text).
+QLabel* hudLabel(const QString& text, TextStyle style, const char* role = nullptr,
+                 QWidget* parent = nullptr);
+
+}  // namespace vaastu

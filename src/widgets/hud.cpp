@@ -1,0 +1,194 @@
+#include "widgets/hud.h"
+
+#include "theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vaastu {
+
+namespace {
+
+int& renders() {
+  static int count = 0;
+  return count;
+}
+
+struct BackdropCache {
+  QSize size;
+  qreal dpr = 0;
+  QRgb accent = 0, glow = 0, base = 0;
+  bool dark = false;
+  QPixmap pixmap;
+};
+
+BackdropCache& cache() {
+  static BackdropCache c;
+  return c;
+}
+
+}  // namespace
+
+QList<HudShadow> neonGlow(const QColor& colour, qreal strength) {
+  return {HudShadow{withOpacity(colour, 0.28 * strength), 18 * strength, -2},
+          HudShadow{withOpacity(colour, 0.12 * strength), 36 * strength, -4}};
+}
+
+HudPanelDecoration hudPanel(const HudTheme& th) {
+  HudPanelDecoration d;
+  d.radius = 16;
+  if (th.isDark()) {
+    d.fillFrom = over(th.primary, 0.10, th.surface);
+    d.fillTo = withOpacity(th.surface, 0.92);
+    d.border = withOpacity(th.primary, 0.38);
+    d.shadows = neonGlow(th.primary, 0.35);
+  } else {
+    d.fillFrom = over(th.primary, 0.06, th.surface);
+    d.fillTo = th.surface;
+    d.border = withOpacity(th.primary, 0.30);
+    d.shadows = {HudShadow{withOpacity(th.primary, 0.10), 14, 0}};
+  }
+  return d;
+}
+
+HudPanelDecoration hudPanel(const QWidget*) { return hudPanel(currentHudTheme()); }
+
+qreal shadowExtent(const QList<HudShadow>& shadows) {
+  qreal extent = 0;
+  for (const HudShadow& s : shadows) extent = std::max(extent, s.blurRadius + s.spread);
+  return std::max<qreal>(0, extent);
+}
+
+void paintShadows(QPainter& p, const QRectF& rect, qreal radius, const QList<HudShadow>& shadows) {
+  // A blur is approximated by stacked rings whose opacity falls off with distance: cheap,
+  // smooth enough for faint glows, and cached by the callers.
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const HudShadow& s : shadows) {
+    if (s.blurRadius <= 0 || s.colour.alpha() == 0) continue;
+    const int steps = std::clamp(static_cast<int>(std::ceil(s.blurRadius / 2.0)), 3, 12);
+    const QRectF core = rect.adjusted(-s.spread, -s.spread, s.spread, s.spread);
+    const qreal coreRadius = std::max<qreal>(0, radius + s.spread);
+    QPainterPath inside;
+    inside.addRoundedRect(core, coreRadius, coreRadius);
+    for (int i = steps; i >= 1; --i) {
+      const qreal grow = s.blurRadius * i / steps;
+      const qreal falloff = 1.0 - static_cast<qreal>(i - 1) / steps;
+      QPainterPath ring;
+      ring.addRoundedRect(core.adjusted(-grow, -grow, grow, grow), coreRadius + grow,
+                          coreRadius + grow);
+      p.setBrush(withOpacity(s.colour, falloff * falloff / steps * 2.2));
+      p.drawPath(ring.subtracted(inside));
+    }
+  }
+  p.restore();
+}
+
+void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& d) {
+  paintShadows(p, rect, d.radius, d.shadows);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient fill(rect.topLeft(), rect.bottomRight());
+  fill.setColorAt(0, d.fillFrom);
+  fill.setColorAt(1, d.fillTo);
+  const qreal inset = d.borderWidth / 2;
+  const QRectF r = rect.adjusted(inset, inset, -inset, -inset);
+  p.setBrush(fill);
+  p.setPen(QPen(d.border, d.borderWidth));
+  p.drawRoundedRect(r, d.radius - inset, d.radius - inset);
+  p.restore();
+}
+
+HudPainter::HudPainter(const HudTheme& th)
+    : HudPainter(th.primary, th.secondary, th.background, th.isDark()) {}
+
+bool HudPainter::shouldRepaint(const HudPainter& old) const {
+  return _accent != old._accent || _glow != old._glow || _base != old._base || _dark != old._dark;
+}
+
+void HudPainter::paint(QPainter& p, const QSizeF& size) const {
+  const qreal w = size.width(), h = size.height();
+  p.save();
+  QLinearGradient wash(0, 0, 0, h);
+  wash.setColorAt(0, _base);
+  wash.setColorAt(1, over(_accent, _dark ? 0.05 : 0.04, _base));
+  p.fillRect(QRectF(0, 0, w, h), wash);
+
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const qreal R = 0.55 * std::max(w, h);
+  auto glowAt = [&p](QPointF centre, qreal radius, const QColor& colour, qreal opacity) {
+    if (radius <= 0) return;
+    QRadialGradient g(centre, radius);
+    g.setColorAt(0, withOpacity(colour, opacity));
+    g.setColorAt(1, withOpacity(colour, 0));
+    p.setBrush(g);
+    p.drawEllipse(centre, radius, radius);
+  };
+  glowAt(QPointF(0.08 * w, 0.02 * h), R, _accent, _dark ? 0.16 : 0.07);
+  glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, _glow, _dark ? 0.12 : 0.05);
+
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(_dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05), 1));
+  for (int x = 0; x < w; x += gridStep) p.drawLine(QLineF(x, 0, x, h));
+  for (int y = 0; y < h; y += gridStep) p.drawLine(QLineF(0, y, w, y));
+  p.restore();
+}
+
+QPixmap HudPainter::pixmap(const QSize& size, qreal dpr) const {
+  BackdropCache& c = cache();
+  if (c.pixmap.isNull() || c.size != size || c.dpr != dpr || c.accent != _accent.rgba() ||
+      c.glow != _glow.rgba() || c.base != _base.rgba() || c.dark != _dark) {
+    QPixmap pm(size * dpr);
+    pm.setDevicePixelRatio(dpr);
+    QPainter p(&pm);
+    paint(p, QSizeF(size));
+    p.end();
+    c = BackdropCache{size, dpr, _accent.rgba(), _glow.rgba(), _base.rgba(), _dark, pm};
+    ++renders();
+  }
+  return c.pixmap;
+}
+
+int HudPainter::renderCount() { return renders(); }
+
+HudBackground::HudBackground(QWidget* child, QWidget* parent)
+    : QWidget(parent), _painter(currentHudTheme()) {
+  setObjectName(QStringLiteral("hudBackground"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setChild(child);
+}
+
+void HudBackground::setChild(QWidget* child) {
+  if (child == _child) return;
+  if (_child) {
+    layout()->removeWidget(_child);
+    _child->hide();
+    _child->deleteLater();
+  }
+  _child = child;
+  if (_child) layout()->addWidget(_child);
+}
+
+void HudBackground::refreshTheme() {
+  HudPainter next(currentHudTheme());
+  if (!next.shouldRepaint(_painter)) return;
+  _painter = next;
+  update();
+}
+
+void HudBackground::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, _painter.pixmap(size(), devicePixelRatioF()));
+}
+
+}  // namespace vaastu

@@ -1,0 +1,109 @@
+#include "widgets/icons.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <array>
+
+namespace vaastu {
+
+namespace {
+
+struct IconEntry {
+  std::string_view name;
+  char16_t code;
+};
+
+constexpr IconEntry kIcons[] = {
+#include "widgets/icon_codepoints.inc"
+};
+
+QString& family() {
+  static QString f;
+  return f;
+}
+
+qreal devicePixelRatio() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+bool loadIconFont() {
+  if (!family().isEmpty()) return true;
+  const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+  if (id < 0) return false;
+  const QStringList families = QFontDatabase::applicationFontFamilies(id);
+  if (families.isEmpty()) return false;
+  family() = families.first();
+  return true;
+}
+
+QString iconFontFamily() { return family(); }
+
+char16_t iconCodepoint(std::string_view name) {
+  const auto* end = std::end(kIcons);
+  const auto* it = std::lower_bound(std::begin(kIcons), end, name,
+                                    [](const IconEntry& e, std::string_view n) { return e.name < n; });
+  return (it != end && it->name == name) ? it->code : char16_t{0};
+}
+
+QString iconText(std::string_view name) {
+  const char16_t code = iconCodepoint(name);
+  return code ? QString(QChar(code)) : QString();
+}
+
+QFont iconFont(int pixelSize) {
+  QFont f(family().isEmpty() ? QStringLiteral("Material Icons") : family());
+  f.setPixelSize(pixelSize);
+  f.setStyleStrategy(QFont::NoFontMerging);  // never substitute a letter for a missing icon
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+QPixmap iconPixmap(std::string_view name, int size, const QColor& colour) {
+  const qreal dpr = devicePixelRatio();
+  QPixmap pm(QSize(size, size) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  const QString text = iconText(name);
+  if (text.isEmpty()) return pm;
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(iconFont(size));
+  p.setPen(colour);
+  p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
+  return pm;
+}
+
+QIcon icon(std::string_view name, int size, const QColor& colour) {
+  QIcon ic;
+  ic.addPixmap(iconPixmap(name, size, colour), QIcon::Normal, QIcon::Off);
+  QColor disabled = colour;
+  disabled.setAlphaF(colour.alphaF() * 0.38f);
+  ic.addPixmap(iconPixmap(name, size, disabled), QIcon::Disabled, QIcon::Off);
+  return ic;
+}
+
+QIcon icon(std::string_view name, int size, const QColor& normal, const QColor& selected) {
+  QIcon ic = icon(name, size, normal);
+  ic.addPixmap(iconPixmap(name, size, selected), QIcon::Normal, QIcon::On);
+  ic.addPixmap(iconPixmap(name, size, selected), QIcon::Selected, QIcon::Off);
+  ic.addPixmap(iconPixmap(name, size, selected), QIcon::Selected, QIcon::On);
+  return ic;
+}
+
+QLabel* iconLabel(std::string_view name, int size, const QColor& colour, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setPixmap(iconPixmap(name, size, colour));
+  label->setFixedSize(size, size);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace vaastu
