@@ -93,6 +93,10 @@ struct BadCatalogue {
   QByteArray text;  // null: no file at all
 };
 
+void PrintTo(const BadCatalogue& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BadCatalogueTest : public I18nTest, public ::testing::WithParamInterface<BadCatalogue> {};
 
 TEST_P(BadCatalogueTest, GivesEnglishEverywhere) {
@@ -121,6 +125,10 @@ struct SavedLang {
   Json saved;  // null: nothing saved
   const char* expected;
 };
+
+void PrintTo(const SavedLang& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SavedLangTest : public I18nTest, public ::testing::WithParamInterface<SavedLang> {};
 

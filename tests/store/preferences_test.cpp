@@ -170,6 +170,10 @@ struct CorruptCase {
   QByteArray content;
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CorruptFileTest : public PreferencesTest,
                         public ::testing::WithParamInterface<CorruptCase> {};
 

@@ -220,6 +220,10 @@ struct BadStoredCase {
   double aayadiLength;
 };
 
+void PrintTo(const BadStoredCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BadStoredDataTest : public VaastuStoreTest,
                           public ::testing::WithParamInterface<BadStoredCase> {};
 
