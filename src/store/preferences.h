@@ -45,7 +45,9 @@ class Preferences : public QObject {
   QStringList keys() const;
 
   // Change the value in memory at once; the future gives true once the change is on disk,
-  // false if that write failed. Continuations run on the thread of the given context object.
+  // false if that write failed. Futures are settled on this object's thread, so a plain
+  // .then(f) runs f there. (With Qt 6.4, .then(context, f) asserts in debug builds when the
+  // context dies first: guard with a QPointer instead.)
   QFuture<bool> setString(const QString& key, const QString& value);
   QFuture<bool> setInt(const QString& key, qint64 value);
   QFuture<bool> remove(const QString& key);
