@@ -144,8 +144,8 @@ TEST(VaastuCommercialRows, JsonShape) {
 }
 
 TEST(VaastuCommercialRows, JsonOverloadKeepsOrder) {
-  const CommercialResult r =
-      analyzeCommercial(Json::parse(R"j({"Toilets":"NE","Main entrance":"N","x":null})j"), "retail");
+  const CommercialResult r = analyzeCommercial(
+      Json::parse(R"j({"Toilets":"NE","Main entrance":"N","x":null})j"), "retail");
   ASSERT_EQ(r.rows.size(), 2u);
   EXPECT_EQ(r.rows[0].area, "Toilets");
   EXPECT_EQ(r.rows[1].area, "Main entrance");

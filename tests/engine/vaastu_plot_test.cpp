@@ -129,11 +129,12 @@ TEST(VaastuPlotFactors, RoadAndSlopeNeverHaveARemedy) {
 }
 
 TEST(VaastuPlotFactors, JsonKeysInOrder) {
-  EXPECT_EQ(analyzePlot("square", "", "", "", "").toJson().dump(),
-            R"j({"score":85,"band":"Excellent","verdict":"This home is strongly Vastu-compliant.",)j"
-            R"j("factors":[{"what":"Shape","value":"Square (Samachaturasra)","quality":)j"
-            R"j("Excellent","note":"The most auspicious plot — balanced energy on all four )j"
-            R"j(sides.","remedy":""}]})j");
+  EXPECT_EQ(
+      analyzePlot("square", "", "", "", "").toJson().dump(),
+      R"j({"score":85,"band":"Excellent","verdict":"This home is strongly Vastu-compliant.",)j"
+      R"j("factors":[{"what":"Shape","value":"Square (Samachaturasra)","quality":)j"
+      R"j("Excellent","note":"The most auspicious plot — balanced energy on all four )j"
+      R"j(sides.","remedy":""}]})j");
   EXPECT_EQ(analyzePlot("", "", "", "", "").toJson().dump(),
             R"j({"score":60,"band":"Good","verdict":"Broadly favourable with a few corners to )j"
             R"j(correct.","factors":[]})j");
