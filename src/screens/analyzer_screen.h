@@ -1,0 +1,62 @@
+#pragma once
+// The Analyzer tab: the user places up to eleven rooms in a direction or zone and sees the
+// home's Vastu score, a verdict per room and the doshas with their remedies.
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <string_view>
+
+#include "engine/vaastu.h"
+#include "widgets/common.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace vaastu {
+
+class VaastuStore;
+
+class AnalyzerScreen : public TabBody {
+  Q_OBJECT
+ public:
+  // The rooms that can be placed, in the order of their drop-downs.
+  static constexpr std::array<std::string_view, 11> rooms = {
+      "Main Entrance / Door",  "Kitchen",           "Master Bedroom",
+      "Pooja / Prayer Room",   "Bathroom / Toilet", "Living / Drawing Room",
+      "Children's Bedroom",    "Staircase",         "Underground water / Borewell",
+      "Overhead Water Tank",   "Septic Tank"};
+
+  // The screen's own fixed texts (catalogue keys).
+  static constexpr std::array<std::string_view, 11> fixedTexts = {
+      "Place your rooms", "Clear",   "Set at least one room to see your Vastu score.",
+      "Vastu score",      "rooms assessed", "Room by room", "Doshas & remedies",
+      "ideal",            "Ideal",   "OK",  "Dosha"};
+
+  // The sixteen codes offered for every room: the 8 directions, then the in-between zones.
+  static const QStringList& codes();
+  // Code → English name (direction names for the 8, zone names for the others).
+  static const QMap<QString, QString>& codeNames();
+  // The catalogue key of a room verdict's chip text: "Ideal", "OK" or "Dosha".
+  static std::string_view verdictText(std::string_view verdict);
+
+  explicit AnalyzerScreen(VaastuStore* store, QWidget* parent = nullptr);
+
+  DirDropdown* dropdown(std::string_view room) const;
+  QPushButton* clearButton() const { return _clear; }
+
+ private:
+  void _rebuild();
+  QWidget* _buildScoreCard(const HomeResult& result);
+  QWidget* _buildRoomCard(const HomeResult& result);
+  QWidget* _buildDoshaCard(const HomeResult& result);
+
+  VaastuStore* _store;
+  QList<DirDropdown*> _dropdowns;
+  QPushButton* _clear = nullptr;
+  QVBoxLayout* _resultLayout = nullptr;
+};
+
+}  // namespace vaastu

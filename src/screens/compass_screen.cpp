@@ -1,0 +1,207 @@
+#include "screens/compass_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "screens/screen_registry.h"
+#include "store/vaastu_store.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+
+namespace {
+
+constexpr QRgb kPlanetColour = hud::secondary;  // red-orange
+
+QString dirTitle(const DirectionInfo& d) {
+  return tq(d.name) + QStringLiteral(" (") + qs(d.code) + QStringLiteral(") · ") + tq(d.sanskrit);
+}
+
+}  // namespace
+
+CompassScreen::CompassScreen(VaastuStore* store, QWidget* parent)
+    : TabBody({}, parent), _store(store) {
+  setObjectName(QStringLiteral("screen_compass"));
+
+  // The view selector: two segments, at most one of them checked (none for a stored value
+  // other than 8 or 16).
+  auto* segments = new QWidget;
+  segments->setObjectName(QStringLiteral("compass.segments"));
+  auto* segRow = new QHBoxLayout(segments);
+  segRow->setContentsMargins(SectionCard::glowMargin(), 4, SectionCard::glowMargin(), 8);
+  segRow->setSpacing(8);
+  segRow->addStretch(1);
+  auto makeSegment = [&](int zones, std::string_view text) {
+    auto* b = new QPushButton(tq(text), segments);
+    b->setObjectName(QStringLiteral("compass.segment.%1").arg(zones));
+    b->setProperty("segment", true);
+    b->setCheckable(true);
+    b->setAutoExclusive(false);
+    b->setMinimumWidth(150);
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QPushButton::clicked, this, [this, zones] {
+      if (_store && _store->compassZones() != zones) _store->setCompassZones(zones);
+      // Clicking the selected segment must not deselect it.
+      _syncSegments();
+    });
+    segRow->addWidget(b);
+    return b;
+  };
+  _seg8 = makeSegment(8, "8 directions");
+  _seg16 = makeSegment(16, "16 zones");
+  segRow->addStretch(1);
+  addWidget(segments);
+
+  _viewHost = new QWidget;
+  _viewHost->setObjectName(QStringLiteral("compass.view"));
+  _viewLayout = new QVBoxLayout(_viewHost);
+  _viewLayout->setContentsMargins(0, 0, 0, 0);
+  _viewLayout->setSpacing(4);
+  addWidget(_viewHost);
+
+  addWidget(_buildCentreCard());
+
+  if (_store) connect(_store, &VaastuStore::changed, this, &CompassScreen::_rebuild);
+  _rebuild();
+}
+
+QPushButton* CompassScreen::segment(int zones) const {
+  return zones == 8 ? _seg8 : zones == 16 ? _seg16 : nullptr;
+}
+
+void CompassScreen::_syncSegments() {
+  const int zones = _store ? _store->compassZones() : 8;
+  _seg8->setChecked(zones == 8);
+  _seg16->setChecked(zones == 16);
+}
+
+void CompassScreen::_rebuild() {
+  _syncSegments();
+  const int view = (_store ? _store->compassZones() : 8) == 8 ? 8 : 16;
+  // Nothing else on this screen depends on the store: keep the rose (and its keyboard focus)
+  // when the view stays.
+  if (view == _view) return;
+  _view = view;
+  clearLayout(_viewLayout);
+  _rose = nullptr;
+  _cardHost = nullptr;
+  _cardLayout = nullptr;
+
+  if (view == 8) {
+    _rose = new CompassRose(allDirections(), _selected,
+                            [this](const QString& code) { _select(code); });
+    _viewLayout->addWidget(_rose);
+    _cardHost = new QWidget;
+    _cardHost->setObjectName(QStringLiteral("compass.directionHost"));
+    _cardLayout = new QVBoxLayout(_cardHost);
+    _cardLayout->setContentsMargins(0, 8, 0, 0);
+    _viewLayout->addWidget(_cardHost);
+    _rebuildDirectionCard();
+  } else {
+    for (const ZoneInfo& zone : zoneTable()) _viewLayout->addWidget(_buildZoneCard(zone));
+  }
+}
+
+void CompassScreen::_select(const QString& code) {
+  if (code == _selected) return;
+  _selected = code;
+  if (_rose) _rose->setSelected(code);
+  _rebuildDirectionCard();
+}
+
+void CompassScreen::_rebuildDirectionCard() {
+  if (!_cardLayout) return;
+  clearLayout(_cardLayout);
+  _cardLayout->addWidget(_buildDirectionCard(_selected));
+}
+
+QWidget* CompassScreen::_buildDirectionCard(const QString& code) {
+  const DirectionInfo* d = findDirection(code.toStdString());
+  if (!d) d = &directionTable().front();
+
+  auto* body = new QWidget;
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(8);
+
+  auto* pills = new FlowLayout(6, 6);
+  pills->addWidget(new TintPill(tq(d->element), elementColor(d->element)));
+  pills->addWidget(new TintPill(tq("Deity") + QStringLiteral(": ") + tq(d->deity),
+                                QColor(hud::accent)));
+  pills->addWidget(new TintPill(tq("Planet") + QStringLiteral(": ") + tq(d->planet),
+                                QColor(kPlanetColour)));
+  col->addLayout(pills);
+
+  col->addWidget(new KV(tq("Governs"), tq(d->governs), true));
+  col->addWidget(new KV(tq("Colours"), tq(d->color), false));
+  col->addWidget(markLine("check", QColor(hud::good), tq("Ideal"), tq(d->ideal)));
+  col->addWidget(markLine("close", QColor(hud::bad), tq("Avoid"), tq(d->avoid)));
+
+  auto* card = new SectionCard(dirTitle(*d), "explore", body);
+  card->setObjectName(QStringLiteral("compass.directionCard"));
+  card->setProperty("code", qs(d->code));
+  card->setProperty("titleText", dirTitle(*d));
+  card->setAccessibleName(dirTitle(*d));
+  return card;
+}
+
+QWidget* CompassScreen::_buildZoneCard(const ZoneInfo& zone) {
+  const QColor colour = elementColor(zone.element);
+  auto* card = plainCardFrame();
+  card->setObjectName(QStringLiteral("compass.zone.") + qs(zone.code));
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(16, 14, 16, 14);
+  col->setSpacing(6);
+
+  auto* header = new QHBoxLayout;
+  header->setSpacing(12);
+  header->addWidget(new CodeBadge(qs(zone.code), colour, 44), 0, Qt::AlignVCenter);
+  auto* name = wrapLabel(tq(zone.name), TextStyle::TitleSmall);
+  name->setObjectName(QStringLiteral("zoneName"));
+  header->addWidget(name, 1, Qt::AlignVCenter);
+  header->addWidget(new TintPill(tq(zone.element), colour), 0, Qt::AlignVCenter);
+  col->addLayout(header);
+
+  col->addWidget(new KV(tq("Governs"), tq(zone.governs)));
+  col->addWidget(new KV(tq("Ideal"), tq(zone.ideal)));
+  col->addWidget(new KV(tq("Activate"), tq(zone.activate)));
+  return alignedCard(card);
+}
+
+QWidget* CompassScreen::_buildCentreCard() {
+  const CentreInfo& c = centreRecord();
+  const QColor space(hud::space);
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("compass.centreCard"));
+  card->setProperty("centreCard", true);
+  card->setFrameShape(QFrame::NoFrame);
+  card->setStyleSheet(QStringLiteral("QFrame[centreCard=\"true\"] { background: %1; border: 1px "
+                                     "solid %2; border-radius: 16px; }")
+                          .arg(cssColor(withOpacity(space, 0.10)),
+                               cssColor(withOpacity(space, 0.45))));
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(16, 14, 16, 14);
+  col->setSpacing(8);
+
+  auto* header = new QHBoxLayout;
+  header->setSpacing(10);
+  header->addWidget(new Dot(space, 14), 0, Qt::AlignVCenter);
+  auto* name = wrapLabel(tq(c.name), TextStyle::TitleSmall);
+  name->setObjectName(QStringLiteral("centreName"));
+  header->addWidget(name, 1, Qt::AlignVCenter);
+  col->addLayout(header);
+
+  col->addWidget(new KV(tq("Governs"), tq(c.governs)));
+  col->addWidget(markLine("check", QColor(hud::good), tq("Ideal"), tq(c.ideal)));
+  col->addWidget(markLine("close", QColor(hud::bad), tq("Avoid"), tq(c.avoid)));
+  return alignedCard(card);
+}
+
+}  // namespace vaastu
+
+VAASTU_REGISTER_SCREEN("compass", [](vaastu::ScreenContext& ctx) -> QWidget* {
+  return new vaastu::CompassScreen(ctx.vaastu);
+})

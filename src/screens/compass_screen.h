@@ -1,0 +1,59 @@
+#pragma once
+// The Compass tab: the eight directions on a tappable rose with the chosen direction's card,
+// or the sixteen zones as cards, and in both views the centre (Brahmasthan).
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <string_view>
+
+#include "engine/vaastu.h"
+#include "widgets/common.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace vaastu {
+
+class CompassRose;
+class VaastuStore;
+
+class CompassScreen : public TabBody {
+  Q_OBJECT
+ public:
+  // The screen's own fixed texts (catalogue keys).
+  static constexpr std::array<std::string_view, 11> fixedTexts = {
+      "8 directions", "16 zones", "Deity",  "Planet", "Governs",     "Colours",
+      "Ideal",        "Avoid",    "Activate", "Centre", "Compass rose"};
+
+  explicit CompassScreen(VaastuStore* store, QWidget* parent = nullptr);
+
+  // The direction shown on the rose and in the direction card ("N" at creation).
+  QString selectedCode() const { return _selected; }
+  // 8 while the eight-direction view is shown, 16 for the zone view.
+  int shownView() const { return _view; }
+  CompassRose* rose() const { return _rose; }
+  QPushButton* segment(int zones) const;
+
+ private:
+  void _rebuild();
+  void _syncSegments();
+  void _select(const QString& code);
+  void _rebuildDirectionCard();
+  QWidget* _buildDirectionCard(const QString& code);
+  QWidget* _buildZoneCard(const ZoneInfo& zone);
+  QWidget* _buildCentreCard();
+
+  VaastuStore* _store;
+  QString _selected = QStringLiteral("N");
+  int _view = 0;
+  QPushButton* _seg8 = nullptr;
+  QPushButton* _seg16 = nullptr;
+  QWidget* _viewHost = nullptr;
+  QVBoxLayout* _viewLayout = nullptr;
+  QPointer<CompassRose> _rose;
+  QWidget* _cardHost = nullptr;
+  QVBoxLayout* _cardLayout = nullptr;
+};
+
+}  // namespace vaastu

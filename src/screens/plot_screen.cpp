@@ -1,0 +1,214 @@
+#include "screens/plot_screen.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "screens/screen_registry.h"
+#include "store/vaastu_store.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kCorners = {"NE", "SE", "SW", "NW"};
+
+}  // namespace
+
+const QMap<QString, QString>& PlotScreen::directionNames() {
+  static const QMap<QString, QString> map = [] {
+    QMap<QString, QString> m;
+    for (const DirectionInfo& d : directionTable()) m.insert(qs(d.code), qs(d.name));
+    return m;
+  }();
+  return map;
+}
+
+QStringList PlotScreen::codesOf(Field field) {
+  QStringList codes;
+  switch (field) {
+    case Field::Shape:
+      break;
+    case Field::Cut:
+    case Field::Ext:
+      for (std::string_view c : kCorners) codes << qs(c);
+      break;
+    case Field::Road:
+    case Field::Slope:
+      for (const DirectionInfo& d : directionTable()) codes << qs(d.code);
+      break;
+  }
+  return codes;
+}
+
+PlotScreen::PlotScreen(VaastuStore* store, QWidget* parent) : TabBody({}, parent), _store(store) {
+  setObjectName(QStringLiteral("screen_plot"));
+
+  // The input card lives as long as the screen; its fields follow the store.
+  auto* fields = new QWidget;
+  auto* col = new QVBoxLayout(fields);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(10);
+
+  ChoiceField::Items shapes;
+  for (const PlotShape& s : plotShapes()) shapes.emplace_back(qs(s.key), tq(s.label));
+  auto* shape = new ChoiceField(tq("Plot shape"), shapes, tq("Select…"), _stored(Field::Shape),
+                                [this](const QString& v) { _choose(Field::Shape, v); });
+  shape->comboBox()->setObjectName(QStringLiteral("plot.shape"));
+  _fields.append(shape);
+  col->addWidget(shape);
+
+  struct Corner {
+    Field field;
+    std::string_view label;
+    const char* name;
+  };
+  const std::array<Corner, 4> corners = {{
+      {Field::Cut, "Cut / missing corner", "plot.cut"},
+      {Field::Ext, "Extended corner", "plot.ext"},
+      {Field::Road, "Road / thrust from", "plot.road"},
+      {Field::Slope, "Slope down toward", "plot.slope"},
+  }};
+  for (const Corner& c : corners) {
+    ChoiceField::Items items;
+    items.emplace_back(QString(), tq("None"));
+    for (const QString& code : codesOf(c.field)) {
+      const QString name = directionNames().value(code, code);
+      items.emplace_back(code, code + QStringLiteral(" · ") + tq(name.toStdString()));
+    }
+    const Field f = c.field;
+    auto* field = new ChoiceField(tq(c.label), items, tq("None"), _stored(f),
+                                  [this, f](const QString& v) { _choose(f, v); });
+    field->comboBox()->setObjectName(QString::fromLatin1(c.name));
+    _fields.append(field);
+    col->addWidget(field);
+  }
+
+  auto* input = new SectionCard(tq("Describe your plot"), "crop_square", fields);
+  input->setObjectName(QStringLiteral("plot.inputCard"));
+  addWidget(input);
+
+  auto* results = new QWidget;
+  results->setObjectName(QStringLiteral("plot.results"));
+  _resultLayout = new QVBoxLayout(results);
+  _resultLayout->setContentsMargins(0, 0, 0, 0);
+  _resultLayout->setSpacing(4);
+  addWidget(results);
+  // The card linking to the floor-plan app goes after the results.
+
+  if (_store) connect(_store, &VaastuStore::changed, this, &PlotScreen::_rebuild);
+  _rebuild();
+}
+
+QString PlotScreen::_stored(Field field) const {
+  if (!_store) return {};
+  switch (field) {
+    case Field::Shape: return qs(_store->plotShape());
+    case Field::Cut: return qs(_store->plotCut());
+    case Field::Ext: return qs(_store->plotExt());
+    case Field::Road: return qs(_store->plotRoad());
+    case Field::Slope: return qs(_store->plotSlope());
+  }
+  return {};
+}
+
+void PlotScreen::_choose(Field field, const QString& value) {
+  if (!_store) return;
+  PlotUpdate u;
+  const std::string v = value.toStdString();
+  switch (field) {
+    case Field::Shape: u.shape = v; break;
+    case Field::Cut: u.cut = v; break;
+    case Field::Ext: u.ext = v; break;
+    case Field::Road: u.road = v; break;
+    case Field::Slope: u.slope = v; break;
+  }
+  _store->setPlot(u);
+}
+
+void PlotScreen::_rebuild() {
+  for (int i = 0; i < _fields.size(); ++i) _fields[i]->setValue(_stored(static_cast<Field>(i)));
+
+  clearLayout(_resultLayout);
+  if (!_store || _store->plotShape().empty()) {
+    auto* hint = new PlainCard(tq("Pick at least the plot shape to analyze."));
+    hint->setObjectName(QStringLiteral("plot.hint"));
+    _resultLayout->addWidget(hint);
+    return;
+  }
+  const PlotResult result = analyzePlot(_store->plotShape(), _store->plotCut(), _store->plotExt(),
+                                        _store->plotRoad(), _store->plotSlope());
+  _resultLayout->addWidget(_buildScoreCard(result));
+  _resultLayout->addWidget(_buildFactorsCard(result));
+}
+
+QWidget* PlotScreen::_buildScoreCard(const PlotResult& result) {
+  auto* body = new QWidget;
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(18);
+  row->addWidget(new ScoreRing(result.score, 92), 0, Qt::AlignVCenter);
+  auto* col = new QVBoxLayout;
+  col->setSpacing(6);
+  col->addStretch(1);
+  col->addWidget(new QualityChip(qs(result.band)), 0, Qt::AlignLeft);
+  auto* verdict = wrapLabel(tq(result.verdict), TextStyle::BodyMedium);
+  verdict->setObjectName(QStringLiteral("plot.verdict"));
+  col->addWidget(verdict);
+  col->addStretch(1);
+  row->addLayout(col, 1);
+  auto* card = new SectionCard(tq("Plot score"), "speed", body);
+  card->setObjectName(QStringLiteral("plot.scoreCard"));
+  return card;
+}
+
+QWidget* PlotScreen::_buildFactorsCard(const PlotResult& result) {
+  auto* body = new QWidget;
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(4);
+  for (size_t i = 0; i < result.factors.size(); ++i) {
+    const Factor& f = result.factors[i];
+    if (i > 0) {
+      col->addSpacing(6);
+      col->addWidget(hudDivider());
+      col->addSpacing(6);
+    }
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("plot.factor.") + qs(f.what));
+    auto* b = new QVBoxLayout(block);
+    b->setContentsMargins(0, 0, 0, 0);
+    b->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(10);
+    const QString title = tq(f.what) + QStringLiteral(": ") + tq(f.value);
+    auto* titleLabel = wrapLabel(title, TextStyle::BodyMedium);
+    titleLabel->setFont(hudFont(14, 700, 0, title));
+    titleLabel->setObjectName(QStringLiteral("factorTitle"));
+    head->addWidget(titleLabel, 1, Qt::AlignVCenter);
+    head->addWidget(new QualityChip(qs(f.quality)), 0, Qt::AlignVCenter);
+    b->addLayout(head);
+    auto* note = wrapLabel(tq(f.note), TextStyle::BodySmall);
+    note->setObjectName(QStringLiteral("factorNote"));
+    b->addWidget(note);
+    if (!f.remedy.empty()) {
+      auto* remedy = wrapLabel(tq("Remedy") + QStringLiteral(": ") + tq(f.remedy),
+                               TextStyle::BodySmall, currentHudTheme().primary);
+      remedy->setObjectName(QStringLiteral("factorRemedy"));
+      b->addWidget(remedy);
+    }
+    col->addWidget(block);
+  }
+  auto* card = new SectionCard(tq("Factors"), "checklist", body);
+  card->setObjectName(QStringLiteral("plot.factorsCard"));
+  return card;
+}
+
+}  // namespace vaastu
+
+VAASTU_REGISTER_SCREEN("plot", [](vaastu::ScreenContext& ctx) -> QWidget* {
+  return new vaastu::PlotScreen(ctx.vaastu);
+})

@@ -1,0 +1,54 @@
+#pragma once
+// The Plot tab: shape, cut and extended corners, road and slope of a plot of land, each stored
+// at once, with the plot's score, band and scored factors.
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <string_view>
+
+#include "engine/vaastu.h"
+#include "widgets/common.h"
+
+class QVBoxLayout;
+
+namespace vaastu {
+
+class ChoiceField;
+class VaastuStore;
+
+class PlotScreen : public TabBody {
+  Q_OBJECT
+ public:
+  static constexpr std::array<std::string_view, 12> fixedTexts = {
+      "Describe your plot",  "Plot shape", "Select…",           "None",
+      "Cut / missing corner", "Extended corner", "Road / thrust from", "Slope down toward",
+      "Pick at least the plot shape to analyze.", "Plot score", "Factors", "Remedy"};
+
+  // The five inputs, in the order of their fields.
+  enum class Field { Shape, Cut, Ext, Road, Slope };
+
+  // Direction code → English name for the 8 main directions.
+  static const QMap<QString, QString>& directionNames();
+  // The codes a corner field offers.
+  static QStringList codesOf(Field field);
+
+  explicit PlotScreen(VaastuStore* store, QWidget* parent = nullptr);
+
+  ChoiceField* field(Field field) const { return _fields.value(static_cast<int>(field)); }
+
+ private:
+  void _rebuild();
+  void _choose(Field field, const QString& value);
+  QString _stored(Field field) const;
+  QWidget* _buildScoreCard(const PlotResult& result);
+  QWidget* _buildFactorsCard(const PlotResult& result);
+
+  VaastuStore* _store;
+  QList<ChoiceField*> _fields;
+  QVBoxLayout* _resultLayout = nullptr;
+};
+
+}  // namespace vaastu

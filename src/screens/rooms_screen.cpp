@@ -1,0 +1,212 @@
+#include "screens/rooms_screen.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "screens/screen_registry.h"
+#include "widgets/hud.h"
+#include "widgets/icons.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+
+namespace {
+
+constexpr int kLineLabelWidth = 74;
+
+// "Label   names" with the label in the line's colour in a 74 px column. A label whose
+// longest word is wider than the column (some translations) widens it rather than being cut.
+QWidget* directionLine(const QString& label, const QColor& colour, const QString& names) {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("directionLine"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 2, 0, 2);
+  layout->setSpacing(8);
+  auto* key = new QLabel(label);
+  key->setObjectName(QStringLiteral("lineLabel"));
+  key->setFont(hudFont(12, 700, 0, label));
+  key->setStyleSheet(QStringLiteral("color: ") + cssColor(readableTextColour(colour)) +
+                     QLatin1Char(';'));
+  key->setWordWrap(true);
+  int widest = 0;
+  const QFontMetrics fm(key->font());
+  for (const QString& word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    widest = std::max(widest, fm.horizontalAdvance(word) + 2);
+  key->setFixedWidth(std::max(kLineLabelWidth, widest));
+  layout->addWidget(key, 0, Qt::AlignTop);
+  auto* value = wrapLabel(names, TextStyle::BodySmall);
+  value->setObjectName(QStringLiteral("lineNames"));
+  layout->addWidget(value, 1, Qt::AlignTop);
+  return row;
+}
+
+QLabel* transparentLabel(QLabel* label) {
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+QString RoomsScreen::directionNames(const CodeList& codes) {
+  QStringList names;
+  for (std::string_view code : codes) names << qs(directionName(code));
+  return names.join(QStringLiteral(", "));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+RoomCardHeader::RoomCardHeader(const RoomRule& rule, QWidget* parent) : QAbstractButton(parent) {
+  setObjectName(QStringLiteral("rooms.toggle.") + qs(rule.room));
+  setCheckable(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  const QString title = tq(rule.room);
+  const QString subtitle =
+      tq("Ideal") + QStringLiteral(": ") + RoomsScreen::directionNames(rule.ideal);
+  setText(title);
+  setAccessibleName(title);
+  setAccessibleDescription(subtitle);
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 10, 12, 10);
+  row->setSpacing(12);
+  auto* icon = transparentLabel(new QLabel(qs(rule.icon)));
+  QFont iconFont = icon->font();
+  iconFont.setPixelSize(24);
+  icon->setFont(iconFont);
+  icon->setFixedWidth(36);
+  icon->setAlignment(Qt::AlignCenter);
+  row->addWidget(icon, 0, Qt::AlignVCenter);
+
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* titleLabel = transparentLabel(new QLabel(title));
+  titleLabel->setObjectName(QStringLiteral("roomTitle"));
+  titleLabel->setFont(hudFont(15, 700, 0, title));
+  titleLabel->setWordWrap(true);
+  texts->addWidget(titleLabel);
+  auto* sub = transparentLabel(new QLabel(subtitle));
+  sub->setObjectName(QStringLiteral("roomSubtitle"));
+  sub->setFont(hudFont(12, 500, 0, subtitle));
+  sub->setStyleSheet(QStringLiteral("color: ") + cssColor(readableTextColour(QColor(hud::good))) +
+                     QLatin1Char(';'));
+  sub->setWordWrap(true);
+  texts->addWidget(sub);
+  row->addLayout(texts, 1);
+
+  _chevron = transparentLabel(iconLabel("expand_more", 22, currentHudTheme().onSurfaceVariant));
+  row->addWidget(_chevron, 0, Qt::AlignVCenter);
+  connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+    _chevron->setPixmap(iconPixmap(on ? "expand_less" : "expand_more", 22,
+                                   currentHudTheme().onSurfaceVariant));
+  });
+}
+
+void RoomCardHeader::paintEvent(QPaintEvent*) {
+  if (!_hover && !hasFocus() && !isDown()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor accent = currentHudTheme().primary;
+  const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+  p.setPen(hasFocus() ? QPen(withOpacity(accent, 0.8), 1.5) : Qt::NoPen);
+  p.setBrush(withOpacity(accent, isDown() ? 0.14 : 0.07));
+  p.drawRoundedRect(r, 12, 12);
+}
+
+void RoomCardHeader::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    click();
+    event->accept();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
+void RoomCardHeader::enterEvent(QEnterEvent* event) {
+  _hover = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void RoomCardHeader::leaveEvent(QEvent* event) {
+  _hover = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+RoomsScreen::RoomsScreen(QWidget* parent) : TabBody({}, parent) {
+  setObjectName(QStringLiteral("screen_rooms"));
+  for (const RoomRule& rule : roomTable()) addWidget(_buildCard(rule));
+}
+
+QWidget* RoomsScreen::_buildCard(const RoomRule& rule) {
+  auto* card = plainCardFrame();
+  card->setObjectName(QStringLiteral("rooms.card.") + qs(rule.room));
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(4, 4, 4, 4);
+  col->setSpacing(0);
+
+  auto* header = new RoomCardHeader(rule);
+  col->addWidget(header);
+
+  auto* details = new QWidget;
+  details->setObjectName(QStringLiteral("rooms.details.") + qs(rule.room));
+  auto* d = new QVBoxLayout(details);
+  d->setContentsMargins(16, 4, 16, 14);
+  d->setSpacing(6);
+  auto* note = wrapLabel(tq(rule.note), TextStyle::BodyMedium);
+  note->setObjectName(QStringLiteral("roomNote"));
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  d->addWidget(note);
+  d->addSpacing(2);
+  d->addWidget(directionLine(tq("Ideal"), QColor(hud::good), directionNames(rule.ideal)));
+  if (!rule.good.empty())
+    d->addWidget(directionLine(tq("Acceptable"), QColor(hud::caution), directionNames(rule.good)));
+  d->addWidget(directionLine(tq("Avoid"), QColor(hud::bad), directionNames(rule.bad)));
+
+  auto* remedy = new QFrame;
+  remedy->setObjectName(QStringLiteral("remedyBox"));
+  remedy->setProperty("remedyBox", true);
+  remedy->setStyleSheet(
+      QStringLiteral("QFrame[remedyBox=\"true\"] { background: %1; border-radius: 10px; }")
+          .arg(cssColor(withOpacity(QColor(hud::accent), 0.06))));
+  auto* r = new QHBoxLayout(remedy);
+  r->setContentsMargins(10, 8, 10, 8);
+  r->setSpacing(8);
+  r->addWidget(iconLabel("healing", 16, QColor(hud::accent)), 0, Qt::AlignTop);
+  auto* remedyText = wrapLabel(tq(rule.remedy), TextStyle::BodySmall);
+  remedyText->setObjectName(QStringLiteral("roomRemedy"));
+  r->addWidget(remedyText, 1);
+  d->addSpacing(4);
+  d->addWidget(remedy);
+
+  details->setVisible(false);
+  col->addWidget(details);
+  connect(header, &QAbstractButton::toggled, details, &QWidget::setVisible);
+
+  _headers.append(header);
+  _details.append(details);
+  return alignedCard(card);
+}
+
+bool RoomsScreen::isExpanded(int index) const {
+  const RoomCardHeader* h = header(index);
+  return h && h->isChecked();
+}
+
+void RoomsScreen::setExpanded(int index, bool expanded) {
+  if (RoomCardHeader* h = header(index)) h->setChecked(expanded);
+}
+
+}  // namespace vaastu
+
+VAASTU_REGISTER_SCREEN("rooms", [](vaastu::ScreenContext&) -> QWidget* {
+  return new vaastu::RoomsScreen;
+})

@@ -1,0 +1,757 @@
+#include "widgets/vaastu_widgets.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "i18n/i18n.h"
+#include "widgets/common.h"
+#include "widgets/hud.h"
+#include "widgets/icons.h"
+
+namespace vaastu {
+
+QColor readableTextColour(const QColor& colour) {
+  return currentHudTheme().isDark() ? colour : colour.darker(165);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accessibility of the rose: the rose is one widget, so each of its buttons is presented to
+// assistive tools as a child with its own name, position and press action.
+
+namespace {
+
+class RoseButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  RoseButtonAccessible(CompassRose* rose, int index) : _rose(rose), _index(index) {}
+
+  bool isValid() const override { return _rose && _index < _rose->count(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    return _rose && _rose->window() ? _rose->window()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return _rose ? QAccessible::queryAccessibleInterface(_rose.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    if (!isValid()) return {};
+    if (t == QAccessible::Name) return _rose->accessibleNameOf(_index);
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect local = _rose->buttonRect(_index).toAlignedRect();
+    return QRect(_rose->mapToGlobal(local.topLeft()), local.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::RadioButton; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid()) {
+      s.invalid = true;
+      return s;
+    }
+    s.focusable = true;
+    s.checkable = true;
+    s.checked = _rose->codeOf(_index) == _rose->selected();
+    s.focused = _rose->hasFocus() && _rose->focusIndex() == _index;
+    s.invisible = !_rose->isVisible();
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (isValid() && name == pressAction()) _rose->tap(_index);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<CompassRose> _rose;
+  int _index;
+};
+
+class RoseAccessible : public QAccessibleWidget {
+ public:
+  explicit RoseAccessible(CompassRose* rose) : QAccessibleWidget(rose, QAccessible::Grouping) {}
+  ~RoseAccessible() override {
+    for (QAccessible::Id id : std::as_const(_ids)) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return rose()->count(); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    auto it = _ids.constFind(index);
+    if (it != _ids.constEnd())
+      if (QAccessibleInterface* existing = QAccessible::accessibleInterface(*it)) return existing;
+    auto* iface = new RoseButtonAccessible(rose(), index);
+    _ids.insert(index, QAccessible::registerAccessibleInterface(iface));
+    return iface;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (auto it = _ids.constBegin(); it != _ids.constEnd(); ++it)
+      if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QString code = rose()->codeAt(rose()->mapFromGlobal(QPoint(x, y)));
+    for (int i = 0; i < childCount(); ++i)
+      if (rose()->codeOf(i) == code) return child(i);
+    return nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    const int i = rose()->focusIndex();
+    return rose()->hasFocus() && i >= 0 ? child(i) : nullptr;
+  }
+
+ private:
+  CompassRose* rose() const { return static_cast<CompassRose*>(widget()); }
+  mutable QHash<int, QAccessible::Id> _ids;
+};
+
+QAccessibleInterface* roseAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("vaastu::CompassRose") && object && object->isWidgetType())
+    return new RoseAccessible(static_cast<CompassRose*>(object));
+  return nullptr;
+}
+
+QString fittedText(const QFontMetricsF& fm, const QString& text, qreal width) {
+  return fm.horizontalAdvance(text) <= width ? text
+                                             : fm.elidedText(text, Qt::ElideRight, width);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+CompassRose::CompassRose(const Json& directions, const QString& selected, TapAction onTap,
+                         QWidget* parent)
+    : QWidget(parent), _selected(selected), _onTap(std::move(onTap)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(roseAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+
+  setObjectName(QStringLiteral("compass.rose"));
+  setAccessibleName(tq("Compass rose"));
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setMinimumWidth(minSize);
+  setFixedHeight(maxSize);
+
+  if (directions.is_array()) {
+    for (const Json& d : directions) {
+      if (!d.is_object()) continue;
+      Button b;
+      b.code = qs(d.value("code", std::string()));
+      b.name = qs(d.value("name", std::string()));
+      b.element = qs(d.value("element", std::string()));
+      const auto angle = d.find("angle");
+      b.angle = angle != d.end() && angle->is_number() ? angle->get<double>() : 0.0;
+      if (!b.code.isEmpty()) _buttons.push_back(std::move(b));
+    }
+  }
+}
+
+int CompassRose::sizeFor(int availableWidth) { return std::clamp(availableWidth, minSize, maxSize); }
+
+int CompassRose::roseSize() const { return sizeFor(width()); }
+
+QPointF CompassRose::middle() const {
+  return QPointF(width() / 2.0, roseSize() / 2.0);
+}
+
+QPointF CompassRose::buttonCentre(const QString& code) const {
+  const int i = _indexOf(code);
+  return i < 0 ? middle() : buttonRect(i).center();
+}
+
+QRectF CompassRose::buttonRect(int index) const {
+  if (index < 0 || index >= count()) return {};
+  const qreal r = roseSize() / 2.0 - buttonInset;
+  const qreal a = _buttons[static_cast<size_t>(index)].angle * std::numbers::pi / 180.0;
+  const QPointF c = middle() + QPointF(r * std::sin(a), -r * std::cos(a));
+  const qreal half = buttonDiameter / 2.0;
+  return QRectF(c.x() - half, c.y() - half, buttonDiameter, buttonDiameter);
+}
+
+QString CompassRose::codeAt(const QPointF& pos) const {
+  const int i = _indexAt(pos);
+  return i < 0 ? QString() : codeOf(i);
+}
+
+QString CompassRose::codeOf(int index) const {
+  return index >= 0 && index < count() ? _buttons[static_cast<size_t>(index)].code : QString();
+}
+
+QColor CompassRose::elementColourOf(int index) const {
+  return index >= 0 && index < count()
+             ? elementColor(_buttons[static_cast<size_t>(index)].element)
+             : QColor(hud::accent);
+}
+
+QString CompassRose::accessibleNameOf(int index) const {
+  if (index < 0 || index >= count()) return {};
+  const Button& b = _buttons[static_cast<size_t>(index)];
+  return tq(b.name.toStdString()) + QStringLiteral(" (") + b.code + QLatin1Char(')');
+}
+
+void CompassRose::setSelected(const QString& code) {
+  if (code == _selected) return;
+  _selected = code;
+  update();
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent ev(this, changed);
+    QAccessible::updateAccessibility(&ev);
+  }
+}
+
+void CompassRose::tap(int index) {
+  if (index < 0 || index >= count()) return;
+  const QString code = codeOf(index);
+  // The action may rebuild the screen around the rose; keep a guard in case it goes away.
+  QPointer<CompassRose> self(this);
+  if (_onTap) _onTap(code);
+  if (self) update();
+}
+
+QSize CompassRose::sizeHint() const { return QSize(maxSize, maxSize); }
+QSize CompassRose::minimumSizeHint() const { return QSize(minSize, minSize); }
+
+int CompassRose::_indexOf(const QString& code) const {
+  for (int i = 0; i < count(); ++i)
+    if (_buttons[static_cast<size_t>(i)].code == code) return i;
+  return -1;
+}
+
+int CompassRose::_indexAt(const QPointF& pos) const {
+  const qreal radius = buttonDiameter / 2.0;
+  for (int i = 0; i < count(); ++i) {
+    const QPointF d = pos - buttonRect(i).center();
+    if (d.x() * d.x() + d.y() * d.y() <= radius * radius) return i;
+  }
+  return -1;
+}
+
+void CompassRose::_setFocusIndex(int index) {
+  if (index == _focus) return;
+  _focus = index;
+  update();
+  if (hasFocus() && index >= 0 && QAccessible::isActive()) {
+    QAccessibleEvent ev(this, QAccessible::Focus);
+    ev.setChild(index);
+    QAccessible::updateAccessibility(&ev);
+  }
+}
+
+void CompassRose::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int side = roseSize();
+  if (height() != side) setFixedHeight(side);
+}
+
+void CompassRose::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  _pressed = _indexAt(event->position());
+  if (_pressed >= 0) {
+    _setFocusIndex(_pressed);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void CompassRose::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  const int pressed = std::exchange(_pressed, -1);
+  if (pressed >= 0 && pressed == _indexAt(event->position())) tap(pressed);
+}
+
+void CompassRose::mouseMoveEvent(QMouseEvent* event) {
+  const int hover = _indexAt(event->position());
+  if (hover != _hover) {
+    _hover = hover;
+    setCursor(hover >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (hover >= 0)
+      setToolTip(accessibleNameOf(hover));
+    else
+      setToolTip(QString());
+    update();
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void CompassRose::leaveEvent(QEvent* event) {
+  if (_hover >= 0) {
+    _hover = -1;
+    update();
+  }
+  QWidget::leaveEvent(event);
+}
+
+void CompassRose::focusInEvent(QFocusEvent* event) {
+  if (_focus < 0) {
+    if (event->reason() == Qt::BacktabFocusReason)
+      _setFocusIndex(count() - 1);
+    else if (event->reason() == Qt::TabFocusReason)
+      _setFocusIndex(0);
+    else
+      _setFocusIndex(std::max(0, _indexOf(_selected)));
+  }
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void CompassRose::focusOutEvent(QFocusEvent* event) {
+  // The next Tab into the rose starts again at the first (or, backwards, the last) button.
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+    _focus = -1;
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+bool CompassRose::focusNextPrevChild(bool next) {
+  if (hasFocus() && count() > 0) {
+    const int target = _focus + (next ? 1 : -1);
+    if (_focus >= 0 && target >= 0 && target < count()) {
+      _setFocusIndex(target);
+      return true;
+    }
+  }
+  return QWidget::focusNextPrevChild(next);
+}
+
+bool CompassRose::event(QEvent* event) {
+  // Tab would otherwise be taken by the parent's focus chain before keyPressEvent sees it.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+      const int target = _focus + (next ? 1 : -1);
+      if (_focus >= 0 && target >= 0 && target < count()) {
+        _setFocusIndex(target);
+        return true;
+      }
+    }
+  }
+  return QWidget::event(event);
+}
+
+void CompassRose::keyPressEvent(QKeyEvent* event) {
+  const int n = count();
+  if (n == 0) return QWidget::keyPressEvent(event);
+  const int current = _focus < 0 ? std::max(0, _indexOf(_selected)) : _focus;
+  switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      _setFocusIndex((current + 1) % n);
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      _setFocusIndex((current + n - 1) % n);
+      break;
+    case Qt::Key_Home:
+      _setFocusIndex(0);
+      break;
+    case Qt::Key_End:
+      _setFocusIndex(n - 1);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      _setFocusIndex(current);
+      tap(current);
+      break;
+    default:
+      return QWidget::keyPressEvent(event);
+  }
+  event->accept();
+}
+
+void CompassRose::_paintBackdrop(QPainter& p, int side) {
+  const HudTheme& th = currentHudTheme();
+  const QColor accent(hud::accent);
+  const QPointF c(side / 2.0, side / 2.0);
+  const qreal R = side / 2.0 - 1.5;
+
+  p.setRenderHint(QPainter::Antialiasing);
+  // The disc: the surface, lit by a faint orange glow from the middle.
+  p.setPen(Qt::NoPen);
+  p.setBrush(withOpacity(th.surface, th.isDark() ? 0.72 : 0.9));
+  p.drawEllipse(c, R, R);
+  QRadialGradient glow(c, R);
+  glow.setColorAt(0, withOpacity(accent, th.isDark() ? 0.16 : 0.10));
+  glow.setColorAt(0.7, withOpacity(accent, th.isDark() ? 0.05 : 0.03));
+  glow.setColorAt(1, withOpacity(accent, 0));
+  p.setBrush(glow);
+  p.drawEllipse(c, R, R);
+
+  // Faint instrument marks: the ring the buttons sit on and a tick every 22.5 degrees.
+  const qreal r = side / 2.0 - buttonInset;
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(withOpacity(accent, 0.18), 1, Qt::DashLine));
+  p.drawEllipse(c, r, r);
+  p.setPen(QPen(withOpacity(accent, 0.35), 1.2));
+  for (int i = 0; i < 16; ++i) {
+    const qreal a = i * 22.5 * std::numbers::pi / 180.0;
+    const qreal inner = R - (i % 2 == 0 ? 7 : 4);
+    p.drawLine(c + QPointF(inner * std::sin(a), -inner * std::cos(a)),
+               c + QPointF(R * std::sin(a), -R * std::cos(a)));
+  }
+  // Spokes from the centre disc toward each direction.
+  p.setPen(QPen(withOpacity(accent, 0.14), 1));
+  for (int i = 0; i < 8; ++i) {
+    const qreal a = i * 45 * std::numbers::pi / 180.0;
+    const qreal from = centreDiameter / 2.0 + 4;
+    const qreal to = r - buttonDiameter / 2.0 - 4;
+    p.drawLine(c + QPointF(from * std::sin(a), -from * std::cos(a)),
+               c + QPointF(to * std::sin(a), -to * std::cos(a)));
+  }
+
+  // The thin orange rim.
+  p.setPen(QPen(withOpacity(accent, th.isDark() ? 0.65 : 0.55), 1.2));
+  p.drawEllipse(c, R, R);
+
+  // The centre (Brahmasthan).
+  const QColor space(hud::space);
+  const qreal cr = centreDiameter / 2.0;
+  p.setPen(QPen(withOpacity(space, 0.85), 1.5));
+  p.setBrush(withOpacity(space, th.isDark() ? 0.16 : 0.12));
+  p.drawEllipse(c, cr, cr);
+  const QString centre = tq("Centre");
+  QFont f = hudFont(11, 800, 0, centre);
+  qreal width = QFontMetricsF(f).horizontalAdvance(centre);
+  // Long translations get a smaller size before they are cut.
+  while (width > centreDiameter - 10 && f.pixelSize() > 8) {
+    f.setPixelSize(f.pixelSize() - 1);
+    width = QFontMetricsF(f).horizontalAdvance(centre);
+  }
+  p.setFont(f);
+  p.setPen(readableTextColour(space));
+  const QRectF textRect(c.x() - cr + 4, c.y() - cr, 2 * cr - 8, 2 * cr);
+  p.drawText(textRect, Qt::AlignCenter, fittedText(QFontMetricsF(f), centre, textRect.width()));
+}
+
+void CompassRose::paintEvent(QPaintEvent*) {
+  const HudTheme& th = currentHudTheme();
+  const int side = roseSize();
+  const qreal dpr = devicePixelRatioF();
+  if (_backdrop.isNull() || _backdropSide != side || _backdropDark != th.isDark() ||
+      _backdropDpr != dpr) {
+    _backdrop = QPixmap(QSize(side, side) * dpr);
+    _backdrop.setDevicePixelRatio(dpr);
+    _backdrop.fill(Qt::transparent);
+    QPainter bp(&_backdrop);
+    _paintBackdrop(bp, side);
+    _backdropSide = side;
+    _backdropDark = th.isDark();
+    _backdropDpr = dpr;
+  }
+
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.drawPixmap(QPointF((width() - side) / 2.0, 0), _backdrop);
+
+  const QFont codeFont = hudFont(18, 900);
+  p.setFont(codeFont);
+  const qreal radius = buttonDiameter / 2.0;
+  for (int i = 0; i < count(); ++i) {
+    const QRectF r = buttonRect(i);
+    const QColor c = elementColourOf(i);
+    const bool selected = codeOf(i) == _selected;
+    const bool hover = i == _hover;
+    if (selected) {
+      paintShadows(p, r, radius, neonGlow(c, 1.2));
+      p.setBrush(c);
+      p.setPen(QPen(th.isDark() ? c.lighter(135) : c.darker(130), 2.5));
+      p.drawEllipse(r.adjusted(1.25, 1.25, -1.25, -1.25));
+      // A soft shade under the white code keeps it readable on the pale element colours.
+      p.setPen(QColor(0, 0, 0, 90));
+      p.drawText(r.translated(0, 1), Qt::AlignCenter, codeOf(i));
+      p.setPen(Qt::white);
+      p.drawText(r, Qt::AlignCenter, codeOf(i));
+    } else {
+      p.setBrush(over(c, hover ? 0.26 : 0.14, th.isDark() ? th.surface : QColor(Qt::white)));
+      p.setPen(QPen(withOpacity(c, 0.8), 1.2));
+      p.drawEllipse(r.adjusted(0.6, 0.6, -0.6, -0.6));
+      p.setPen(readableTextColour(c));
+      p.drawText(r, Qt::AlignCenter, codeOf(i));
+    }
+    if (hasFocus() && i == _focus) {
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(th.primary, 2, Qt::DashLine));
+      p.drawEllipse(r.adjusted(-5, -5, 5, 5));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TintPill::TintPill(const QString& text, const QColor& colour, int fontPixelSize, QWidget* parent)
+    : QWidget(parent), _text(text), _colour(colour) {
+  setObjectName(QStringLiteral("tintPill"));
+  setFont(hudFont(fontPixelSize, 700, 0, text));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAccessibleName(text);
+}
+
+QSize TintPill::sizeHint() const {
+  const QFontMetrics fm(font());
+  return QSize(fm.horizontalAdvance(_text) + 20, fm.height() + 8);
+}
+
+void TintPill::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r(rect());
+  const qreal radius = std::min<qreal>(20, r.height() / 2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(withOpacity(_colour, 0.14));
+  p.drawRoundedRect(r, radius, radius);
+  p.setPen(readableTextColour(_colour));
+  p.drawText(r, Qt::AlignCenter, _text);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CodeBadge::CodeBadge(const QString& code, const QColor& colour, int diameter, QWidget* parent)
+    : QWidget(parent), _code(code), _colour(colour) {
+  setObjectName(QStringLiteral("codeBadge"));
+  setFixedSize(diameter, diameter);
+  setFont(hudFont(code.size() > 2 ? 12 : 14, 900));
+  setAccessibleName(code);
+}
+
+void CodeBadge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+  p.setBrush(withOpacity(_colour, 0.16));
+  p.setPen(QPen(withOpacity(_colour, 0.7), 1.2));
+  p.drawEllipse(r);
+  p.setPen(readableTextColour(_colour));
+  p.drawText(r, Qt::AlignCenter, _code);
+}
+
+Dot::Dot(const QColor& colour, int diameter, QWidget* parent) : QWidget(parent), _colour(colour) {
+  setFixedSize(diameter, diameter);
+}
+
+void Dot::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  paintShadows(p, QRectF(rect()).adjusted(2, 2, -2, -2), width() / 2.0 - 2,
+               neonGlow(_colour, 0.4));
+  p.setPen(Qt::NoPen);
+  p.setBrush(_colour);
+  p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ChoiceField::ChoiceField(const QString& label, const Items& items, const QString& hint,
+                         const QString& value, Callback onChosen, QWidget* parent)
+    : QWidget(parent), _onChosen(std::move(onChosen)) {
+  setObjectName(QStringLiteral("choiceField"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  _label = hudLabel(label, TextStyle::LabelSmall, "secondary", this);
+  _label->setWordWrap(true);
+  layout->addWidget(_label);
+
+  _combo = new ElidingComboBox(this);
+  _combo->setAccessibleName(label);
+  _combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  _combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  _combo->setMinimumContentsLength(6);
+  _combo->setMaxVisibleItems(18);
+  for (const auto& [itemValue, text] : items) _combo->addItem(text, itemValue);
+  _combo->setPlaceholderText(hint);
+  _label->setBuddy(_combo);
+  layout->addWidget(_combo);
+  setValue(value);
+
+  connect(_combo, &QComboBox::activated, this, [this](int i) {
+    if (_onChosen) _onChosen(_combo->itemData(i).toString());
+  });
+}
+
+QComboBox* ChoiceField::comboBox() const { return _combo; }
+
+void ChoiceField::setValue(const QString& value) {
+  // The empty value selects nothing even when an item carries it ("None"): the hint shows.
+  const int index = value.isEmpty() ? -1 : _combo->findData(value);
+  if (_combo->currentIndex() != index) _combo->setCurrentIndex(index);
+}
+
+QString ChoiceField::currentValue() const {
+  return _combo->currentIndex() < 0 ? QString() : _combo->currentData().toString();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FlowLayout::FlowLayout(int hSpacing, int vSpacing, QWidget* parent)
+    : QLayout(parent), _hSpacing(hSpacing), _vSpacing(vSpacing) {
+  setContentsMargins(0, 0, 0, 0);
+}
+
+FlowLayout::~FlowLayout() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem* item) { _items.append(item); }
+
+QLayoutItem* FlowLayout::itemAt(int index) const { return _items.value(index); }
+
+QLayoutItem* FlowLayout::takeAt(int index) {
+  return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
+}
+
+int FlowLayout::heightForWidth(int width) const { return _layout(QRect(0, 0, width, 0), false); }
+
+QSize FlowLayout::minimumSize() const {
+  QSize size;
+  for (const QLayoutItem* item : _items) size = size.expandedTo(item->minimumSize());
+  const QMargins m = contentsMargins();
+  return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+QSize FlowLayout::sizeHint() const {
+  int w = 0, h = 0;
+  for (const QLayoutItem* item : _items) {
+    const QSize s = item->sizeHint();
+    w += s.width() + (w > 0 ? _hSpacing : 0);
+    h = std::max(h, s.height());
+  }
+  const QMargins m = contentsMargins();
+  return QSize(w + m.left() + m.right(), h + m.top() + m.bottom());
+}
+
+void FlowLayout::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  _layout(rect, true);
+}
+
+int FlowLayout::_layout(const QRect& rect, bool apply) const {
+  const QMargins m = contentsMargins();
+  const QRect area = rect.marginsRemoved(m);
+  int x = area.x();
+  int y = area.y();
+  int lineHeight = 0;
+  for (QLayoutItem* item : _items) {
+    if (item->isEmpty()) continue;
+    const QSize s = item->sizeHint().boundedTo(QSize(std::max(1, area.width()), QWIDGETSIZE_MAX));
+    if (x > area.x() && x + s.width() > area.x() + area.width()) {
+      x = area.x();
+      y += lineHeight + _vSpacing;
+      lineHeight = 0;
+    }
+    if (apply) item->setGeometry(QRect(QPoint(x, y), s));
+    x += s.width() + _hSpacing;
+    lineHeight = std::max(lineHeight, s.height());
+  }
+  return y + lineHeight - rect.y() + m.bottom();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QWidget* markLine(std::string_view iconName, const QColor& colour, const QString& label,
+                  const QString& text, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("markLine"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 2, 0, 2);
+  layout->setSpacing(8);
+  layout->addWidget(iconLabel(iconName, 18, colour, row), 0, Qt::AlignTop);
+  auto* body = new QLabel(row);
+  body->setTextFormat(Qt::RichText);
+  body->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b>: ") +
+                text.toHtmlEscaped());
+  body->setFont(textFont(TextStyle::BodyMedium, text));
+  body->setWordWrap(true);
+  body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  body->setAccessibleName(label + QStringLiteral(": ") + text);
+  layout->addWidget(body, 1);
+  return row;
+}
+
+QFrame* plainCardFrame(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setProperty("card", true);
+  frame->setFrameShape(QFrame::NoFrame);
+  return frame;
+}
+
+QWidget* alignedCard(QWidget* card, QWidget* parent) {
+  auto* host = new QWidget(parent);
+  host->setObjectName(card->objectName() + QStringLiteral(".host"));
+  auto* layout = new QVBoxLayout(host);
+  const int m = SectionCard::glowMargin();
+  layout->setContentsMargins(m, 4, m, 4);
+  layout->addWidget(card);
+  return host;
+}
+
+QLabel* wrapLabel(const QString& text, TextStyle style, const QColor& colour, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(textFont(style, text));
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  if (colour.isValid()) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    label->setStyleSheet(QStringLiteral("color: ") + cssColor(colour) + QLatin1Char(';'));
+  }
+  return label;
+}
+
+void clearLayout(QLayout* layout) {
+  if (!layout) return;
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      // Out of the tree at once (lookups no longer find it), destroyed once control is back
+      // in the event loop.
+      w->hide();
+      w->setParent(nullptr);
+      w->deleteLater();
+    } else if (QLayout* child = item->layout()) {
+      clearLayout(child);
+    }
+    delete item;  // a nested layout is its own item
+  }
+}
+
+}  // namespace vaastu
