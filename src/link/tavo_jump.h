@@ -25,6 +25,8 @@ class TavoJumpNotifier : public QObject {
   const std::optional<TavoJump>& value() const { return _value; }
   // Publishes a new request; listeners are notified every time, even for the same tab.
   void publish(const QString& tab, const QMap<QString, QString>& params = {});
+  // Back to holding nothing, as at start (tests).
+  void clear() { _value.reset(); }
 
  signals:
   void changed();

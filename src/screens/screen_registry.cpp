@@ -44,6 +44,11 @@ QWidget* createScreen(int tabIndex, ScreenContext& context) {
   return screens().find(vaastuTabs[static_cast<size_t>(tabIndex)].key)->second(context);
 }
 
+ScreenFactory screenFactory(std::string_view tabKey) {
+  const auto it = screens().find(tabKey);
+  return it == screens().end() ? ScreenFactory() : it->second;
+}
+
 bool registerAppsButton(ScreenFactory factory) {
   appsButton() = std::move(factory);
   return true;

@@ -39,6 +39,8 @@ bool registerScreen(std::string_view tabKey, ScreenFactory factory);
 // table.
 QWidget* createScreen(int tabIndex, ScreenContext& context);
 bool hasScreen(int tabIndex);
+// The factory registered under a tab key (empty when none), e.g. to put it back after a test.
+ScreenFactory screenFactory(std::string_view tabKey);
 
 // The suite apps button of the title bar; the shell shows an empty slot until one registers.
 bool registerAppsButton(ScreenFactory factory);

@@ -4,6 +4,7 @@
 #include "link/tavo_jump.h"
 #include "shell/shell_texts.h"
 #include "shell/vaastu_tabs.h"
+#include "shell/when_done.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "widgets/common.h"
@@ -288,6 +289,7 @@ void HomeShell::_buildPage() {
   _layout->addWidget(_page);
   if (_full) {
     _drawer = _buildDrawer();
+    _updateSelection();
     _applyLayoutMode();
   }
   // The old widgets may be the sender of the signal that led here: delete them later.
@@ -619,15 +621,13 @@ void HomeShell::resetInputs() {
   if (_overflowMenu)
     if (auto* a = _overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
       a->setEnabled(false);
-  QPointer<HomeShell> self(this);
-  _store->resetAll().then(this, [self] {
-    if (!self) return;
-    self->_resetRunning = false;
-    if (self->_overflowMenu)
-      if (auto* a = self->_overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
+  whenDone(_store->resetAll(), this, [this] {
+    _resetRunning = false;
+    if (_overflowMenu)
+      if (auto* a = _overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
         a->setEnabled(true);
     // The same tab, started again from the defaults.
-    if (self->_full) self->_showScreen();
+    if (_full) _showScreen();
   });
 }
 

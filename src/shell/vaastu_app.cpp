@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "screens/screen_registry.h"
 #include "shell/home_shell.h"
+#include "shell/when_done.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
@@ -18,6 +19,7 @@ namespace {
 class FadeOverlay : public QWidget {
  public:
   FadeOverlay(const QPixmap& shot, QWidget* parent) : QWidget(parent), _shot(shot) {
+    setObjectName(QStringLiteral("themeFade"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(parent->rect());
     auto* anim = new QVariantAnimation(this);
@@ -69,7 +71,7 @@ VaastuApp::~VaastuApp() { delete _shell.data(); }
 void VaastuApp::start(bool show) {
   VaastuStore* store = _vaastu;
   // The suite hook-up waits for this load only, and runs after a failed load as well.
-  _vaastu->init().then(this, [store] { runStoreLoadedHooks(*store); });
+  whenDone(_vaastu->init(), this, [store] { runStoreLoadedHooks(*store); });
   _practice->init();
 
   _shell = new HomeShell(_vaastu, _practice, _themeMode);

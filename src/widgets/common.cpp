@@ -4,6 +4,7 @@
 #include "widgets/hud.h"
 #include "widgets/icons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -76,9 +77,9 @@ TabBody::TabBody(const QList<QWidget*>& children, QWidget* parent) : QScrollArea
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("tabBodyContent"));
   content->setAutoFillBackground(false);
-  auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(padding, padding, padding, padding);
-  row->setSpacing(0);
+  _row = new QHBoxLayout(content);
+  _row->setContentsMargins(padding, padding, padding, padding);
+  _row->setSpacing(0);
 
   _columnWidget = new QWidget;
   _columnWidget->setObjectName(QStringLiteral("tabBodyColumn"));
@@ -88,10 +89,23 @@ TabBody::TabBody(const QList<QWidget*>& children, QWidget* parent) : QScrollArea
   _column->setContentsMargins(0, 0, 0, 0);
   _column->setSpacing(4);
   _column->addStretch(1);
-  row->addWidget(_columnWidget, 1, Qt::AlignHCenter | Qt::AlignTop);
+  _row->addWidget(_columnWidget, 1);
   setWidget(content);
 
   for (QWidget* child : children) addWidget(child);
+}
+
+bool TabBody::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize) _centreColumn();
+  return QScrollArea::viewportEvent(event);
+}
+
+// Side margins grow with the viewport so the column keeps at most 760 px in the middle
+// (the scroll bar coming and going changes the viewport, hence the viewport's resizes).
+void TabBody::_centreColumn() {
+  const int side = std::max(padding, (viewport()->width() - maxContentWidth) / 2);
+  const QMargins m = _row->contentsMargins();
+  if (m.left() != side) _row->setContentsMargins(side, padding, side, padding);
 }
 
 void TabBody::addWidget(QWidget* child) {

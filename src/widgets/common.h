@@ -17,6 +17,7 @@
 #include "theme.h"
 
 class QLabel;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace vaastu {
@@ -37,9 +38,14 @@ class TabBody : public QScrollArea {
   QVBoxLayout* column() const { return _column; }
   QWidget* columnWidget() const { return _columnWidget; }
 
+ protected:
+  bool viewportEvent(QEvent* event) override;
+
  private:
+  void _centreColumn();
   QWidget* _columnWidget;
   QVBoxLayout* _column;
+  QHBoxLayout* _row;
 };
 
 // A HUD panel with an accent bar, an icon, the upper-cased title and the body below.

@@ -1,0 +1,51 @@
+// Every text the shell and the common widgets look up has a translation in every language,
+// and the packaged assets are really inside the program.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "engine/i18n.h"
+#include "shell/shell_texts.h"
+#include "ui_test_support.h"
+
+namespace vaastu {
+namespace {
+
+TEST(ShellCatalogue, AssetsAreCompiledIntoTheProgram) {
+  EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/i18n.json")));
+  EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf")));
+  EXPECT_FALSE(uitest::packagedCatalogue().empty());
+}
+
+TEST(ShellCatalogue, EveryShellTextIsTranslatedIntoEveryLanguage) {
+  ASSERT_TRUE(loadCatalogue(uitest::packagedCatalogue()));
+  std::vector<std::string> missing;
+  for (const Language& lang : languages()) {
+    if (lang.code == "en") continue;
+    for (std::string_view key : shellCatalogueKeys()) {
+      if (!hasTranslation(lang.code, key)) {
+        missing.push_back(std::string(lang.code) + ": " + std::string(key));
+        continue;
+      }
+      setCurrentLanguage(lang.code);
+      if (t(key).empty()) missing.push_back(std::string(lang.code) + " (empty): " + std::string(key));
+    }
+  }
+  setCurrentLanguage("en");
+  EXPECT_TRUE(missing.empty()) << [&] {
+    std::string all;
+    for (const auto& m : missing) all += m + "\n";
+    return all;
+  }();
+}
+
+TEST(ShellCatalogue, KeysAreUniqueAndNonEmpty) {
+  const auto keys = shellCatalogueKeys();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_FALSE(keys[i].empty());
+    for (size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i], keys[j]);
+  }
+}
+
+}  // namespace
+}  // namespace vaastu

@@ -1,0 +1,441 @@
+// The home shell and the application root, driven through their real widgets.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "engine/i18n.h"
+#include "i18n/i18n.h"
+#include "link/tavo_jump.h"
+#include "screens/screen_registry.h"
+#include "shell/home_shell.h"
+#include "shell/shell_texts.h"
+#include "shell/vaastu_app.h"
+#include "shell/vaastu_tabs.h"
+#include "store/practice_store.h"
+#include "store/preferences.h"
+#include "store/vaastu_store.h"
+#include "theme.h"
+#include "ui_test_support.h"
+#include "widgets/hud.h"
+
+namespace vaastu {
+namespace {
+
+using uitest::settle;
+using uitest::waitFor;
+using uitest::waitUntil;
+
+// A private preferences file per test, English, no pending jump request.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(_dir.isValid());
+    qputenv("VAASTU_PREFS_FILE", QFile::encodeName(_dir.filePath(QStringLiteral("prefs.json"))));
+    Preferences::resetInstanceForTesting();
+    tavoJump().clear();
+    ASSERT_TRUE(waitFor(setLang(QStringLiteral("en"))));
+  }
+  void TearDown() override {
+    tavoJump().clear();
+    setLang(QStringLiteral("en"));
+    settle();
+    Preferences::resetInstanceForTesting();
+  }
+
+  // A shell over a store that has finished loading, shown at `size`.
+  std::unique_ptr<HomeShell> loadedShell(QSize size = QSize(1000, 700)) {
+    EXPECT_TRUE(waitFor(store.init()));
+    auto shell = std::make_unique<HomeShell>(&store, &practice, &mode);
+    shell->resize(size);
+    shell->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    settle();
+    return shell;
+  }
+
+  static void clickEntry(HomeShell& shell, const QString& name) {
+    auto* entry = shell.findChild<QAbstractButton*>(name);
+    ASSERT_NE(entry, nullptr) << name.toStdString();
+    entry->click();
+    settle();
+  }
+
+  QTemporaryDir _dir;
+  VaastuStore store;
+  PracticeStore practice;
+  ThemeModeNotifier mode;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ShellTest, ProgressPageAloneUntilTheStoreHasLoaded) {
+  HomeShell shell(&store, &practice, &mode);
+  QSignalSpy fullFrames(&shell, &HomeShell::firstFullFrame);
+  shell.resize(1000, 700);
+  shell.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+  settle();
+  EXPECT_FALSE(shell.isFullShell());
+  EXPECT_EQ(shell.languageButton(), nullptr);
+  EXPECT_EQ(shell.themeButton(), nullptr);
+  EXPECT_EQ(shell.findChild<QWidget*>(QStringLiteral("titleBar")), nullptr);
+  EXPECT_EQ(shell.findChild<QWidget*>(QStringLiteral("sideRailArea")), nullptr);
+  auto* spinner = shell.findChild<QWidget*>(QStringLiteral("progressIndicator"));
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_TRUE(spinner->isVisible());
+  EXPECT_EQ(fullFrames.count(), 0);
+
+  store.init();
+  ASSERT_TRUE(waitUntil([&] { return shell.isFullShell(); }));
+  ASSERT_TRUE(waitUntil([&] { return fullFrames.count() == 1; }));
+  settle();
+  EXPECT_EQ(shell.findChild<QWidget*>(QStringLiteral("progressIndicator")), nullptr);
+  ASSERT_NE(shell.languageButton(), nullptr);
+  EXPECT_TRUE(shell.languageButton()->isVisible());
+  EXPECT_TRUE(shell.themeButton()->isVisible());
+  EXPECT_EQ(shell.currentTab(), 0);
+}
+
+TEST_F(ShellTest, WideFrom800PixelsNarrowBelow) {
+  auto shell = loadedShell(QSize(800, 600));
+  auto* rail = shell->findChild<QWidget*>(QStringLiteral("sideRailArea"));
+  ASSERT_NE(rail, nullptr);
+  EXPECT_TRUE(shell->isWideLayout());
+  EXPECT_TRUE(rail->isVisible());
+  EXPECT_FALSE(shell->drawerButton()->isVisible());
+  EXPECT_EQ(shell->titleText(), QStringLiteral("Vaastu · Compass"));
+
+  shell->resize(799, 600);
+  settle();
+  EXPECT_FALSE(shell->isWideLayout());
+  EXPECT_FALSE(rail->isVisible());
+  EXPECT_TRUE(shell->drawerButton()->isVisible());
+  EXPECT_EQ(shell->titleText(), QStringLiteral("Vaastu"));
+
+  shell->drawerButton()->click();
+  settle();
+  ASSERT_TRUE(shell->isDrawerOpen());
+  auto* selected = shell->findChild<QAbstractButton*>(QStringLiteral("drawer_compass"));
+  ASSERT_NE(selected, nullptr);
+  EXPECT_TRUE(selected->isChecked());
+  clickEntry(*shell, QStringLiteral("drawer_plot"));
+  EXPECT_EQ(shell->currentTab(), 4);
+  EXPECT_FALSE(shell->isDrawerOpen());
+
+  shell->resize(1200, 600);
+  settle();
+  EXPECT_EQ(shell->titleText(), QStringLiteral("Vaastu · Plot"));
+  EXPECT_TRUE(shell->findChild<QAbstractButton*>(QStringLiteral("rail_plot"))->isChecked());
+}
+
+TEST_F(ShellTest, RailListsTwelveTabsAndSwitches) {
+  auto shell = loadedShell();
+  for (const VaastuTab& tab : vaastuTabs) {
+    auto* entry = shell->findChild<QAbstractButton*>(QStringLiteral("rail_") + qs(tab.key));
+    ASSERT_NE(entry, nullptr) << tab.key;
+    EXPECT_EQ(entry->text(), qs(tab.label));
+  }
+  clickEntry(*shell, QStringLiteral("rail_aayadi"));
+  EXPECT_EQ(shell->currentTab(), 8);
+  EXPECT_EQ(shell->titleText(), QStringLiteral("Vaastu · Aayadi"));
+  // Choosing the selected entry again keeps it selected.
+  clickEntry(*shell, QStringLiteral("rail_aayadi"));
+  EXPECT_TRUE(shell->findChild<QAbstractButton*>(QStringLiteral("rail_aayadi"))->isChecked());
+}
+
+// Counts the screens alive, to check that only the current tab's screen exists.
+class CountedScreen : public QWidget {
+ public:
+  explicit CountedScreen(int tab) : tab(tab) { ++alive; }
+  ~CountedScreen() override { --alive; }
+  int tab;
+  static inline int alive = 0;
+};
+
+class RegisteredScreens {
+ public:
+  RegisteredScreens() {
+    for (const VaastuTab& tab : vaastuTabs) {
+      _saved.push_back(screenFactory(tab.key));
+      const int index = *tabIndexOfKey(tab.key);
+      registerScreen(tab.key, [index](ScreenContext& ctx) -> QWidget* {
+        EXPECT_NE(ctx.vaastu, nullptr);
+        EXPECT_NE(ctx.practice, nullptr);
+        return new CountedScreen(index);
+      });
+    }
+  }
+  ~RegisteredScreens() {
+    for (size_t i = 0; i < vaastuTabs.size(); ++i) registerScreen(vaastuTabs[i].key, _saved[i]);
+  }
+
+ private:
+  std::vector<ScreenFactory> _saved;
+};
+
+TEST_F(ShellTest, OnlyTheCurrentTabsScreenExists) {
+  RegisteredScreens screens;
+  auto shell = loadedShell();
+  EXPECT_EQ(CountedScreen::alive, 1);
+  for (const char* name : {"rail_rooms", "rail_plot", "rail_remedies", "rail_compass"}) {
+    clickEntry(*shell, QLatin1String(name));
+    EXPECT_EQ(CountedScreen::alive, 1) << name;
+    auto* screen = dynamic_cast<CountedScreen*>(shell->currentScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->tab, shell->currentTab());
+  }
+  shell.reset();
+  settle();
+  EXPECT_EQ(CountedScreen::alive, 0);
+}
+
+TEST_F(ShellTest, TabWithoutAScreenShowsAnEmptyTabBody) {
+  const ScreenFactory saved = screenFactory("elements");
+  registerScreen("elements", {});
+  auto shell = loadedShell();
+  clickEntry(*shell, QStringLiteral("rail_elements"));
+  ASSERT_NE(shell->currentScreen(), nullptr);
+  EXPECT_EQ(shell->currentScreen()->objectName(), QStringLiteral("screen_elements"));
+  EXPECT_STREQ(shell->currentScreen()->metaObject()->className(), "vaastu::TabBody");
+  EXPECT_EQ(shell->currentScreen()->parentWidget()->objectName(), QStringLiteral("hudBackground"));
+  registerScreen("elements", saved);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ShellTest, JumpDuringStartUpIsShownWithTheFullShell) {
+  HomeShell shell(&store, &practice, &mode);
+  shell.resize(1000, 700);
+  shell.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+  settle();
+  jumpTo(QStringLiteral("audit"));
+  settle();
+  EXPECT_FALSE(shell.isFullShell());
+  store.init();
+  ASSERT_TRUE(waitUntil([&] { return shell.isFullShell(); }));
+  settle();
+  EXPECT_EQ(shell.currentTab(), 7);
+  EXPECT_EQ(shell.titleText(), QStringLiteral("Vaastu · Site audit"));
+  EXPECT_TRUE(shell.findChild<QAbstractButton*>(QStringLiteral("rail_audit"))->isChecked());
+}
+
+TEST_F(ShellTest, RequestMadeBeforeTheShellExistsIsHonouredAfterTheFirstFrame) {
+  jumpTo(QStringLiteral("entrance"));
+  auto shell = loadedShell();
+  ASSERT_TRUE(waitUntil([&] { return shell->currentTab() == 3; }, 3000));
+}
+
+TEST_F(ShellTest, HomeEmptyAndUnknownKeysLeaveTheTabAlone) {
+  auto shell = loadedShell();
+  clickEntry(*shell, QStringLiteral("rail_rooms"));
+  ASSERT_EQ(shell->currentTab(), 2);
+  const auto before = tavoJump().value();
+  jumpTo(QStringLiteral("home"));
+  jumpTo(QString());
+  // jumpTo drops both: nothing was published.
+  EXPECT_EQ(tavoJump().value().has_value(), before.has_value());
+  jumpTo(QStringLiteral("kitchen"));
+  jumpTo(QStringLiteral("Plot"));  // keys are case-sensitive
+  tavoJump().publish(QStringLiteral("home"));  // even if it got through, "home" is no tab
+  settle();
+  EXPECT_EQ(shell->currentTab(), 2);
+}
+
+TEST_F(ShellTest, RepeatedRequestForTheSameTabSwitchesBack) {
+  auto shell = loadedShell();
+  QSignalSpy notified(&tavoJump(), &TavoJumpNotifier::changed);
+  jumpTo(QStringLiteral("plot"));
+  settle();
+  EXPECT_EQ(shell->currentTab(), 4);
+  const quint64 first = tavoJump().value()->serial;
+  clickEntry(*shell, QStringLiteral("rail_rooms"));
+  EXPECT_EQ(shell->currentTab(), 2);
+  jumpTo(QStringLiteral("plot"));
+  settle();
+  EXPECT_EQ(shell->currentTab(), 4);
+  EXPECT_EQ(notified.count(), 2);
+  EXPECT_NE(tavoJump().value()->serial, first);
+}
+
+TEST_F(ShellTest, JumpClosesTheDrawer) {
+  auto shell = loadedShell(QSize(600, 800));
+  shell->openDrawer();
+  ASSERT_TRUE(shell->isDrawerOpen());
+  jumpTo(QStringLiteral("remedies"));
+  settle();
+  EXPECT_EQ(shell->currentTab(), 11);
+  EXPECT_FALSE(shell->isDrawerOpen());
+}
+
+TEST_F(ShellTest, JumpParametersTravelWithTheRequest) {
+  jumpTo(QStringLiteral("plot"), {{QStringLiteral("ne"), QStringLiteral("cut")}});
+  ASSERT_TRUE(tavoJump().value().has_value());
+  EXPECT_EQ(tavoJump().value()->tab, QStringLiteral("plot"));
+  EXPECT_EQ(tavoJump().value()->params.value(QStringLiteral("ne")), QStringLiteral("cut"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ShellTest, ResetRestoresTheInputsAndKeepsTheTab) {
+  auto shell = loadedShell();
+  store.setPlot(PlotUpdate{std::string("rectangle"), std::string("NE"), {}, {}, std::string("N")});
+  store.setEntrance("E");
+  store.setAayadi(52, 41);
+  clickEntry(*shell, QStringLiteral("rail_plot"));
+  QSignalSpy practiceChanges(&practice, &PracticeStore::changed);
+
+  QAction* reset = shell->overflowMenu()->findChild<QAction*>(QStringLiteral("resetAction"));
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(reset->text(), QStringLiteral("Reset"));
+  reset->trigger();
+  EXPECT_FALSE(reset->isEnabled());  // one reset at a time
+  ASSERT_TRUE(waitUntil([&] { return store.plotShape().empty() && reset->isEnabled(); }));
+  settle();
+  EXPECT_EQ(store.plotCut(), "");
+  EXPECT_EQ(store.plotSlope(), "");
+  EXPECT_EQ(store.entranceFacing(), "");
+  EXPECT_EQ(store.aayadiLength(), 40);
+  EXPECT_EQ(store.aayadiBreadth(), 30);
+  EXPECT_TRUE(store.loaded());
+  EXPECT_EQ(shell->currentTab(), 4);
+  EXPECT_EQ(practiceChanges.count(), 0);
+}
+
+TEST_F(ShellTest, AboutShowsTheNameAndTheParagraph) {
+  auto shell = loadedShell();
+  QString shown;
+  QTimer::singleShot(50, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->close();
+    }
+  });
+  QAction* about = shell->overflowMenu()->findChild<QAction*>(QStringLiteral("aboutAction"));
+  ASSERT_NE(about, nullptr);
+  about->trigger();
+  ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 5000));
+  EXPECT_TRUE(shown.contains(QStringLiteral("Vaastu")));
+  EXPECT_TRUE(shown.contains(qs(aboutText).left(40)));
+}
+
+TEST_F(ShellTest, InteractiveWidgetsAreNamedAndIconButtonsDescribed) {
+  auto shell = loadedShell(QSize(700, 700));
+  shell->openDrawer();
+  settle();
+  const auto buttons = shell->findChildren<QAbstractButton*>();
+  ASSERT_GE(buttons.size(), 24 + 4);
+  for (QAbstractButton* b : buttons) {
+    EXPECT_FALSE(b->objectName().isEmpty()) << b->metaObject()->className();
+    if (b->text().isEmpty()) {
+      EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+      EXPECT_FALSE(b->accessibleName().isEmpty()) << b->objectName().toStdString();
+    }
+  }
+  for (QMenu* m : {shell->languageMenu(), shell->overflowMenu()})
+    for (QAction* a : m->actions()) EXPECT_FALSE(a->objectName().isEmpty());
+}
+
+TEST_F(ShellTest, LanguageMenuListsSeventeenNativeNamesInTableOrder) {
+  auto shell = loadedShell();
+  const QList<QAction*> actions = shell->languageMenu()->actions();
+  ASSERT_EQ(actions.size(), 17);
+  for (size_t i = 0; i < languages().size(); ++i) {
+    EXPECT_EQ(actions[static_cast<int>(i)]->text(), qs(languages()[i].native));
+    EXPECT_EQ(actions[static_cast<int>(i)]->data().toString(), qs(languages()[i].code));
+  }
+  EXPECT_EQ(shell->languageButton()->text(), QStringLiteral("EN"));
+  EXPECT_EQ(shell->languageButton()->toolTip(), QStringLiteral("Language"));
+  EXPECT_EQ(shell->themeButton()->toolTip(), QStringLiteral("Toggle theme"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class AppTest : public ShellTest {
+ protected:
+  std::unique_ptr<VaastuApp> startApp(QSize size = QSize(1000, 700)) {
+    auto app = std::make_unique<VaastuApp>();
+    app->start(false);
+    app->shell()->resize(size);
+    app->shell()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(app->shell()));
+    EXPECT_TRUE(waitUntil([&] { return app->shell()->isFullShell(); }));
+    settle();
+    return app;
+  }
+};
+
+TEST_F(AppTest, ChoosingALanguageRewritesTitleTabsAndButton) {
+  auto app = startApp();
+  HomeShell* shell = app->shell();
+  clickEntry(*shell, QStringLiteral("rail_plot"));
+  QAction* hindi = shell->languageMenu()->findChild<QAction*>(QStringLiteral("lang_hi"));
+  ASSERT_NE(hindi, nullptr);
+  hindi->trigger();
+  ASSERT_TRUE(waitUntil([&] { return shell->languageButton() &&
+                                     shell->languageButton()->text() == QStringLiteral("हिं"); }));
+  settle();  // the replaced widgets go away
+  EXPECT_EQ(shell->titleText(), tq("Vaastu") + QStringLiteral(" · ") + tq("Plot"));
+  EXPECT_NE(tq("Plot"), QStringLiteral("Plot"));
+  EXPECT_EQ(shell->findChild<QAbstractButton*>(QStringLiteral("rail_compass"))->text(),
+            tq("Compass"));
+  EXPECT_EQ(shell->languageButton()->toolTip(), tq("Language"));
+  EXPECT_EQ(shell->windowTitle(), tq("Vaastu"));
+  EXPECT_EQ(shell->currentTab(), 4);  // the tab survives the rebuild
+
+  setLang(QStringLiteral("en"));
+  ASSERT_TRUE(waitUntil([&] { return shell->languageButton() &&
+                                     shell->languageButton()->text() == QStringLiteral("EN"); }));
+  EXPECT_EQ(shell->titleText(), QStringLiteral("Vaastu · Plot"));
+}
+
+TEST_F(AppTest, EveryStartIsDarkAndTheToggleFlipsTheTheme) {
+  {
+    auto app = startApp();
+    EXPECT_EQ(app->themeMode()->value(), Brightness::Dark);
+    EXPECT_TRUE(currentHudTheme().isDark());
+    clickEntry(*app->shell(), QStringLiteral("rail_rooms"));
+    app->shell()->themeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !currentHudTheme().isDark(); }));
+    settle();
+    EXPECT_EQ(app->themeMode()->value(), Brightness::Light);
+    EXPECT_EQ(app->shell()->currentTab(), 2);
+    auto* hud = app->shell()->findChild<HudBackground*>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->painter().dark());
+    // The old picture fades out over the new window, then goes away.
+    EXPECT_NE(app->shell()->findChild<QWidget*>(QStringLiteral("themeFade")), nullptr);
+    EXPECT_TRUE(waitUntil(
+        [&] { return app->shell()->findChild<QWidget*>(QStringLiteral("themeFade")) == nullptr; },
+        3000));
+    app->shell()->themeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return currentHudTheme().isDark(); }));
+    app->shell()->themeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !currentHudTheme().isDark(); }));
+  }
+  auto again = startApp();
+  EXPECT_EQ(again->themeMode()->value(), Brightness::Dark);
+  EXPECT_TRUE(currentHudTheme().isDark());
+}
+
+TEST_F(AppTest, RootOffersBothStoresAndSignalsTheFirstFullFrame) {
+  auto app = std::make_unique<VaastuApp>();
+  QSignalSpy frames(app.get(), &VaastuApp::firstFullFrame);
+  app->start(true);
+  ASSERT_TRUE(waitUntil([&] { return frames.count() == 1; }));
+  EXPECT_TRUE(app->vaastuStore()->loaded());
+  EXPECT_TRUE(app->shell()->isFullShell());
+  EXPECT_NE(app->practiceStore(), nullptr);
+}
+
+}  // namespace
+}  // namespace vaastu
