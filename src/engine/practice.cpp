@@ -34,11 +34,10 @@ std::string dumpJson(const Json& value) {
 
 Json parseJson(std::string_view text, int maxDepth) {
   try {
-    return Json::parse(text.begin(), text.end(),
-                       [maxDepth](int depth, Json::parse_event_t, Json&) {
-                         if (depth > maxDepth) throw TooDeep{};
-                         return true;
-                       });
+    return Json::parse(text.begin(), text.end(), [maxDepth](int depth, Json::parse_event_t, Json&) {
+      if (depth > maxDepth) throw TooDeep{};
+      return true;
+    });
   } catch (const TooDeep&) {
     throw PracticeError("JSON nests too deeply");
   } catch (const Json::exception& e) {
@@ -50,7 +49,9 @@ PracticeData::PracticeData(Json document) : _doc(std::move(document)) {
   if (!_doc.is_object()) throw PracticeError("practice content is not a JSON object");
 }
 
-PracticeData PracticeData::fromText(std::string_view text) { return PracticeData(parseJson(text)); }
+PracticeData PracticeData::fromText(std::string_view text) {
+  return PracticeData(parseJson(text));
+}
 
 std::shared_ptr<const PracticeData> PracticeData::load(
     const std::function<std::string()>& readContent) {
@@ -60,9 +61,13 @@ std::shared_ptr<const PracticeData> PracticeData::load(
   return made;
 }
 
-std::shared_ptr<const PracticeData> PracticeData::cached() { return slot(); }
+std::shared_ptr<const PracticeData> PracticeData::cached() {
+  return slot();
+}
 
-void PracticeData::resetCache() { slot().reset(); }
+void PracticeData::resetCache() {
+  slot().reset();
+}
 
 std::vector<Json> PracticeData::_m(const Json& value) {
   std::vector<Json> out;
@@ -90,7 +95,8 @@ int PracticeData::_intOr(const Json& value, int fallback, std::string_view what)
   if (value.is_number_integer()) {
     if (value.is_number_unsigned()) {
       auto v = value.get<std::uint64_t>();
-      if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
+      if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        return static_cast<int>(v);
     } else {
       auto v = value.get<std::int64_t>();
       if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
@@ -108,7 +114,9 @@ const Json& PracticeData::_requiredObject(const Json& parent, std::string_view k
   return *it;
 }
 
-const Json& PracticeData::_auditObject() const { return _requiredObject(_doc, "audit", "content"); }
+const Json& PracticeData::_auditObject() const {
+  return _requiredObject(_doc, "audit", "content");
+}
 
 static const Json& member(const Json& object, std::string_view key) {
   static const Json null;
@@ -120,39 +128,63 @@ std::vector<Json> PracticeData::checklist(std::string_view kind) const {
   return _m(member(_requiredObject(_doc, "checklist", "content"), kind));
 }
 
-std::vector<Json> PracticeData::ratings() const { return _m(member(_doc, "ratings")); }
-std::vector<Json> PracticeData::bands() const { return _m(member(_doc, "bands")); }
-std::vector<std::string> PracticeData::essentials() const { return _s(member(_doc, "essentials")); }
+std::vector<Json> PracticeData::ratings() const {
+  return _m(member(_doc, "ratings"));
+}
+std::vector<Json> PracticeData::bands() const {
+  return _m(member(_doc, "bands"));
+}
+std::vector<std::string> PracticeData::essentials() const {
+  return _s(member(_doc, "essentials"));
+}
 std::vector<std::string> PracticeData::dueDiligence() const {
   return _s(member(_doc, "due_diligence"));
 }
-std::string PracticeData::perspective() const { return jsonText(member(_doc, "perspective")); }
-std::string PracticeData::rentalNote() const { return jsonText(member(_doc, "rental_note")); }
+std::string PracticeData::perspective() const {
+  return jsonText(member(_doc, "perspective"));
+}
+std::string PracticeData::rentalNote() const {
+  return jsonText(member(_doc, "rental_note"));
+}
 
 Json PracticeData::plan(std::string_view key) const {
   return _requiredObject(_requiredObject(_doc, "plans", "content"), key, "plan");
 }
 
-int PracticeData::planDays() const { return _intOr(member(_doc, "plan_days"), 30, "plan_days"); }
+int PracticeData::planDays() const {
+  return _intOr(member(_doc, "plan_days"), 30, "plan_days");
+}
 
-Json PracticeData::audit() const { return _auditObject(); }
-std::vector<Json> PracticeData::stages() const { return _m(member(_auditObject(), "stages")); }
+Json PracticeData::audit() const {
+  return _auditObject();
+}
+std::vector<Json> PracticeData::stages() const {
+  return _m(member(_auditObject(), "stages"));
+}
 std::vector<std::string> PracticeData::propertyTypes() const {
   return _s(member(_auditObject(), "property_types"));
 }
 std::vector<std::string> PracticeData::concerns() const {
   return _s(member(_auditObject(), "concerns"));
 }
-std::vector<Json> PracticeData::intake() const { return _m(member(_auditObject(), "intake")); }
+std::vector<Json> PracticeData::intake() const {
+  return _m(member(_auditObject(), "intake"));
+}
 std::vector<std::string> PracticeData::document() const {
   return _s(member(_auditObject(), "document"));
 }
-std::vector<std::string> PracticeData::zones() const { return _s(member(_auditObject(), "zones")); }
+std::vector<std::string> PracticeData::zones() const {
+  return _s(member(_auditObject(), "zones"));
+}
 const Json& PracticeData::zoneNames() const {
   return _requiredObject(_auditObject(), "zone_names", "audit");
 }
-std::vector<std::string> PracticeData::tips() const { return _s(member(_auditObject(), "tips")); }
-std::vector<Json> PracticeData::impact() const { return _m(member(_auditObject(), "impact")); }
+std::vector<std::string> PracticeData::tips() const {
+  return _s(member(_auditObject(), "tips"));
+}
+std::vector<Json> PracticeData::impact() const {
+  return _m(member(_auditObject(), "impact"));
+}
 const Json& PracticeData::actionWhen() const {
   return _requiredObject(_auditObject(), "action_when", "audit");
 }

@@ -95,7 +95,8 @@ class PracticeData {
 
  private:
   const Json& _auditObject() const;
-  const Json& _requiredObject(const Json& parent, std::string_view key, std::string_view what) const;
+  const Json& _requiredObject(const Json& parent, std::string_view key,
+                              std::string_view what) const;
   static int _intOr(const Json& value, int fallback, std::string_view what);
 
   Json _doc;

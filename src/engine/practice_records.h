@@ -85,8 +85,8 @@ class Audit {
   TextSet concerns;
   TextSet stages;
   TextSet documented;
-  TextMap intake;                         // intake question key -> answer
-  std::map<std::string, TextMap> zones;   // zone code -> {"there", "notes"}
+  TextMap intake;                        // intake question key -> answer
+  std::map<std::string, TextMap> zones;  // zone code -> {"there", "notes"}
   std::vector<Finding> findings;
   std::vector<std::string> strengths;
 

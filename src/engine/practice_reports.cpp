@@ -20,7 +20,9 @@ const Json& member(const Json& object, std::string_view key) {
   return it == object.end() ? null : *it;
 }
 
-std::string tr(std::string_view key) { return std::string(t(key)); }
+std::string tr(std::string_view key) {
+  return std::string(t(key));
+}
 
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string out;
@@ -31,7 +33,9 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads exactly `n` digits at `pos`.
 std::optional<int> digits(std::string_view s, std::size_t& pos, std::size_t n) {
@@ -106,7 +110,9 @@ std::size_t blankAt(std::string_view s, std::size_t pos) {
   return 0;
 }
 
-bool blank(std::string_view s) { return trimmed(s).empty(); }
+bool blank(std::string_view s) {
+  return trimmed(s).empty();
+}
 
 }  // namespace
 
@@ -190,7 +196,8 @@ std::string closingLine() {
 
 std::string auditText(const PracticeData& data, const Audit& audit) {
   std::vector<std::string> lines;
-  std::string head = tr("Vaastu audit") + " — " + (audit.client.empty() ? tr("Client") : audit.client);
+  std::string head =
+      tr("Vaastu audit") + " — " + (audit.client.empty() ? tr("Client") : audit.client);
   if (!audit.date.empty()) head += " · " + niceDate(audit.date);
   lines.push_back(std::move(head));
   if (std::string summary = trimmed(audit.summary); !summary.empty())
@@ -198,8 +205,8 @@ std::string auditText(const PracticeData& data, const Audit& audit) {
   lines.emplace_back();
   for (const auto& f : rankedFindings(audit)) {
     std::string zone = data.zoneName(f.zone).value_or(f.zone);
-    std::string line = "• [" + tr(severity(f.impact, f.reversible, f.relevant)) + "] " + tr(zone) +
-                       ": " + f.issue;
+    std::string line =
+        "• [" + tr(severity(f.impact, f.reversible, f.relevant)) + "] " + tr(zone) + ": " + f.issue;
     if (!blank(f.remedy)) line += " → " + f.remedy;
     lines.push_back(std::move(line));
   }

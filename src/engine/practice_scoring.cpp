@@ -21,7 +21,9 @@ double integerOf(const Json& value, std::string_view what) {
   return value.get<double>();
 }
 
-bool exactlyTrue(const Json& value) { return value.is_boolean() && value.get<bool>(); }
+bool exactlyTrue(const Json& value) {
+  return value.is_boolean() && value.get<bool>();
+}
 
 }  // namespace
 

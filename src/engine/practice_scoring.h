@@ -14,8 +14,8 @@
 namespace vaastu {
 
 struct ChecklistScore {
-  std::optional<int> score;  // absent while no point with a known rating is rated
-  std::string band;          // "" while score is absent
+  std::optional<int> score;             // absent while no point with a known rating is rated
+  std::string band;                     // "" while score is absent
   std::vector<std::string> hardLimits;  // keys rated "poor" that cannot be fixed, checklist order
   std::vector<std::string> fixables;    // keys rated "poor" that remedies can put right
 

@@ -12,13 +12,25 @@ namespace vaastu {
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
-QString propertiesKey() { return qs(prefkey::kPracticeProperties); }
-QString plansKey() { return qs(prefkey::kPracticePlans); }
-QString auditsKey() { return qs(prefkey::kPracticeAudits); }
-QString consultantKey() { return qs(prefkey::kPracticeConsultant); }
-QString backupKey(const QString& key) { return key + qs(prefkey::kUnreadableSuffix); }
+QString propertiesKey() {
+  return qs(prefkey::kPracticeProperties);
+}
+QString plansKey() {
+  return qs(prefkey::kPracticePlans);
+}
+QString auditsKey() {
+  return qs(prefkey::kPracticeAudits);
+}
+QString consultantKey() {
+  return qs(prefkey::kPracticeConsultant);
+}
+QString backupKey(const QString& key) {
+  return key + qs(prefkey::kUnreadableSuffix);
+}
 
 QFuture<void> readyVoid() {
   QPromise<void> p;
@@ -159,7 +171,9 @@ QFuture<void> PracticeStore::notifyChanged() {
   return _save();
 }
 
-std::string PracticeStore::propertiesText() const { return listText(_properties); }
+std::string PracticeStore::propertiesText() const {
+  return listText(_properties);
+}
 
 std::string PracticeStore::plansText() const {
   Json out = Json::object();
@@ -168,7 +182,9 @@ std::string PracticeStore::plansText() const {
   return dumpJson(out);
 }
 
-std::string PracticeStore::auditsText() const { return listText(_audits); }
+std::string PracticeStore::auditsText() const {
+  return listText(_audits);
+}
 
 QFuture<void> PracticeStore::_save() {
   if (!_loaded) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <random>
+#include <set>
 
 #include "engine/practice.h"
 #include "engine/practice_records.h"
@@ -17,7 +17,9 @@ namespace {
 
 using practice_test::smallDocument;
 
-PracticeData small() { return PracticeData(smallDocument()); }
+PracticeData small() {
+  return PracticeData(smallDocument());
+}
 
 TEST(PracticeDataTest, GettersReadTheDocumentedShapes) {
   auto d = small();
@@ -247,7 +249,8 @@ void exerciseAll(const PracticeData& d, const Json& original) {
         original["checklist"].contains(kind) && original["checklist"][kind].is_array())
       for (const auto& item : original["checklist"][kind])
         if (item.is_object() && item.contains("key"))
-          p.ratings[jsonText(item["key"])] = (i++ % 3 == 0) ? "poor" : (i % 3 == 1 ? "good" : "fair");
+          p.ratings[jsonText(item["key"])] =
+              (i++ % 3 == 0) ? "poor" : (i % 3 == 1 ? "good" : "fair");
     for (bool renting : {false, true}) {
       p.rental = renting;
       guarded([&] { checklistScore(d, kind, p.ratings, renting); });
@@ -264,7 +267,11 @@ void exerciseAll(const PracticeData& d, const Json& original) {
   run.done.insert("0.0");
   for (const char* key : {"home", "work"}) {
     guarded([&] { d.plan(key); });
-    guarded([&] { planText(d, key, run, std::chrono::year_month_day{std::chrono::year{2025}, std::chrono::March, std::chrono::day{9}}); });
+    guarded([&] {
+      planText(d, key, run,
+               std::chrono::year_month_day{std::chrono::year{2025}, std::chrono::March,
+                                           std::chrono::day{9}});
+    });
   }
 }
 
@@ -272,10 +279,17 @@ void exerciseAll(const PracticeData& d, const Json& original) {
 // object member is removed in turn.
 TEST(PracticeDataRobustnessTest, MutatedDocumentsNeverBreakAReader) {
   const Json base = Json::parse(practice_test::shippedContentText());
-  const std::vector<Json> replacements = {Json(),          Json(7),          Json(-3),
-                                          Json(2.5),       Json("text"),     Json(true),
-                                          Json::array(),   Json::object(),   Json::array({1, "x"}),
-                                          Json(1ull << 63), Json::array({Json::object()})};
+  const std::vector<Json> replacements = {Json(),
+                                          Json(7),
+                                          Json(-3),
+                                          Json(2.5),
+                                          Json("text"),
+                                          Json(true),
+                                          Json::array(),
+                                          Json::object(),
+                                          Json::array({1, "x"}),
+                                          Json(1ull << 63),
+                                          Json::array({Json::object()})};
   std::vector<Json::json_pointer> pointers;
   std::function<void(const Json&, const Json::json_pointer&)> collect =
       [&](const Json& node, const Json::json_pointer& at) {
@@ -292,7 +306,8 @@ TEST(PracticeDataRobustnessTest, MutatedDocumentsNeverBreakAReader) {
   for (std::size_t n = 0; n < pointers.size(); ++n) {
     const auto& at = pointers[n];
     const Json& node = base.at(at);
-    if (!node.is_structured() && n % 10 != 0 && at.to_string().find("/audit/") == std::string::npos &&
+    if (!node.is_structured() && n % 10 != 0 &&
+        at.to_string().find("/audit/") == std::string::npos &&
         at.to_string().find("/weight") == std::string::npos &&
         at.to_string().find("/points") == std::string::npos &&
         at.to_string().find("/min") == std::string::npos)
@@ -335,9 +350,14 @@ TEST(PracticeDataRobustnessTest, CorruptedTextIsEitherADocumentOrAPracticeError)
     std::string text = base;
     for (int k = 0; k < 1 + round % 4; ++k) {
       switch (round % 3) {
-        case 0: text[position(random)] = static_cast<char>(byte(random)); break;
-        case 1: text.erase(position(random) % text.size(), 1 + round % 7); break;
-        default: text.insert(position(random) % text.size(), 1, "{}[]\",:0"[round % 8]);
+        case 0:
+          text[position(random)] = static_cast<char>(byte(random));
+          break;
+        case 1:
+          text.erase(position(random) % text.size(), 1 + round % 7);
+          break;
+        default:
+          text.insert(position(random) % text.size(), 1, "{}[]\",:0"[round % 8]);
       }
     }
     try {
@@ -428,7 +448,8 @@ TEST_F(ShippedContentTest, EveryChecklistScoresAcrossItsWholeRange) {
     for (bool renting : {false, true}) {
       for (const auto& rating : d.ratings()) {
         TextMap all;
-        for (const auto& item : d.checklist(kind)) all[item.at("key").get<std::string>()] = rating.at("key").get<std::string>();
+        for (const auto& item : d.checklist(kind))
+          all[item.at("key").get<std::string>()] = rating.at("key").get<std::string>();
         auto s = checklistScore(d, kind, all, renting);
         ASSERT_TRUE(s.score.has_value());
         EXPECT_EQ(*s.score, rating.at("points").get<int>() * 50);

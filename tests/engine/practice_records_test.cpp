@@ -1,9 +1,9 @@
 // Practice records: their JSON forms, the lenient-but-strict readers, and identifiers.
+#include "engine/practice_records.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "engine/practice_records.h"
 
 namespace vaastu {
 namespace {
@@ -110,10 +110,12 @@ TEST_P(FindingFlagTest, FlagsAreReadStrictly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FindingFlagTest,
-                         ::testing::Values(FlagCase{true, true, true}, FlagCase{false, false, false},
+                         ::testing::Values(FlagCase{true, true, true},
+                                           FlagCase{false, false, false},
                                            FlagCase{"false", true, false},
                                            FlagCase{"true", true, false}, FlagCase{0, true, false},
-                                           FlagCase{1, true, false}, FlagCase{Json(), true, false}));
+                                           FlagCase{1, true, false},
+                                           FlagCase{Json(), true, false}));
 
 TEST(RecordReaderTest, TextFieldsTakeTheTextFormOfOtherValues) {
   Audit a = Audit::fromJson(Json::parse(
@@ -168,7 +170,8 @@ TEST(PlanRunTest, DiaryIsWrittenUnderDecimalDayKeys) {
   Json j = run.toJson();
   EXPECT_EQ(j["diary"]["3"]["sleep"], 4.5);
   EXPECT_TRUE(j["diary"]["12"]["hours"].is_number_integer());
-  EXPECT_EQ(j.dump(), R"({"start":"2025-03-01","done":[],"diary":{"3":{"sleep":4.5},"12":{"hours":7}}})");
+  EXPECT_EQ(j.dump(),
+            R"({"start":"2025-03-01","done":[],"diary":{"3":{"sleep":4.5},"12":{"hours":7}}})");
 }
 
 // A stored value of the wrong shape where a list or object is required makes the reader fail.
@@ -185,10 +188,18 @@ TEST_P(RecordShapeTest, FailsWithPracticeError) {
   EXPECT_THROW(GetParam().read(j), PracticeError);
 }
 
-void readAudit(const Json& j) { Audit::fromJson(j); }
-void readProperty(const Json& j) { PropertyEval::fromJson(j); }
-void readPlan(const Json& j) { PlanRun::fromJson(j); }
-void readFinding(const Json& j) { Finding::fromJson(j); }
+void readAudit(const Json& j) {
+  Audit::fromJson(j);
+}
+void readProperty(const Json& j) {
+  PropertyEval::fromJson(j);
+}
+void readPlan(const Json& j) {
+  PlanRun::fromJson(j);
+}
+void readFinding(const Json& j) {
+  Finding::fromJson(j);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RecordShapeTest,

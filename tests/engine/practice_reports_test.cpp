@@ -1,10 +1,11 @@
 // Text reports, date helpers and the ranking of findings.
+#include "engine/practice_reports.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/i18n.h"
-#include "engine/practice_reports.h"
 #include "practice_test_util.h"
 
 namespace vaastu {
@@ -43,9 +44,10 @@ Finding finding(std::string id, std::string impact, bool reversible, bool releva
 
 TEST(RankedFindingsTest, MostSevereFirstAndStableWithinASeverity) {
   Audit a("a", "", "", "");
-  a.findings = {finding("low1", "low", true, false), finding("high", "high", false, true),
-                finding("low2", "medium", true, false), finding("blank", "high", false, true, " \t "),
-                finding("medium", "high", true, false), finding("empty", "high", false, false, "")};
+  a.findings = {
+      finding("low1", "low", true, false),    finding("high", "high", false, true),
+      finding("low2", "medium", true, false), finding("blank", "high", false, true, " \t "),
+      finding("medium", "high", true, false), finding("empty", "high", false, false, "")};
   std::vector<std::string> ids;
   for (const auto& f : rankedFindings(a)) ids.push_back(f.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"high", "medium", "low1", "low2"}));
@@ -67,19 +69,18 @@ TEST_P(NiceDateTest, ShowsDatesAndLeavesOtherTextAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NiceDateTest,
-    ::testing::Values(NiceDateCase{"2025-03-07", "7 Mar 2025"}, NiceDateCase{"2025-12-31", "31 Dec 2025"},
-                      NiceDateCase{"20250107", "7 Jan 2025"},
-                      NiceDateCase{"2025-03-07T10:30:00", "7 Mar 2025"},
-                      NiceDateCase{"2025-03-07 10:30", "7 Mar 2025"},
-                      NiceDateCase{"2025-03-07T10:30:00.123Z", "7 Mar 2025"},
-                      NiceDateCase{"2025-03-07T23:30:00+05:30", "7 Mar 2025"},
-                      NiceDateCase{"2024-02-29", "29 Feb 2024"},
-                      NiceDateCase{"", ""}, NiceDateCase{"next week", "next week"},
-                      NiceDateCase{"2025-02-30", "2025-02-30"}, NiceDateCase{"2025-13-01", "2025-13-01"},
-                      NiceDateCase{"2025-3-7", "2025-3-7"}, NiceDateCase{"2025-03-07x", "2025-03-07x"},
-                      NiceDateCase{"2025-03-07T", "2025-03-07T"},
-                      NiceDateCase{"2025-03-07T25:00", "2025-03-07T25:00"},
-                      NiceDateCase{"07/03/2025", "07/03/2025"}));
+    ::testing::Values(
+        NiceDateCase{"2025-03-07", "7 Mar 2025"}, NiceDateCase{"2025-12-31", "31 Dec 2025"},
+        NiceDateCase{"20250107", "7 Jan 2025"}, NiceDateCase{"2025-03-07T10:30:00", "7 Mar 2025"},
+        NiceDateCase{"2025-03-07 10:30", "7 Mar 2025"},
+        NiceDateCase{"2025-03-07T10:30:00.123Z", "7 Mar 2025"},
+        NiceDateCase{"2025-03-07T23:30:00+05:30", "7 Mar 2025"},
+        NiceDateCase{"2024-02-29", "29 Feb 2024"}, NiceDateCase{"", ""},
+        NiceDateCase{"next week", "next week"}, NiceDateCase{"2025-02-30", "2025-02-30"},
+        NiceDateCase{"2025-13-01", "2025-13-01"}, NiceDateCase{"2025-3-7", "2025-3-7"},
+        NiceDateCase{"2025-03-07x", "2025-03-07x"}, NiceDateCase{"2025-03-07T", "2025-03-07T"},
+        NiceDateCase{"2025-03-07T25:00", "2025-03-07T25:00"},
+        NiceDateCase{"07/03/2025", "07/03/2025"}));
 
 TEST_F(ReportTest, NiceDateTranslatesTheMonth) {
   ASSERT_TRUE(loadCatalogue(R"({"hi": {"Mar": "मार्च"}})"));
@@ -152,8 +153,8 @@ TEST_F(ReportTest, AuditTextTranslatesProgramAndContentTextsButNotTheUsersWords)
 TEST_F(ReportTest, AuditTextOfANonDateShowsItAsStored) {
   Audit a("a", "last Tuesday", "", "soon");
   a.client = "X";
-  EXPECT_EQ(auditText(data, a), std::string("Vaastu audit — X · last Tuesday\n\n\nNext check-in: soon\n\n") +
-                                    kClosing);
+  EXPECT_EQ(auditText(data, a),
+            std::string("Vaastu audit — X · last Tuesday\n\n\nNext check-in: soon\n\n") + kClosing);
 }
 
 TEST_F(ReportTest, PlanText) {

@@ -1,7 +1,8 @@
 // Checklist score, severity and the plan calendar.
+#include "engine/practice_scoring.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/practice_scoring.h"
 #include "practice_test_util.h"
 
 namespace vaastu {
@@ -41,30 +42,76 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScoreCase{"NothingRated", {}, false, std::nullopt, "", {}, {}},
         ScoreCase{"UnknownRatingKeysAreIgnored",
-                  {{"door", "excellent"}, {"kitchen", "4"}}, false, std::nullopt, "", {}, {}},
-        ScoreCase{"UnknownItemKeysAreIgnored", {{"garage", "good"}}, false, std::nullopt, "", {}, {}},
+                  {{"door", "excellent"}, {"kitchen", "4"}},
+                  false,
+                  std::nullopt,
+                  "",
+                  {},
+                  {}},
+        ScoreCase{
+            "UnknownItemKeysAreIgnored", {{"garage", "good"}}, false, std::nullopt, "", {}, {}},
         ScoreCase{"PoorHardLimitScoresZeroInTheLastBand",
-                  {{"door", "poor"}}, false, 0, "Weak", {"door"}, {}},
+                  {{"door", "poor"}},
+                  false,
+                  0,
+                  "Weak",
+                  {"door"},
+                  {}},
         ScoreCase{"RentingTenantPointIsFixableNotAHardLimit",
-                  {{"door", "poor"}}, true, 0, "Weak", {}, {"door"}},
+                  {{"door", "poor"}},
+                  true,
+                  0,
+                  "Weak",
+                  {},
+                  {"door"}},
         ScoreCase{"WeightedShareOfFullMarks",  // got 1*2 + 2*1 = 4 of 6 -> 66.7
-                  {{"light", "good"}, {"kitchen", "fair"}}, false, 67, "Fine", {}, {}},
+                  {{"light", "good"}, {"kitchen", "fair"}},
+                  false,
+                  67,
+                  "Fine",
+                  {},
+                  {}},
         ScoreCase{"HalvesRoundAwayFromZero",  // 3*1 + 1*2 = 5 of 8 -> 62.5
-                  {{"door", "fair"}, {"light", "good"}}, false, 63, "Fine", {}, {}},
-        ScoreCase{"FullMarks", {{"door", "good"}, {"kitchen", "good"}, {"light", "good"}}, false,
-                  100, "Great", {}, {}},
+                  {{"door", "fair"}, {"light", "good"}},
+                  false,
+                  63,
+                  "Fine",
+                  {},
+                  {}},
+        ScoreCase{"FullMarks",
+                  {{"door", "good"}, {"kitchen", "good"}, {"light", "good"}},
+                  false,
+                  100,
+                  "Great",
+                  {},
+                  {}},
         ScoreCase{"UnratedPointsDoNotLowerTheScore",  // 3*2 + 1*1 = 7 of 8 -> 87.5
-                  {{"door", "good"}, {"light", "fair"}}, false, 88, "Great", {}, {}},
+                  {{"door", "good"}, {"light", "fair"}},
+                  false,
+                  88,
+                  "Great",
+                  {},
+                  {}},
         ScoreCase{"PoorPointsInChecklistOrder",
-                  {{"light", "poor"}, {"kitchen", "poor"}, {"door", "poor"}}, false, 0, "Weak",
-                  {"door", "light"}, {"kitchen"}},
+                  {{"light", "poor"}, {"kitchen", "poor"}, {"door", "poor"}},
+                  false,
+                  0,
+                  "Weak",
+                  {"door", "light"},
+                  {"kitchen"}},
         ScoreCase{"RentingWeighsTenantPointsThreeTimes",  // door 3*2=6, kitchen 1*0 -> 6 of 8
-                  {{"door", "good"}, {"kitchen", "poor"}}, true, 75, "Great", {}, {"kitchen"}}),
+                  {{"door", "good"}, {"kitchen", "poor"}},
+                  true,
+                  75,
+                  "Great",
+                  {},
+                  {"kitchen"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ChecklistScoreEdgeTest, BandMinimumIsInclusive) {
   Json doc = smallDocument();
-  doc["bands"] = Json::parse(R"([{"label":"Top","min":67,"advice":""},{"label":"Low","min":0,"advice":""}])");
+  doc["bands"] =
+      Json::parse(R"([{"label":"Top","min":67,"advice":""},{"label":"Low","min":0,"advice":""}])");
   PracticeData d(doc);
   EXPECT_EQ(checklistScore(d, "flat", {{"light", "good"}, {"kitchen", "fair"}}, false).band, "Top");
 }
@@ -141,15 +188,16 @@ TEST_P(SeverityTest, MatchesTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SeverityTest,
-    ::testing::Values(SeverityCase{"high", true, false, "Medium"}, SeverityCase{"high", true, true, "High"},
-                      SeverityCase{"high", false, false, "High"}, SeverityCase{"high", false, true, "High"},
-                      SeverityCase{"medium", true, false, "Low"}, SeverityCase{"medium", true, true, "Medium"},
-                      SeverityCase{"medium", false, false, "Medium"}, SeverityCase{"medium", false, true, "High"},
-                      SeverityCase{"low", true, false, "Low"}, SeverityCase{"low", true, true, "Low"},
-                      SeverityCase{"low", false, false, "Low"}, SeverityCase{"low", false, true, "Medium"},
-                      // The match is exact: anything else counts as medium.
-                      SeverityCase{"HIGH", true, false, "Low"}, SeverityCase{"", false, true, "High"},
-                      SeverityCase{"severe", false, false, "Medium"}));
+    ::testing::Values(
+        SeverityCase{"high", true, false, "Medium"}, SeverityCase{"high", true, true, "High"},
+        SeverityCase{"high", false, false, "High"}, SeverityCase{"high", false, true, "High"},
+        SeverityCase{"medium", true, false, "Low"}, SeverityCase{"medium", true, true, "Medium"},
+        SeverityCase{"medium", false, false, "Medium"}, SeverityCase{"medium", false, true, "High"},
+        SeverityCase{"low", true, false, "Low"}, SeverityCase{"low", true, true, "Low"},
+        SeverityCase{"low", false, false, "Low"}, SeverityCase{"low", false, true, "Medium"},
+        // The match is exact: anything else counts as medium.
+        SeverityCase{"HIGH", true, false, "Low"}, SeverityCase{"", false, true, "High"},
+        SeverityCase{"severe", false, false, "Medium"}));
 
 TEST(SeverityRankTest, HighFirst) {
   EXPECT_LT(severityRank("High"), severityRank("Medium"));
@@ -177,25 +225,27 @@ TEST_P(PlanDayTest, CountsFromOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calendar, PlanDayTest,
-    ::testing::Values(DayCase{date(2025, 3, 1), date(2025, 3, 1), 30, 1},      // start day
-                      DayCase{date(2025, 3, 2), date(2025, 3, 1), 30, 0},      // starts tomorrow
-                      DayCase{date(2025, 3, 1), date(2025, 4, 10), 30, 30},    // 40 days on
-                      DayCase{date(2025, 3, 1), date(2025, 3, 30), 30, 30},    // last day
-                      DayCase{date(2025, 2, 27), date(2025, 3, 1), 30, 3},     // across February
-                      DayCase{date(2024, 2, 28), date(2024, 3, 1), 30, 3},     // leap day
-                      DayCase{date(2024, 12, 31), date(2025, 1, 1), 30, 2},    // new year
-                      DayCase{date(2025, 3, 1), date(2025, 3, 5), 0, 0},       // no plan length
-                      DayCase{date(2025, 3, 1), date(2025, 3, 5), -4, 0},      // nonsense length
+    ::testing::Values(DayCase{date(2025, 3, 1), date(2025, 3, 1), 30, 1},    // start day
+                      DayCase{date(2025, 3, 2), date(2025, 3, 1), 30, 0},    // starts tomorrow
+                      DayCase{date(2025, 3, 1), date(2025, 4, 10), 30, 30},  // 40 days on
+                      DayCase{date(2025, 3, 1), date(2025, 3, 30), 30, 30},  // last day
+                      DayCase{date(2025, 2, 27), date(2025, 3, 1), 30, 3},   // across February
+                      DayCase{date(2024, 2, 28), date(2024, 3, 1), 30, 3},   // leap day
+                      DayCase{date(2024, 12, 31), date(2025, 1, 1), 30, 2},  // new year
+                      DayCase{date(2025, 3, 1), date(2025, 3, 5), 0, 0},     // no plan length
+                      DayCase{date(2025, 3, 1), date(2025, 3, 5), -4, 0},    // nonsense length
                       DayCase{date(2000, 1, 1), date(2099, 1, 1), 30, 30}));
 
 TEST(PlanWeekTest, SevenDaysAWeekAndTheLastWeekRunsOn) {
-  const std::vector<std::pair<int, int>> cases = {{0, 0}, {1, 0},  {7, 0},  {8, 1},  {14, 1},
+  const std::vector<std::pair<int, int>> cases = {{0, 0},  {1, 0},  {7, 0},  {8, 1},  {14, 1},
                                                   {15, 2}, {21, 2}, {22, 3}, {30, 3}, {99, 3}};
   for (auto [day, week] : cases) EXPECT_EQ(planWeek(day), week) << day;
 }
 
 TEST(DiaryAverageTest, AveragesOnlyTheDaysThatHoldTheKey) {
-  Diary diary = {{2, {{"sleep", 3}}}, {5, {{"sleep", 4}, {"calm", 1}}}, {6, {{"calm", 5}}},
+  Diary diary = {{2, {{"sleep", 3}}},
+                 {5, {{"sleep", 4}, {"calm", 1}}},
+                 {6, {{"calm", 5}}},
                  {9, {{"sleep", 1}}}};
   EXPECT_EQ(diaryAverage(diary, "sleep", 1, 7), 3.5);
   EXPECT_EQ(diaryAverage(diary, "calm", 1, 7), 3.0);

@@ -70,6 +70,8 @@ inline std::string readFile(const std::string& path) {
   return s.str();
 }
 
-inline std::string shippedContentText() { return readFile(sourceAssetsDir() + "/data/practice.json"); }
+inline std::string shippedContentText() {
+  return readFile(sourceAssetsDir() + "/data/practice.json");
+}
 
 }  // namespace vaastu::practice_test

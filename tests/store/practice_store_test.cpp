@@ -20,7 +20,8 @@ const std::string kConsultant(prefkey::kPracticeConsultant);
 const std::string kSuffix(prefkey::kUnreadableSuffix);
 
 std::shared_ptr<Audit> audit(std::string id, std::string consultant = "") {
-  auto a = std::make_shared<Audit>(std::move(id), "2025-03-07", std::move(consultant), "2025-03-28");
+  auto a =
+      std::make_shared<Audit>(std::move(id), "2025-03-07", std::move(consultant), "2025-03-28");
   a->client = "Client " + a->id;
   return a;
 }
@@ -32,10 +33,12 @@ std::shared_ptr<PropertyEval> property(std::string id) {
 }
 
 Json storedValues() {
-  return Json{{kProperties, R"([{"id":"p1","name":"Lake View","kind":"flat","ratings":{"entrance":"good"}}])"},
-              {kPlans, R"({"home":{"start":"2025-03-01","done":["0.1"],"diary":{"2":{"sleep":4}}}})"},
-              {kAudits, R"([{"id":"a2","client":"Rao"},{"id":"a1","client":"Mehta"}])"},
-              {kConsultant, "R. Sharma"}};
+  return Json{
+      {kProperties,
+       R"([{"id":"p1","name":"Lake View","kind":"flat","ratings":{"entrance":"good"}}])"},
+      {kPlans, R"({"home":{"start":"2025-03-01","done":["0.1"],"diary":{"2":{"sleep":4}}}})"},
+      {kAudits, R"([{"id":"a2","client":"Rao"},{"id":"a1","client":"Mehta"}])"},
+      {kConsultant, "R. Sharma"}};
 }
 
 class PracticeStoreTest : public testing::TempPrefsFixture {
@@ -243,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"PropertiesTooDeep", kProperties, std::string(5000, '[')},
         Unreadable{"PlansAList", kPlans, "[]"},
         Unreadable{"PlanRunANumber", kPlans, R"({"home":3})"},
-        Unreadable{"PlanDiaryValueAText", kPlans, R"({"home":{"start":"x","diary":{"1":{"a":"b"}}}})"},
+        Unreadable{"PlanDiaryValueAText", kPlans,
+                   R"({"home":{"start":"x","diary":{"1":{"a":"b"}}}})"},
         Unreadable{"ConsultantAnInteger", kConsultant, 7},
         Unreadable{"ConsultantAnObject", kConsultant, Json{{"name", "x"}}}),
     [](const auto& info) { return info.param.name; });
@@ -276,7 +280,7 @@ TEST_F(PracticeStoreTest, AChangeBeforeInitEndsNeverOverwritesTheStoredState) {
   seed(storedValues());
   QSignalSpy spy(&store, &PracticeStore::changed);
   auto loading = store.init();
-  ASSERT_FALSE(store.loaded());  // the preference store is still reading its file
+  ASSERT_FALSE(store.loaded());        // the preference store is still reading its file
   auto saved = store.notifyChanged();  // the store is still empty: nothing may be written yet
   ASSERT_TRUE(waitFor(saved));
   ASSERT_TRUE(waitFor(loading));

@@ -52,8 +52,10 @@ CliRun runCli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   CliRun run;
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
@@ -154,13 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{"ScoreAbsent",
                {"checklist-score", "flat", "false", R"({"door":"superb"})"},
                R"({"score":null,"band":"","hardLimits":[],"fixables":[]})"},
-        OkCase{"ScoreUnknownKind", {"checklist-score", "villa", "false", "{}"},
+        OkCase{"ScoreUnknownKind",
+               {"checklist-score", "villa", "false", "{}"},
                R"({"score":null,"band":"","hardLimits":[],"fixables":[]})"},
         OkCase{"PlanDayStart", {"plan-day", "2025-03-01", "2025-03-01", "30"}, "1"},
         OkCase{"PlanDayBeforeStart", {"plan-day", "2025-03-02", "2025-03-01", "30"}, "0"},
         OkCase{"PlanDayCapped", {"plan-day", "2025-03-01", "2025-04-10", "30"}, "30"},
         OkCase{"PlanDayLeapYear", {"plan-day", "2024-02-28", "2024-03-01", "30"}, "3"},
-        OkCase{"AuditTextEmpty", {"audit-text", "{}"},
+        OkCase{"AuditTextEmpty",
+               {"audit-text", "{}"},
                std::string("Vaastu audit — Client\n\n\n") + kClosing},
         OkCase{"AuditTextRanked",
                {"audit-text",
@@ -173,9 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "• [Low] North: Clutter\n\n"
                            "Next check-in: 28 Mar 2025\n\n") +
                    kClosing},
-        OkCase{"PlanText",
-               {"plan-text", "home", R"({"start":"2025-03-01","done":["0.0","1.0"]})", "2025-03-05"},
-               std::string("Home plan\nDay 5 / 30 · 2 / 3 tasks done\n\nSmall steps.\n\n") + kClosing},
+        OkCase{
+            "PlanText",
+            {"plan-text", "home", R"({"start":"2025-03-01","done":["0.0","1.0"]})", "2025-03-05"},
+            std::string("Home plan\nDay 5 / 30 · 2 / 3 tasks done\n\nSmall steps.\n\n") + kClosing},
         OkCase{"ComparisonText",
                {"comparison-text",
                 R"([{"id":"1","kind":"plot"},
@@ -188,21 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
                            "• Unnamed property (Plot): not rated yet\n\n"
                            "One lens.\n\n") +
                    kClosing},
-        OkCase{"RecordFinding", {"record", "finding", R"({"id":"1","reversible":null})"},
-               R"({"id":"1","zone":"C","issue":"","reason":"","impact":"medium","remedy":"","reversible":true,"relevant":false})"},
-        OkCase{"RecordProperty", {"record", "property", R"({"id":7,"rental":"yes","essentials":["a","a"]})"},
-               R"({"id":"7","name":"","kind":"flat","notes":"","rental":false,"ratings":{},"essentials":["a"]})"},
-        OkCase{"RecordPlan", {"record", "plan", R"({"start":"2025-03-01","diary":{"3":{"sleep":4.5},"word":{"x":1}}})"},
+        OkCase{
+            "RecordFinding",
+            {"record", "finding", R"({"id":"1","reversible":null})"},
+            R"({"id":"1","zone":"C","issue":"","reason":"","impact":"medium","remedy":"","reversible":true,"relevant":false})"},
+        OkCase{
+            "RecordProperty",
+            {"record", "property", R"({"id":7,"rental":"yes","essentials":["a","a"]})"},
+            R"({"id":"7","name":"","kind":"flat","notes":"","rental":false,"ratings":{},"essentials":["a"]})"},
+        OkCase{"RecordPlan",
+               {"record", "plan",
+                R"({"start":"2025-03-01","diary":{"3":{"sleep":4.5},"word":{"x":1}}})"},
                R"({"start":"2025-03-01","done":[],"diary":{"3":{"sleep":4.5}}})"},
-        OkCase{"RecordAudit", {"record", "audit", R"({"id":"a","concerns":["Health","Health"],"zones":{"N":{"there":5}}})"},
-               R"({"id":"a","client":"","phone":"","type":"Home","address":"","date":"","consultant":"",)"
-               R"("summary":"","followup":"","notes":"","concerns":["Health"],"stages":[],"documented":[],)"
-               R"("intake":{},"zones":{"N":{"there":"5"}},"findings":[],"strengths":[]})"}),
+        OkCase{
+            "RecordAudit",
+            {"record", "audit",
+             R"({"id":"a","concerns":["Health","Health"],"zones":{"N":{"there":5}}})"},
+            R"({"id":"a","client":"","phone":"","type":"Home","address":"","date":"","consultant":"",)"
+            R"("summary":"","followup":"","notes":"","concerns":["Health"],"stages":[],"documented":[],)"
+            R"("intake":{},"zones":{"N":{"there":"5"}},"findings":[],"strengths":[]})"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CliPracticeTest, TextsFollowTheLanguage) {
-  CliRun r = run({"audit-text", "--catalogue", cataloguePath(), "--lang", "hi",
-               R"({"date":"2025-03-07","findings":[{"zone":"NE","issue":"Toilet","impact":"high","relevant":true}]})"});
+  CliRun r = run(
+      {"audit-text", "--catalogue", cataloguePath(), "--lang", "hi",
+       R"({"date":"2025-03-07","findings":[{"zone":"NE","issue":"Toilet","impact":"high","relevant":true}]})"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "वास्तु ऑडिट — ग्राहक · 7 मार्च 2025\n\n• [उच्च] ईशान: Toilet\n\n"
@@ -247,22 +262,33 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ScoreRatingsAList", {"checklist-score", "flat", "false", "[]"}, "RATINGS"},
         UsageCase{"ScoreRentingNotABool", {"checklist-score", "flat", "1", "{}"}, "RENTING"},
         UsageCase{"PlanDayBadDate", {"plan-day", "2025-02-30", "2025-03-01", "30"}, "START"},
-        UsageCase{"PlanDayDateWithTime", {"plan-day", "2025-03-01", "2025-03-01T10:00", "30"}, "TODAY"},
+        UsageCase{
+            "PlanDayDateWithTime", {"plan-day", "2025-03-01", "2025-03-01T10:00", "30"}, "TODAY"},
         UsageCase{"PlanDayDaysNotInt", {"plan-day", "2025-03-01", "2025-03-01", "3x"}, "PLANDAYS"},
         UsageCase{"AuditFindingsAText", {"audit-text", R"({"findings":"none"})"}, "AUDIT"},
         UsageCase{"AuditNotAnObject", {"audit-text", "[]"}, "AUDIT"},
         UsageCase{"AuditTooDeep", {"audit-text", std::string(3000, '[')}, "AUDIT"},
         UsageCase{"PlanTextNoSuchPlan", {"plan-text", "work", "{}", "2025-03-01"}, "work"},
-        UsageCase{"PlanTextRunDiaryText", {"plan-text", "home", R"({"diary":"x"})", "2025-03-01"}, "RUN"},
+        UsageCase{
+            "PlanTextRunDiaryText", {"plan-text", "home", R"({"diary":"x"})", "2025-03-01"}, "RUN"},
         UsageCase{"ComparisonNotAList", {"comparison-text", "{}"}, "PROPERTIES"},
         UsageCase{"ComparisonElementAText", {"comparison-text", R"(["x"])"}, "PROPERTIES"},
         UsageCase{"RecordUnknownKind", {"record", "house", "{}"}, "KIND"},
         UsageCase{"RecordBadShape", {"record", "plan", R"({"done":"x"})"}, "JSON"},
-        UsageCase{"UnknownOption", {"severity", "--colour", "red", "high", "true", "true"}, "--colour"},
-        UsageCase{"UnknownLanguage", {"severity", "--lang", "klingon", "high", "true", "true"}, "klingon"},
-        UsageCase{"MissingContentFile", {"checklist-score", "--content", "/nonexistent/p.json", "flat", "false", "{}"}, "content"},
-        UsageCase{"ContentNotADocument", {"checklist-score", "--content", tempPath("array.json"), "flat", "false", "{}"}, "content"},
-        UsageCase{"MissingCatalogue", {"audit-text", "--catalogue", "/nonexistent/c.json", "{}"}, "catalogue"}),
+        UsageCase{
+            "UnknownOption", {"severity", "--colour", "red", "high", "true", "true"}, "--colour"},
+        UsageCase{"UnknownLanguage",
+                  {"severity", "--lang", "klingon", "high", "true", "true"},
+                  "klingon"},
+        UsageCase{"MissingContentFile",
+                  {"checklist-score", "--content", "/nonexistent/p.json", "flat", "false", "{}"},
+                  "content"},
+        UsageCase{"ContentNotADocument",
+                  {"checklist-score", "--content", tempPath("array.json"), "flat", "false", "{}"},
+                  "content"},
+        UsageCase{"MissingCatalogue",
+                  {"audit-text", "--catalogue", "/nonexistent/c.json", "{}"},
+                  "catalogue"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

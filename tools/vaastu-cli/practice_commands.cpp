@@ -81,7 +81,8 @@ bool parseBool(std::string_view what, const std::string& text) {
 
 std::chrono::year_month_day parseYmd(std::string_view what, const std::string& text) {
   auto date = text.size() == 10 ? parseDate(text) : std::nullopt;
-  if (!date) throw UsageError(std::string(what) + " must be a date as YYYY-MM-DD, got \"" + text + "\"");
+  if (!date)
+    throw UsageError(std::string(what) + " must be a date as YYYY-MM-DD, got \"" + text + "\"");
   return *date;
 }
 
@@ -125,8 +126,9 @@ TextMap parseRatings(const std::string& text) {
 
 Command make(std::string name, std::string synopsis, std::string summary, std::string example,
              std::function<std::string(const Args&)> run) {
-  return Command{std::move(name), synopsis + kOptionsSynopsis, std::move(summary),
-                 std::move(example), kPracticeGroup, std::move(run)};
+  return Command{std::move(name),    synopsis + kOptionsSynopsis,
+                 std::move(summary), std::move(example),
+                 kPracticeGroup,     std::move(run)};
 }
 
 const Registrar severityCommand{make(
@@ -139,18 +141,18 @@ const Registrar severityCommand{make(
       return dump(Json(severity(p[0], parseBool("REVERSIBLE", p[1]), parseBool("RELEVANT", p[2]))));
     })};
 
-const Registrar checklistScoreCommand{make(
-    "checklist-score", "KIND RENTING RATINGS",
-    "Checklist score of a property: KIND flat or plot, RENTING true or false, RATINGS a JSON "
-    "object of point key to rating key.",
-    R"(vaastu-cli checklist-score flat false '{"entrance":"good","kitchen":"poor"}')",
-    [](const Args& args) {
-      Setup s = setup(args, 3, "KIND RENTING RATINGS");
-      const auto& p = s.positional;
-      bool renting = parseBool("RENTING", p[1]);
-      TextMap ratings = parseRatings(p[2]);
-      return dump(checklistScore(s.content(), p[0], ratings, renting).toJson());
-    })};
+const Registrar checklistScoreCommand{
+    make("checklist-score", "KIND RENTING RATINGS",
+         "Checklist score of a property: KIND flat or plot, RENTING true or false, RATINGS a JSON "
+         "object of point key to rating key.",
+         R"(vaastu-cli checklist-score flat false '{"entrance":"good","kitchen":"poor"}')",
+         [](const Args& args) {
+           Setup s = setup(args, 3, "KIND RENTING RATINGS");
+           const auto& p = s.positional;
+           bool renting = parseBool("RENTING", p[1]);
+           TextMap ratings = parseRatings(p[2]);
+           return dump(checklistScore(s.content(), p[0], ratings, renting).toJson());
+         })};
 
 const Registrar planDayCommand{make(
     "plan-day", "START TODAY PLANDAYS",
@@ -158,8 +160,8 @@ const Registrar planDayCommand{make(
     "vaastu-cli plan-day 2025-03-01 2025-03-05 30", [](const Args& args) {
       Setup s = setup(args, 3, "START TODAY PLANDAYS");
       const auto& p = s.positional;
-      return dump(Json(planDay(parseYmd("START", p[0]), parseYmd("TODAY", p[1]),
-                               parseInt("PLANDAYS", p[2]))));
+      return dump(Json(
+          planDay(parseYmd("START", p[0]), parseYmd("TODAY", p[1]), parseInt("PLANDAYS", p[2]))));
     })};
 
 const Registrar auditTextCommand{make(
@@ -212,18 +214,18 @@ const Registrar comparisonTextCommand{make(
       return comparisonText(data, properties);
     })};
 
-const Registrar recordCommand{make(
-    "record", "KIND JSON",
-    "A record read from JSON and written back (KIND audit, finding, property or plan).",
-    R"(vaastu-cli record finding '{"id":"1","impact":"high"}')", [](const Args& args) {
-      Setup s = setup(args, 2, "KIND JSON");
-      const auto& p = s.positional;
-      if (p[0] == "audit") return dump(readRecord<Audit>("JSON", p[1]).toJson());
-      if (p[0] == "finding") return dump(readRecord<Finding>("JSON", p[1]).toJson());
-      if (p[0] == "property") return dump(readRecord<PropertyEval>("JSON", p[1]).toJson());
-      if (p[0] == "plan") return dump(readRecord<PlanRun>("JSON", p[1]).toJson());
-      throw UsageError("KIND must be audit, finding, property or plan, got \"" + p[0] + "\"");
-    })};
+const Registrar recordCommand{
+    make("record", "KIND JSON",
+         "A record read from JSON and written back (KIND audit, finding, property or plan).",
+         R"(vaastu-cli record finding '{"id":"1","impact":"high"}')", [](const Args& args) {
+           Setup s = setup(args, 2, "KIND JSON");
+           const auto& p = s.positional;
+           if (p[0] == "audit") return dump(readRecord<Audit>("JSON", p[1]).toJson());
+           if (p[0] == "finding") return dump(readRecord<Finding>("JSON", p[1]).toJson());
+           if (p[0] == "property") return dump(readRecord<PropertyEval>("JSON", p[1]).toJson());
+           if (p[0] == "plan") return dump(readRecord<PlanRun>("JSON", p[1]).toJson());
+           throw UsageError("KIND must be audit, finding, property or plan, got \"" + p[0] + "\"");
+         })};
 
 }  // namespace
 }  // namespace vaastu::cli
