@@ -108,6 +108,10 @@ struct BrokenShape {
   std::function<void(const PracticeData&)> read;
 };
 
+void PrintTo(const BrokenShape& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PracticeDataFailureTest : public ::testing::TestWithParam<BrokenShape> {};
 
 TEST_P(PracticeDataFailureTest, ThrowsPracticeError) {

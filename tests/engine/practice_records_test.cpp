@@ -100,6 +100,10 @@ struct FlagCase {
   bool relevant;    // true only when exactly true
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) {
+  *os << c.stored.dump();
+}
+
 class FindingFlagTest : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(FindingFlagTest, FlagsAreReadStrictly) {
@@ -180,6 +184,10 @@ struct BadShape {
   std::string json;
   std::function<void(const Json&)> read;
 };
+
+void PrintTo(const BadShape& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RecordShapeTest : public ::testing::TestWithParam<BadShape> {};
 

@@ -59,6 +59,10 @@ struct NiceDateCase {
   std::string expected;
 };
 
+void PrintTo(const NiceDateCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
+
 class NiceDateTest : public ::testing::TestWithParam<NiceDateCase> {};
 
 TEST_P(NiceDateTest, ShowsDatesAndLeavesOtherTextAlone) {

@@ -21,6 +21,10 @@ struct ScoreCase {
   std::vector<std::string> fixables;
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ChecklistScoreTest : public ::testing::TestWithParam<ScoreCase> {
  protected:
   PracticeData data{smallDocument()};
@@ -179,6 +183,10 @@ struct SeverityCase {
   std::string expected;
 };
 
+void PrintTo(const SeverityCase& c, std::ostream* os) {
+  *os << c.impact << (c.reversible ? " reversible" : "") << (c.relevant ? " relevant" : "");
+}
+
 class SeverityTest : public ::testing::TestWithParam<SeverityCase> {};
 
 TEST_P(SeverityTest, MatchesTheTable) {
@@ -209,12 +217,21 @@ constexpr year_month_day date(int y, unsigned m, unsigned d) {
   return year_month_day{year{y}, month{m}, day{d}};
 }
 
+std::string ymdText(year_month_day d) {
+  return std::to_string(int(d.year())) + "-" + std::to_string(unsigned(d.month())) + "-" +
+         std::to_string(unsigned(d.day()));
+}
+
 struct DayCase {
   year_month_day start;
   year_month_day today;
   int planDays;
   int expected;
 };
+
+void PrintTo(const DayCase& c, std::ostream* os) {
+  *os << ymdText(c.start) << " to " << ymdText(c.today) << " of " << c.planDays;
+}
 
 class PlanDayTest : public ::testing::TestWithParam<DayCase> {};
 

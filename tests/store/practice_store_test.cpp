@@ -208,6 +208,10 @@ struct Unreadable {
   Json stored;
 };
 
+void PrintTo(const Unreadable& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PracticeStoreUnreadableTest : public PracticeStoreTest,
                                     public ::testing::WithParamInterface<Unreadable> {};
 

@@ -129,6 +129,10 @@ struct OkCase {
   std::string out;  // stdout without the final newline
 };
 
+void PrintTo(const OkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CliPracticeOutput : public CliPracticeTest, public ::testing::WithParamInterface<OkCase> {};
 
 TEST_P(CliPracticeOutput, Prints) {
@@ -240,6 +244,10 @@ struct UsageCase {
   std::vector<std::string> args;
   std::string mentions;  // a word the message must contain
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CliPracticeUsage : public CliPracticeTest, public ::testing::WithParamInterface<UsageCase> {};
 
