@@ -12,21 +12,6 @@
 
 namespace vaastu {
 
-namespace {
-
-QLabel* emojiLabel(std::string_view icon, int pixelSize) {
-  auto* label = new QLabel(qs(icon));
-  QFont f = label->font();
-  f.setPixelSize(pixelSize);
-  label->setFont(f);
-  label->setFixedWidth(pixelSize + 14);
-  label->setAlignment(Qt::AlignCenter);
-  label->setAccessibleName(QString());
-  return label;
-}
-
-}  // namespace
-
 const QStringList& AnalyzerScreen::codes() {
   static const QStringList list = [] {
     QStringList l;

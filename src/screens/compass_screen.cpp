@@ -40,7 +40,7 @@ CompassScreen::CompassScreen(VaastuStore* store, QWidget* parent)
     b->setProperty("segment", true);
     b->setCheckable(true);
     b->setAutoExclusive(false);
-    b->setMinimumWidth(150);
+    b->setMinimumWidth(100);
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, zones] {
       if (_store && _store->compassZones() != zones) _store->setCompassZones(zones);

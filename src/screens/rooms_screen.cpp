@@ -75,12 +75,7 @@ RoomCardHeader::RoomCardHeader(const RoomRule& rule, QWidget* parent) : QAbstrac
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 10, 12, 10);
   row->setSpacing(12);
-  auto* icon = transparentLabel(new QLabel(qs(rule.icon)));
-  QFont iconFont = icon->font();
-  iconFont.setPixelSize(24);
-  icon->setFont(iconFont);
-  icon->setFixedWidth(36);
-  icon->setAlignment(Qt::AlignCenter);
+  auto* icon = transparentLabel(emojiLabel(rule.icon, 24));
   row->addWidget(icon, 0, Qt::AlignVCenter);
 
   auto* texts = new QVBoxLayout;
@@ -89,6 +84,8 @@ RoomCardHeader::RoomCardHeader(const RoomRule& rule, QWidget* parent) : QAbstrac
   titleLabel->setObjectName(QStringLiteral("roomTitle"));
   titleLabel->setFont(hudFont(15, 700, 0, title));
   titleLabel->setWordWrap(true);
+  // Children of a button would otherwise take the button text colour (secondary text).
+  titleLabel->setForegroundRole(QPalette::WindowText);
   texts->addWidget(titleLabel);
   auto* sub = transparentLabel(new QLabel(subtitle));
   sub->setObjectName(QStringLiteral("roomSubtitle"));
@@ -141,24 +138,20 @@ void RoomCardHeader::leaveEvent(QEvent* event) {
 
 // ---------------------------------------------------------------------------------------------
 
-RoomsScreen::RoomsScreen(QWidget* parent) : TabBody({}, parent) {
-  setObjectName(QStringLiteral("screen_rooms"));
-  for (const RoomRule& rule : roomTable()) addWidget(_buildCard(rule));
-}
-
-QWidget* RoomsScreen::_buildCard(const RoomRule& rule) {
-  auto* card = plainCardFrame();
-  card->setObjectName(QStringLiteral("rooms.card.") + qs(rule.room));
-  auto* col = new QVBoxLayout(card);
+RoomCard::RoomCard(const RoomRule& rule, QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("rooms.card.") + qs(rule.room));
+  setProperty("card", true);
+  setFrameShape(QFrame::NoFrame);
+  auto* col = new QVBoxLayout(this);
   col->setContentsMargins(4, 4, 4, 4);
   col->setSpacing(0);
 
-  auto* header = new RoomCardHeader(rule);
-  col->addWidget(header);
+  _header = new RoomCardHeader(rule, this);
+  col->addWidget(_header);
 
-  auto* details = new QWidget;
-  details->setObjectName(QStringLiteral("rooms.details.") + qs(rule.room));
-  auto* d = new QVBoxLayout(details);
+  _details = new QWidget(this);
+  _details->setObjectName(QStringLiteral("rooms.details.") + qs(rule.room));
+  auto* d = new QVBoxLayout(_details);
   d->setContentsMargins(16, 4, 16, 14);
   d->setSpacing(6);
   auto* note = wrapLabel(tq(rule.note), TextStyle::BodyMedium);
@@ -166,10 +159,14 @@ QWidget* RoomsScreen::_buildCard(const RoomRule& rule) {
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   d->addWidget(note);
   d->addSpacing(2);
-  d->addWidget(directionLine(tq("Ideal"), QColor(hud::good), directionNames(rule.ideal)));
-  if (!rule.good.empty())
-    d->addWidget(directionLine(tq("Acceptable"), QColor(hud::caution), directionNames(rule.good)));
-  d->addWidget(directionLine(tq("Avoid"), QColor(hud::bad), directionNames(rule.bad)));
+  auto addLine = [&](std::string_view label, QRgb colour, const CodeList& codes, const char* name) {
+    QWidget* line = directionLine(tq(label), QColor(colour), RoomsScreen::directionNames(codes));
+    line->setObjectName(QString::fromLatin1(name));
+    d->addWidget(line);
+  };
+  addLine("Ideal", hud::good, rule.ideal, "line.ideal");
+  if (!rule.good.empty()) addLine("Acceptable", hud::caution, rule.good, "line.acceptable");
+  addLine("Avoid", hud::bad, rule.bad, "line.avoid");
 
   auto* remedy = new QFrame;
   remedy->setObjectName(QStringLiteral("remedyBox"));
@@ -187,22 +184,24 @@ QWidget* RoomsScreen::_buildCard(const RoomRule& rule) {
   d->addSpacing(4);
   d->addWidget(remedy);
 
-  details->setVisible(false);
-  col->addWidget(details);
-  connect(header, &QAbstractButton::toggled, details, &QWidget::setVisible);
-
-  _headers.append(header);
-  _details.append(details);
-  return alignedCard(card);
+  _details->setVisible(false);
+  col->addWidget(_details);
+  connect(_header, &QAbstractButton::toggled, _details, &QWidget::setVisible);
 }
 
-bool RoomsScreen::isExpanded(int index) const {
-  const RoomCardHeader* h = header(index);
-  return h && h->isChecked();
-}
+bool RoomCard::isExpanded() const { return _header->isChecked(); }
 
-void RoomsScreen::setExpanded(int index, bool expanded) {
-  if (RoomCardHeader* h = header(index)) h->setChecked(expanded);
+void RoomCard::setExpanded(bool expanded) { _header->setChecked(expanded); }
+
+// ---------------------------------------------------------------------------------------------
+
+RoomsScreen::RoomsScreen(QWidget* parent) : TabBody({}, parent) {
+  setObjectName(QStringLiteral("screen_rooms"));
+  for (const RoomRule& rule : roomTable()) {
+    auto* card = new RoomCard(rule);
+    _cards.append(card);
+    addWidget(alignedCard(card));
+  }
 }
 
 }  // namespace vaastu

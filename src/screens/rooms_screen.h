@@ -2,6 +2,7 @@
 // The Rooms tab: a read-only guide to where each room of the home belongs, where it is
 // acceptable, where it must not be, and the remedy when it is misplaced.
 #include <QAbstractButton>
+#include <QFrame>
 #include <QList>
 
 #include <array>
@@ -32,6 +33,22 @@ class RoomCardHeader : public QAbstractButton {
   bool _hover = false;
 };
 
+// One room of the guide: the header row and, while expanded, the note, the direction lines
+// and the remedy. The expansion belongs to the card alone.
+class RoomCard : public QFrame {
+  Q_OBJECT
+ public:
+  explicit RoomCard(const RoomRule& rule, QWidget* parent = nullptr);
+  RoomCardHeader* header() const { return _header; }
+  QWidget* details() const { return _details; }
+  bool isExpanded() const;
+  void setExpanded(bool expanded);
+
+ private:
+  RoomCardHeader* _header;
+  QWidget* _details;
+};
+
 class RoomsScreen : public TabBody {
   Q_OBJECT
  public:
@@ -43,16 +60,11 @@ class RoomsScreen : public TabBody {
 
   explicit RoomsScreen(QWidget* parent = nullptr);
 
-  int cardCount() const { return static_cast<int>(_headers.size()); }
-  RoomCardHeader* header(int index) const { return _headers.value(index); }
-  QWidget* details(int index) const { return _details.value(index); }
-  bool isExpanded(int index) const;
-  void setExpanded(int index, bool expanded);
+  int cardCount() const { return static_cast<int>(_cards.size()); }
+  RoomCard* card(int index) const { return _cards.value(index); }
 
  private:
-  QWidget* _buildCard(const RoomRule& rule);
-  QList<RoomCardHeader*> _headers;
-  QList<QWidget*> _details;
+  QList<RoomCard*> _cards;
 };
 
 }  // namespace vaastu

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -720,6 +721,23 @@ QWidget* alignedCard(QWidget* card, QWidget* parent) {
   layout->setContentsMargins(m, 4, m, 4);
   layout->addWidget(card);
   return host;
+}
+
+QFont emojiFont(int pixelSize) {
+  QFont f = QApplication::font();
+  f.setFamilies({QStringLiteral("Noto Color Emoji"), QStringLiteral("Apple Color Emoji"),
+                 QStringLiteral("Segoe UI Emoji"), f.family()});
+  f.setPixelSize(pixelSize);
+  return f;
+}
+
+QLabel* emojiLabel(std::string_view icon, int pixelSize, QWidget* parent) {
+  auto* label = new QLabel(qs(icon), parent);
+  label->setObjectName(QStringLiteral("emoji"));
+  label->setFont(emojiFont(pixelSize));
+  label->setFixedWidth(pixelSize + 14);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
 }
 
 QLabel* wrapLabel(const QString& text, TextStyle style, const QColor& colour, QWidget* parent) {

@@ -224,6 +224,12 @@ QFrame* plainCardFrame(QWidget* parent = nullptr);
 // room around themselves for their glow).
 QWidget* alignedCard(QWidget* card, QWidget* parent = nullptr);
 
+// The colour-emoji font at a pixel size. Named explicitly: with plain font fallback, emoji
+// that carry a presentation selector (🛏️, 🛋️) come out as monochrome text symbols.
+QFont emojiFont(int pixelSize);
+// A centred label showing an emoji icon.
+QLabel* emojiLabel(std::string_view icon, int pixelSize, QWidget* parent = nullptr);
+
 // A label that wraps, selectable by mouse, in a text style and an optional colour.
 QLabel* wrapLabel(const QString& text, TextStyle style, const QColor& colour = QColor(),
                   QWidget* parent = nullptr);
