@@ -1,7 +1,12 @@
 #include "theme.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringBuilder>
+#include <QTemporaryDir>
+
+#include "widgets/icons.h"
 
 #include <algorithm>
 #include <array>
@@ -63,6 +68,18 @@ HudTheme& current() {
 
 bool isLatinOnly(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0250; });
+}
+
+// Style sheets take images by path only: the few glyphs they need are drawn from the icon
+// font into a private temporary folder once per colour and run.
+QString styleImage(std::string_view icon, const QColor& colour) {
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vaastu-ui-XXXXXX"));
+  if (!dir.isValid()) return {};
+  const QString path = dir.filePath(QString::fromLatin1(icon.data(), qsizetype(icon.size())) +
+                                    QLatin1Char('_') + colour.name(QColor::HexArgb).mid(1) +
+                                    QStringLiteral(".png"));
+  if (!QFile::exists(path) && !iconPixmap(icon, 18, colour).save(path)) return {};
+  return QDir::fromNativeSeparators(path);
 }
 
 }  // namespace
@@ -257,7 +274,7 @@ QString HudTheme::styleSheet() const {
        cssColor(onPrimary) % u"; border: none; border-radius: 16px; padding: 14px 18px; }\n";
   s += u"QPushButton[chip=\"true\"] { background: " % chip % u"; color: " % onSurf %
        u"; border: 1px solid " % out % u"; border-radius: 16px; padding: 6px 12px; "
-       u"font-weight: 600; }\n";
+       u"min-height: 20px; font-weight: 600; }\n";
   s += u"QPushButton[chip=\"true\"]:checked { background: " % a(0.18) % u"; color: " % acc %
        u"; border-color: " % a(0.50) % u"; }\n";
   s += u"QPushButton[segment=\"true\"] { background: transparent; color: " % onSurf %
@@ -280,8 +297,11 @@ QString HudTheme::styleSheet() const {
   s += u"QLineEdit:disabled, QComboBox:disabled { color: " % disabledText % u"; }\n";
   s += u"QComboBox { padding-right: 28px; }\n";
   s += u"QComboBox:focus, QComboBox:on { padding-right: 27px; }\n";
-  s += u"QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; "
-       u"subcontrol-position: center right; }\n";
+  s += u"QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; "
+       u"width: 28px; border: none; background: transparent; }\n";
+  const QString arrow = styleImage("expand_more", onSurfaceVariant);
+  if (!arrow.isEmpty())
+    s += u"QComboBox::down-arrow { image: url(" % arrow % u"); width: 18px; height: 18px; }\n";
   s += u"QComboBox QAbstractItemView { background: " % surf % u"; color: " % onSurf %
        u"; border: 1px solid " % a(0.35) % u"; selection-background-color: " % a(0.14) %
        u"; selection-color: " % acc % u"; outline: none; padding: 4px; }\n";

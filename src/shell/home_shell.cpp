@@ -167,20 +167,34 @@ NavEntry::NavEntry(Kind kind, std::string_view iconName, const QString& label, Q
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QRect NavEntry::_labelRect(int w) const {
+QFont NavEntry::_railFont(bool selected) const {
   QFont f = font();
-  f.setWeight(QFont::ExtraBold);
-  const QFontMetrics fm(f);
-  const QRect bound = fm.boundingRect(QRect(0, 0, w - 8, 1000),
+  f.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
+  const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  // Some scripts have single words wider than the rail: shrink rather than clip them.
+  for (int px = 11; px >= 9; --px) {
+    f.setPixelSize(px);
+    const QFontMetrics fm(f);
+    int widest = 0;
+    for (const QString& w : words) widest = std::max(widest, fm.horizontalAdvance(w));
+    if (widest <= railWidth - 8) break;
+  }
+  return f;
+}
+
+QRect NavEntry::_labelRect() const {
+  // Measured in the heavier weight so that selecting an entry never adds a line.
+  const QFontMetrics fm(_railFont(true));
+  const QRect bound = fm.boundingRect(QRect(0, 0, railWidth - 8, 1000),
                                       Qt::AlignHCenter | Qt::TextWordWrap, text());
-  const int lines = std::clamp(bound.height() / std::max(1, fm.lineSpacing()), 1, 2);
-  return QRect(4, kRailTop + kRailPill + 3, w - 8, lines * fm.lineSpacing());
+  const int step = std::max(1, fm.lineSpacing());
+  const int lines = std::clamp((bound.height() + step / 2) / step, 1, 2);
+  return QRect(4, kRailTop + kRailPill + 3, railWidth - 8, lines * fm.lineSpacing() + 1);
 }
 
 QSize NavEntry::sizeHint() const {
   if (_kind == Kind::Drawer) return QSize(240, 52);
-  const QRect label = _labelRect(railWidth);
-  return QSize(railWidth, label.bottom() + 1 + 6);
+  return QSize(railWidth, _labelRect().bottom() + 1 + 6);
 }
 
 void NavEntry::enterEvent(QEnterEvent* e) {
@@ -201,10 +215,8 @@ void NavEntry::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const bool on = isChecked();
   const QColor fg = on ? th.primary : th.onSurfaceVariant;
-  QFont f = font();
-  f.setWeight(on ? QFont::ExtraBold : QFont::DemiBold);
-  p.setFont(f);
   if (_kind == Kind::Rail) {
+    p.setFont(_railFont(on));
     const QRectF pill((width() - 56) / 2.0, kRailTop, 56, kRailPill);
     if (on || _hover || hasFocus()) {
       p.setPen(Qt::NoPen);
@@ -214,10 +226,11 @@ void NavEntry::paintEvent(QPaintEvent*) {
     const QPixmap pm = iconPixmap(_icon, 22, fg);
     p.drawPixmap(QPointF(pill.center().x() - 11, pill.center().y() - 11), pm);
     p.setPen(fg);
-    const QRect label = _labelRect(width());
-    const QString shown = text();
-    p.drawText(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, shown);
+    p.drawText(_labelRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
   } else {
+    QFont f = font();
+    f.setWeight(on ? QFont::ExtraBold : QFont::DemiBold);
+    p.setFont(f);
     const QRectF row = QRectF(rect()).adjusted(12, 2, -12, -2);
     if (on || _hover || hasFocus()) {
       p.setPen(Qt::NoPen);
@@ -229,7 +242,7 @@ void NavEntry::paintEvent(QPaintEvent*) {
     p.setPen(on ? th.primary : th.onSurface);
     const QRectF label = row.adjusted(56, 0, -12, 0);
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-               fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(label.width())));
+               QFontMetrics(f).elidedText(text(), Qt::ElideRight, static_cast<int>(label.width())));
   }
 }
 
@@ -435,21 +448,23 @@ QWidget* HomeShell::_buildRail() {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setWidgetResizable(true);
-  scroll->setFixedWidth(NavEntry::railWidth + 8);
+  // Room for the rail and a scroll bar, so entries keep their width on short windows.
+  scroll->setFixedWidth(NavEntry::railWidth + 12);
 
   auto* rail = new QWidget;
   rail->setObjectName(QStringLiteral("sideRail"));
   rail->setAttribute(Qt::WA_StyledBackground);
   auto* column = new QVBoxLayout(rail);
-  column->setContentsMargins(4, 8, 4, 8);
+  column->setContentsMargins(2, 8, 0, 8);
   column->setSpacing(0);
   for (size_t i = 0; i < vaastuTabs.size(); ++i) {
     const VaastuTab& tab = vaastuTabs[i];
     auto* entry = new NavEntry(NavEntry::Kind::Rail, tab.icon, tq(tab.label), rail);
+    entry->setFixedWidth(NavEntry::railWidth);
     entry->setObjectName(QStringLiteral("rail_") + qs(tab.key));
     const int index = static_cast<int>(i);
     connect(entry, &NavEntry::clicked, this, [this, index] { setCurrentTab(index); });
-    column->addWidget(entry);
+    column->addWidget(entry, 0, Qt::AlignLeft);
     _railEntries.append(entry);
   }
   column->addStretch(1);

@@ -80,7 +80,7 @@ class NavEntry : public QAbstractButton {
   QSize minimumSizeHint() const override { return sizeHint(); }
   bool hasHeightForWidth() const override { return false; }
 
-  static constexpr int railWidth = 92;
+  static constexpr int railWidth = 96;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -88,7 +88,9 @@ class NavEntry : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
-  QRect _labelRect(int width) const;
+  // The rail label's font (shrunk until its longest word fits) and its box (at most 2 lines).
+  QFont _railFont(bool selected) const;
+  QRect _labelRect() const;
   Kind _kind;
   std::string_view _icon;
   bool _hover = false;
