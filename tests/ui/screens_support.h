@@ -123,6 +123,12 @@ inline QStringList labelTexts(const QWidget* root) {
   return out;
 }
 
+inline QStringList qsl(std::initializer_list<const char*> items) {
+  QStringList out;
+  for (const char* i : items) out << QString::fromUtf8(i);
+  return out;
+}
+
 inline QString str(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 }  // namespace vaastu::screentest
