@@ -1,0 +1,205 @@
+// Every text the Compass, Analyzer, Rooms and Plot screens look up is translated into every
+// language, and the screens built in each language show no English text that has a
+// translation (a forgotten lookup).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/vaastu.h"
+#include "screens/analyzer_screen.h"
+#include "screens/compass_screen.h"
+#include "screens/plot_screen.h"
+#include "screens/rooms_screen.h"
+#include "screens_support.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+namespace {
+
+using namespace screentest;
+using Keys = std::set<std::string, std::less<>>;
+
+void add(Keys& keys, std::string_view key) {
+  if (!key.empty()) keys.emplace(key);
+}
+
+template <typename List>
+void addAll(Keys& keys, const List& list) {
+  for (std::string_view k : list) add(keys, k);
+}
+
+void addBands(Keys& keys) {
+  for (int score = 0; score <= 100; ++score) {
+    const ScoreBand b = scoreBand(score);
+    add(keys, b.band);
+    add(keys, b.verdict);
+  }
+}
+
+Keys compassKeys() {
+  Keys k;
+  addAll(k, CompassScreen::fixedTexts);
+  for (const DirectionInfo& d : directionTable())
+    for (std::string_view s : {d.name, d.sanskrit, d.deity, d.planet, d.element, d.color,
+                               d.governs, d.ideal, d.avoid})
+      add(k, s);
+  for (const ZoneInfo& z : zoneTable())
+    for (std::string_view s : {z.name, z.element, z.governs, z.ideal, z.activate}) add(k, s);
+  const CentreInfo& c = centreRecord();
+  for (std::string_view s : {c.name, c.governs, c.ideal, c.avoid}) add(k, s);
+  return k;
+}
+
+Keys analyzerKeys() {
+  Keys k;
+  addAll(k, AnalyzerScreen::fixedTexts);
+  add(k, "— not set —");
+  add(k, "Select…");
+  for (std::string_view room : AnalyzerScreen::rooms) {
+    add(k, room);
+    if (const RoomRule* r = findRoom(room)) add(k, r->remedy);
+  }
+  for (const QString& name : AnalyzerScreen::codeNames()) add(k, name.toStdString());
+  addBands(k);
+  return k;
+}
+
+Keys roomsKeys() {
+  Keys k;
+  addAll(k, RoomsScreen::fixedTexts);
+  for (const RoomRule& r : roomTable())
+    for (std::string_view s : {r.room, r.note, r.remedy}) add(k, s);
+  return k;
+}
+
+Keys plotKeys() {
+  Keys k;
+  addAll(k, PlotScreen::fixedTexts);
+  for (const PlotShape& s : plotShapes())
+    for (std::string_view v : {s.label, s.quality, s.note}) add(k, v);
+  for (auto table : {cutCornerTable(), extendedCornerTable(), roadTable(), slopeTable()})
+    for (const CornerRule& r : table)
+      for (std::string_view v : {r.quality, r.note, r.remedy}) add(k, v);
+  for (const DirectionInfo& d : directionTable()) add(k, d.name);
+  for (std::string_view what : {"Shape", "Cut corner", "Extended corner", "Road / thrust", "Slope toward"})
+    add(k, what);
+  addBands(k);
+  return k;
+}
+
+struct ScreenKeys {
+  const char* screen;
+  Keys (*keys)();
+};
+
+const ScreenKeys kScreens[] = {{"compass", compassKeys},
+                               {"analyzer", analyzerKeys},
+                               {"rooms", roomsKeys},
+                               {"plot", plotKeys}};
+
+TEST(ScreensCatalogue, EveryKeyOfTheFourScreensIsTranslatedIntoEveryLanguage) {
+  ASSERT_TRUE(loadCatalogue(uitest::packagedCatalogue()));
+  std::vector<std::string> missing;
+  for (const ScreenKeys& s : kScreens) {
+    const Keys keys = s.keys();
+    EXPECT_GT(keys.size(), 10u) << s.screen;
+    for (const Language& lang : languages()) {
+      if (lang.code == "en") continue;
+      for (const std::string& key : keys) {
+        if (!hasTranslation(lang.code, key)) {
+          missing.push_back(std::string(s.screen) + " " + std::string(lang.code) + ": " + key);
+          continue;
+        }
+        setCurrentLanguage(lang.code);
+        if (t(key).empty())
+          missing.push_back(std::string(s.screen) + " " + std::string(lang.code) + " (empty): " + key);
+      }
+    }
+  }
+  setCurrentLanguage("en");
+  std::string all;
+  for (const auto& m : missing) all += m + "\n";
+  EXPECT_TRUE(missing.empty()) << missing.size() << " missing:\n" << all;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Every text a screen shows: labels (rich text as plain), buttons, combo items and hints,
+// pills, chips.
+QStringList shownTexts(const QWidget* root) {
+  QStringList out;
+  for (const QLabel* l : root->findChildren<QLabel*>()) {
+    QString text = l->text();
+    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+      text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    out << text;
+  }
+  for (const QAbstractButton* b : root->findChildren<QAbstractButton*>()) out << b->text();
+  for (const QComboBox* c : root->findChildren<QComboBox*>()) out << itemTexts(c) << c->placeholderText();
+  for (const TintPill* p : root->findChildren<TintPill*>()) out << p->text();
+  for (const QualityChip* c : root->findChildren<QualityChip*>()) out << c->text();
+  return out;
+}
+
+class ScreensInEveryLanguage : public ScreenTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // English texts with a translation in this language that a screen shows untranslated.
+  QStringList untranslated(const QWidget* screen, const Keys& keys) {
+    std::set<QString> english;
+    for (const std::string& k : keys)
+      if (t(k) != k) english.insert(QString::fromStdString(k));
+    // Direction names are kept in English where they are joined into lists (Rooms, and the
+    // ideal directions of the Analyzer's rows).
+    for (const DirectionInfo& d : directionTable()) english.erase(str(d.name));
+    static const QRegularExpression separators(QStringLiteral(" · |: | — |\\n"));
+    QStringList found;
+    for (const QString& text : shownTexts(screen)) {
+      if (english.count(text.trimmed())) found << text;
+      for (const QString& part : text.split(separators, Qt::SkipEmptyParts))
+        if (english.count(part.trimmed())) found << part;
+    }
+    found.removeDuplicates();
+    return found;
+  }
+};
+
+TEST_P(ScreensInEveryLanguage, NoFixedOrTableTextLeftInEnglish) {
+  LanguageScope lang(GetParam());
+  store->setAnalyzer("Kitchen", "NE");
+  store->setAnalyzer("Pooja / Prayer Room", "NNE");
+  store->setAnalyzer("Staircase", "NW");
+  store->setPlot(PlotUpdate{std::string("lshape"), std::string("SW"), std::string("NE"),
+                            std::string("S"), std::string("N")});
+
+  auto expectNone = [](const QStringList& found, const char* where) {
+    EXPECT_TRUE(found.isEmpty()) << where << ": " << found.join(QStringLiteral(" | ")).toStdString();
+  };
+  CompassScreen* compass = host(new CompassScreen(store.get()));
+  expectNone(untranslated(compass, compassKeys()), "compass, 8 directions");
+  compass->segment(16)->click();
+  settle();
+  expectNone(untranslated(compass, compassKeys()), "compass, 16 zones");
+
+  expectNone(untranslated(host(new AnalyzerScreen(store.get())), analyzerKeys()), "analyzer");
+
+  RoomsScreen* rooms = host(new RoomsScreen);
+  for (int i = 0; i < rooms->cardCount(); ++i) rooms->card(i)->setExpanded(true);
+  expectNone(untranslated(rooms, roomsKeys()), "rooms");
+
+  expectNone(untranslated(host(new PlotScreen(store.get())), plotKeys()), "plot");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensInEveryLanguage,
+                         ::testing::Values("hi", "mr", "bn", "te", "ta", "gu", "kn", "ml", "pa",
+                                           "or", "as", "ne", "sa", "mai", "kok", "doi"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace vaastu
