@@ -19,9 +19,20 @@ namespace {
 
 constexpr int kLineLabelWidth = 74;
 
-// "Label   names" with the label in the line's colour in a 74 px column. A label whose
-// longest word is wider than the column (some translations) widens it rather than being cut.
-QWidget* directionLine(const QString& label, const QColor& colour, const QString& names) {
+// The width of the label column of a card's direction lines: 74 px, or wider when the longest
+// word of a translated label would not fit (so no label is cut and the lines stay aligned).
+int lineLabelWidth(const QStringList& labels) {
+  const QFontMetrics fm(hudFont(12, 700));
+  int widest = 0;
+  for (const QString& label : labels)
+    for (const QString& word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      widest = std::max(widest, fm.horizontalAdvance(word) + 2);
+  return std::max(kLineLabelWidth, widest);
+}
+
+// "Label   names" with the label in the line's colour in the label column.
+QWidget* directionLine(const QString& label, const QColor& colour, const QString& names,
+                       int labelWidth) {
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("directionLine"));
   auto* layout = new QHBoxLayout(row);
@@ -33,11 +44,7 @@ QWidget* directionLine(const QString& label, const QColor& colour, const QString
   key->setStyleSheet(QStringLiteral("color: ") + cssColor(readableTextColour(colour)) +
                      QLatin1Char(';'));
   key->setWordWrap(true);
-  int widest = 0;
-  const QFontMetrics fm(key->font());
-  for (const QString& word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    widest = std::max(widest, fm.horizontalAdvance(word) + 2);
-  key->setFixedWidth(std::max(kLineLabelWidth, widest));
+  key->setFixedWidth(labelWidth);
   layout->addWidget(key, 0, Qt::AlignTop);
   auto* value = wrapLabel(names, TextStyle::BodySmall);
   value->setObjectName(QStringLiteral("lineNames"));
@@ -159,8 +166,12 @@ RoomCard::RoomCard(const RoomRule& rule, QWidget* parent) : QFrame(parent) {
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   d->addWidget(note);
   d->addSpacing(2);
+  QStringList labels = {tq("Ideal"), tq("Avoid")};
+  if (!rule.good.empty()) labels << tq("Acceptable");
+  const int labelWidth = lineLabelWidth(labels);
   auto addLine = [&](std::string_view label, QRgb colour, const CodeList& codes, const char* name) {
-    QWidget* line = directionLine(tq(label), QColor(colour), RoomsScreen::directionNames(codes));
+    QWidget* line = directionLine(tq(label), QColor(colour), RoomsScreen::directionNames(codes),
+                                  labelWidth);
     line->setObjectName(QString::fromLatin1(name));
     d->addWidget(line);
   };

@@ -121,6 +121,26 @@ TEST_F(RoomsTest, HindiTranslatesLabelsAndTextsButNotDirectionNames) {
   EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("roomRemedy"))->text(), str(t(rule->remedy)));
 }
 
+TEST_F(RoomsTest, LongTranslatedLabelsWidenTheColumnOfAllThreeLinesAlike) {
+  LanguageScope tamil("ta");
+  RoomCard card(*findRoom("Kitchen"));
+  card.resize(520, 600);
+  card.setExpanded(true);
+  card.show();
+  settle();
+  auto width = [&](const char* line) {
+    return card.findChild<QWidget*>(QString::fromLatin1(line))
+        ->findChild<QLabel*>(QStringLiteral("lineLabel"))
+        ->width();
+  };
+  const QLabel* acceptable = card.findChild<QWidget*>(QStringLiteral("line.acceptable"))
+                                 ->findChild<QLabel*>(QStringLiteral("lineLabel"));
+  EXPECT_GE(width("line.acceptable"), acceptable->fontMetrics().horizontalAdvance(acceptable->text()));
+  EXPECT_GE(width("line.ideal"), 74);
+  EXPECT_EQ(width("line.ideal"), width("line.acceptable"));
+  EXPECT_EQ(width("line.avoid"), width("line.acceptable"));
+}
+
 TEST_F(RoomsTest, ExpansionIsLostWhenTheTabIsLeft) {
   PracticeStore practice;
   ThemeModeNotifier mode;
