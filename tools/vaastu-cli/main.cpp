@@ -1,5 +1,6 @@
 // vaastu-cli: the engine from the command line. One sub-command per invocation; its output is
-// one line on stdout. A usage error prints one line on stderr and exits with status 2.
+// one line of JSON on stdout (the report sub-commands print plain text). A usage error prints one line
+// on stderr and exits with status 2.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -27,7 +28,8 @@ std::string helpText() {
       "Usage: vaastu-cli SUB-COMMAND [ARGUMENTS...]\n"
       "       vaastu-cli SUB-COMMAND --help\n"
       "\n"
-      "Prints one line of JSON on stdout. An empty argument ('') means \"not set\".\n"
+      "Prints one line of JSON on stdout (the *-text sub-commands print plain text).\n"
+      "An empty argument ('') means \"not set\".\n"
       "Exit status: 0 on success, 2 on a usage error (message on stderr).\n";
   int group = -1;
   for (const Command* c : commands) {
