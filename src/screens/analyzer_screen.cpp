@@ -60,10 +60,10 @@ AnalyzerScreen::AnalyzerScreen(VaastuStore* store, QWidget* parent)
   for (std::string_view room : rooms) {
     const std::string key(room);
     const QString current = _store ? qs(VaastuStore::lookup(_store->analyzer(), key)) : QString();
-    auto* dd = new DirDropdown(tq(room), current, codes(), codeNames(),
-                               [this, key](const QString& code) {
-                                 if (_store) _store->setAnalyzer(key, code.toStdString());
-                               });
+    auto* dd =
+        new DirDropdown(tq(room), current, codes(), codeNames(), [this, key](const QString& code) {
+          if (_store) _store->setAnalyzer(key, code.toStdString());
+        });
     dd->setObjectName(QStringLiteral("analyzer.field.") + qs(room));
     dd->comboBox()->setObjectName(QStringLiteral("analyzer.room.") + qs(room));
     fieldCol->addWidget(dd);
@@ -161,8 +161,8 @@ QWidget* AnalyzerScreen::_buildRoomCard(const HomeResult& result) {
     title->setFont(hudFont(14, 600, 0, title->text()));
     title->setObjectName(QStringLiteral("rowTitle"));
     texts->addWidget(title);
-    const QString subtitle = tq(r.dirName) + QStringLiteral(" · ") + tq("ideal") +
-                             QStringLiteral(": ") + qs(r.ideal);
+    const QString subtitle =
+        tq(r.dirName) + QStringLiteral(" · ") + tq("ideal") + QStringLiteral(": ") + qs(r.ideal);
     auto* sub = hudLabel(subtitle, TextStyle::BodySmall, "secondary");
     sub->setWordWrap(true);
     sub->setObjectName(QStringLiteral("rowSubtitle"));

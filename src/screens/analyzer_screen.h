@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <string_view>
 
@@ -24,16 +23,24 @@ class AnalyzerScreen : public TabBody {
  public:
   // The rooms that can be placed, in the order of their drop-downs.
   static constexpr std::array<std::string_view, 11> rooms = {
-      "Main Entrance / Door",  "Kitchen",           "Master Bedroom",
-      "Pooja / Prayer Room",   "Bathroom / Toilet", "Living / Drawing Room",
-      "Children's Bedroom",    "Staircase",         "Underground water / Borewell",
-      "Overhead Water Tank",   "Septic Tank"};
+      "Main Entrance / Door", "Kitchen",           "Master Bedroom",
+      "Pooja / Prayer Room",  "Bathroom / Toilet", "Living / Drawing Room",
+      "Children's Bedroom",   "Staircase",         "Underground water / Borewell",
+      "Overhead Water Tank",  "Septic Tank"};
 
   // The screen's own fixed texts (catalogue keys).
   static constexpr std::array<std::string_view, 11> fixedTexts = {
-      "Place your rooms", "Clear",   "Set at least one room to see your Vastu score.",
-      "Vastu score",      "rooms assessed", "Room by room", "Doshas & remedies",
-      "ideal",            "Ideal",   "OK",  "Dosha"};
+      "Place your rooms",
+      "Clear",
+      "Set at least one room to see your Vastu score.",
+      "Vastu score",
+      "rooms assessed",
+      "Room by room",
+      "Doshas & remedies",
+      "ideal",
+      "Ideal",
+      "OK",
+      "Dosha"};
 
   // The sixteen codes offered for every room: the 8 directions, then the in-between zones.
   static const QStringList& codes();

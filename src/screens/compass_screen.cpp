@@ -91,8 +91,8 @@ void CompassScreen::_rebuild() {
   _cardLayout = nullptr;
 
   if (view == 8) {
-    _rose = new CompassRose(allDirections(), _selected,
-                            [this](const QString& code) { _select(code); });
+    _rose =
+        new CompassRose(allDirections(), _selected, [this](const QString& code) { _select(code); });
     _viewLayout->addWidget(_rose);
     _cardHost = new QWidget;
     _cardHost->setObjectName(QStringLiteral("compass.directionHost"));
@@ -129,10 +129,10 @@ QWidget* CompassScreen::_buildDirectionCard(const QString& code) {
 
   auto* pills = new FlowLayout(6, 6);
   pills->addWidget(new TintPill(tq(d->element), elementColor(d->element)));
-  pills->addWidget(new TintPill(tq("Deity") + QStringLiteral(": ") + tq(d->deity),
-                                QColor(hud::accent)));
-  pills->addWidget(new TintPill(tq("Planet") + QStringLiteral(": ") + tq(d->planet),
-                                QColor(kPlanetColour)));
+  pills->addWidget(
+      new TintPill(tq("Deity") + QStringLiteral(": ") + tq(d->deity), QColor(hud::accent)));
+  pills->addWidget(
+      new TintPill(tq("Planet") + QStringLiteral(": ") + tq(d->planet), QColor(kPlanetColour)));
   col->addLayout(pills);
 
   col->addWidget(new KV(tq("Governs"), tq(d->governs), true));
@@ -178,10 +178,10 @@ QWidget* CompassScreen::_buildCentreCard() {
   card->setObjectName(QStringLiteral("compass.centreCard"));
   card->setProperty("centreCard", true);
   card->setFrameShape(QFrame::NoFrame);
-  card->setStyleSheet(QStringLiteral("QFrame[centreCard=\"true\"] { background: %1; border: 1px "
-                                     "solid %2; border-radius: 16px; }")
-                          .arg(cssColor(withOpacity(space, 0.10)),
-                               cssColor(withOpacity(space, 0.45))));
+  card->setStyleSheet(
+      QStringLiteral("QFrame[centreCard=\"true\"] { background: %1; border: 1px "
+                     "solid %2; border-radius: 16px; }")
+          .arg(cssColor(withOpacity(space, 0.10)), cssColor(withOpacity(space, 0.45))));
   auto* col = new QVBoxLayout(card);
   col->setContentsMargins(16, 14, 16, 14);
   col->setSpacing(8);

@@ -3,7 +3,6 @@
 // or the sixteen zones as cards, and in both views the centre (Brahmasthan).
 #include <QPointer>
 #include <QString>
-
 #include <array>
 #include <string_view>
 
@@ -23,7 +22,7 @@ class CompassScreen : public TabBody {
  public:
   // The screen's own fixed texts (catalogue keys).
   static constexpr std::array<std::string_view, 11> fixedTexts = {
-      "8 directions", "16 zones", "Deity",  "Planet", "Governs",     "Colours",
+      "8 directions", "16 zones", "Deity",    "Planet", "Governs",     "Colours",
       "Ideal",        "Avoid",    "Activate", "Centre", "Compass rose"};
 
   explicit CompassScreen(VaastuStore* store, QWidget* parent = nullptr);

@@ -106,11 +106,16 @@ PlotScreen::PlotScreen(VaastuStore* store, QWidget* parent) : TabBody({}, parent
 QString PlotScreen::_stored(Field field) const {
   if (!_store) return {};
   switch (field) {
-    case Field::Shape: return qs(_store->plotShape());
-    case Field::Cut: return qs(_store->plotCut());
-    case Field::Ext: return qs(_store->plotExt());
-    case Field::Road: return qs(_store->plotRoad());
-    case Field::Slope: return qs(_store->plotSlope());
+    case Field::Shape:
+      return qs(_store->plotShape());
+    case Field::Cut:
+      return qs(_store->plotCut());
+    case Field::Ext:
+      return qs(_store->plotExt());
+    case Field::Road:
+      return qs(_store->plotRoad());
+    case Field::Slope:
+      return qs(_store->plotSlope());
   }
   return {};
 }
@@ -120,11 +125,21 @@ void PlotScreen::_choose(Field field, const QString& value) {
   PlotUpdate u;
   const std::string v = value.toStdString();
   switch (field) {
-    case Field::Shape: u.shape = v; break;
-    case Field::Cut: u.cut = v; break;
-    case Field::Ext: u.ext = v; break;
-    case Field::Road: u.road = v; break;
-    case Field::Slope: u.slope = v; break;
+    case Field::Shape:
+      u.shape = v;
+      break;
+    case Field::Cut:
+      u.cut = v;
+      break;
+    case Field::Ext:
+      u.ext = v;
+      break;
+    case Field::Road:
+      u.road = v;
+      break;
+    case Field::Slope:
+      u.slope = v;
+      break;
   }
   _store->setPlot(u);
 }

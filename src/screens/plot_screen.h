@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <string_view>
 
@@ -23,9 +22,18 @@ class PlotScreen : public TabBody {
   Q_OBJECT
  public:
   static constexpr std::array<std::string_view, 12> fixedTexts = {
-      "Describe your plot",  "Plot shape", "Select…",           "None",
-      "Cut / missing corner", "Extended corner", "Road / thrust from", "Slope down toward",
-      "Pick at least the plot shape to analyze.", "Plot score", "Factors", "Remedy"};
+      "Describe your plot",
+      "Plot shape",
+      "Select…",
+      "None",
+      "Cut / missing corner",
+      "Extended corner",
+      "Road / thrust from",
+      "Slope down toward",
+      "Pick at least the plot shape to analyze.",
+      "Plot score",
+      "Factors",
+      "Remedy"};
 
   // The five inputs, in the order of their fields.
   enum class Field { Shape, Cut, Ext, Road, Slope };

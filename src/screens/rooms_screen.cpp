@@ -106,8 +106,8 @@ RoomCardHeader::RoomCardHeader(const RoomRule& rule, QWidget* parent) : QAbstrac
   _chevron = transparentLabel(iconLabel("expand_more", 22, currentHudTheme().onSurfaceVariant));
   row->addWidget(_chevron, 0, Qt::AlignVCenter);
   connect(this, &QAbstractButton::toggled, this, [this](bool on) {
-    _chevron->setPixmap(iconPixmap(on ? "expand_less" : "expand_more", 22,
-                                   currentHudTheme().onSurfaceVariant));
+    _chevron->setPixmap(
+        iconPixmap(on ? "expand_less" : "expand_more", 22, currentHudTheme().onSurfaceVariant));
   });
 }
 
@@ -170,8 +170,8 @@ RoomCard::RoomCard(const RoomRule& rule, QWidget* parent) : QFrame(parent) {
   if (!rule.good.empty()) labels << tq("Acceptable");
   const int labelWidth = lineLabelWidth(labels);
   auto addLine = [&](std::string_view label, QRgb colour, const CodeList& codes, const char* name) {
-    QWidget* line = directionLine(tq(label), QColor(colour), RoomsScreen::directionNames(codes),
-                                  labelWidth);
+    QWidget* line =
+        directionLine(tq(label), QColor(colour), RoomsScreen::directionNames(codes), labelWidth);
     line->setObjectName(QString::fromLatin1(name));
     d->addWidget(line);
   };
@@ -200,9 +200,13 @@ RoomCard::RoomCard(const RoomRule& rule, QWidget* parent) : QFrame(parent) {
   connect(_header, &QAbstractButton::toggled, _details, &QWidget::setVisible);
 }
 
-bool RoomCard::isExpanded() const { return _header->isChecked(); }
+bool RoomCard::isExpanded() const {
+  return _header->isChecked();
+}
 
-void RoomCard::setExpanded(bool expanded) { _header->setChecked(expanded); }
+void RoomCard::setExpanded(bool expanded) {
+  _header->setChecked(expanded);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -217,6 +221,5 @@ RoomsScreen::RoomsScreen(QWidget* parent) : TabBody({}, parent) {
 
 }  // namespace vaastu
 
-VAASTU_REGISTER_SCREEN("rooms", [](vaastu::ScreenContext&) -> QWidget* {
-  return new vaastu::RoomsScreen;
-})
+VAASTU_REGISTER_SCREEN("rooms",
+                       [](vaastu::ScreenContext&) -> QWidget* { return new vaastu::RoomsScreen; })

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QList>
-
 #include <array>
 #include <string_view>
 

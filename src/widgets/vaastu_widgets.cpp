@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QRadialGradient>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -139,8 +138,7 @@ QAccessibleInterface* roseAccessibleFactory(const QString& className, QObject* o
 }
 
 QString fittedText(const QFontMetricsF& fm, const QString& text, qreal width) {
-  return fm.horizontalAdvance(text) <= width ? text
-                                             : fm.elidedText(text, Qt::ElideRight, width);
+  return fm.horizontalAdvance(text) <= width ? text : fm.elidedText(text, Qt::ElideRight, width);
 }
 
 }  // namespace
@@ -178,9 +176,13 @@ CompassRose::CompassRose(const Json& directions, const QString& selected, TapAct
   }
 }
 
-int CompassRose::sizeFor(int availableWidth) { return std::clamp(availableWidth, minSize, maxSize); }
+int CompassRose::sizeFor(int availableWidth) {
+  return std::clamp(availableWidth, minSize, maxSize);
+}
 
-int CompassRose::roseSize() const { return sizeFor(width()); }
+int CompassRose::roseSize() const {
+  return sizeFor(width());
+}
 
 QPointF CompassRose::middle() const {
   return QPointF(width() / 2.0, roseSize() / 2.0);
@@ -210,9 +212,8 @@ QString CompassRose::codeOf(int index) const {
 }
 
 QColor CompassRose::elementColourOf(int index) const {
-  return index >= 0 && index < count()
-             ? elementColor(_buttons[static_cast<size_t>(index)].element)
-             : QColor(hud::accent);
+  return index >= 0 && index < count() ? elementColor(_buttons[static_cast<size_t>(index)].element)
+                                       : QColor(hud::accent);
 }
 
 QString CompassRose::accessibleNameOf(int index) const {
@@ -242,8 +243,12 @@ void CompassRose::tap(int index) {
   if (self) update();
 }
 
-QSize CompassRose::sizeHint() const { return QSize(maxSize, maxSize); }
-QSize CompassRose::minimumSizeHint() const { return QSize(minSize, minSize); }
+QSize CompassRose::sizeHint() const {
+  return QSize(maxSize, maxSize);
+}
+QSize CompassRose::minimumSizeHint() const {
+  return QSize(minSize, minSize);
+}
 
 int CompassRose::_indexOf(const QString& code) const {
   for (int i = 0; i < count(); ++i)
@@ -569,8 +574,7 @@ Dot::Dot(const QColor& colour, int diameter, QWidget* parent) : QWidget(parent),
 void Dot::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  paintShadows(p, QRectF(rect()).adjusted(2, 2, -2, -2), width() / 2.0 - 2,
-               neonGlow(_colour, 0.4));
+  paintShadows(p, QRectF(rect()).adjusted(2, 2, -2, -2), width() / 2.0 - 2, neonGlow(_colour, 0.4));
   p.setPen(Qt::NoPen);
   p.setBrush(_colour);
   p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
@@ -606,7 +610,9 @@ ChoiceField::ChoiceField(const QString& label, const Items& items, const QString
   });
 }
 
-QComboBox* ChoiceField::comboBox() const { return _combo; }
+QComboBox* ChoiceField::comboBox() const {
+  return _combo;
+}
 
 void ChoiceField::setValue(const QString& value) {
   // The empty value selects nothing even when an item carries it ("None"): the hint shows.
@@ -629,15 +635,21 @@ FlowLayout::~FlowLayout() {
   while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem* item) { _items.append(item); }
+void FlowLayout::addItem(QLayoutItem* item) {
+  _items.append(item);
+}
 
-QLayoutItem* FlowLayout::itemAt(int index) const { return _items.value(index); }
+QLayoutItem* FlowLayout::itemAt(int index) const {
+  return _items.value(index);
+}
 
 QLayoutItem* FlowLayout::takeAt(int index) {
   return index >= 0 && index < _items.size() ? _items.takeAt(index) : nullptr;
 }
 
-int FlowLayout::heightForWidth(int width) const { return _layout(QRect(0, 0, width, 0), false); }
+int FlowLayout::heightForWidth(int width) const {
+  return _layout(QRect(0, 0, width, 0), false);
+}
 
 QSize FlowLayout::minimumSize() const {
   QSize size;

@@ -8,7 +8,6 @@
 #include <QPointF>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -139,7 +138,8 @@ class TintPill : public QWidget {
 class CodeBadge : public QWidget {
   Q_OBJECT
  public:
-  CodeBadge(const QString& code, const QColor& colour, int diameter = 44, QWidget* parent = nullptr);
+  CodeBadge(const QString& code, const QColor& colour, int diameter = 44,
+            QWidget* parent = nullptr);
   QString code() const { return _code; }
 
  protected:
@@ -172,8 +172,8 @@ class ChoiceField : public QWidget {
   using Items = std::vector<std::pair<QString, QString>>;
   using Callback = std::function<void(const QString&)>;
 
-  ChoiceField(const QString& label, const Items& items, const QString& hint,
-              const QString& value, Callback onChosen, QWidget* parent = nullptr);
+  ChoiceField(const QString& label, const Items& items, const QString& hint, const QString& value,
+              Callback onChosen, QWidget* parent = nullptr);
 
   QComboBox* comboBox() const;
   QLabel* floatingLabel() const { return _label; }

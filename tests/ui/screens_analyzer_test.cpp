@@ -35,16 +35,16 @@ TEST_F(AnalyzerTest, FreshStoreShowsElevenEmptyDropDownsAndTheHint) {
   AnalyzerScreen* s = open();
   const QList<QComboBox*> combos = namedChildren<QComboBox>(s, QStringLiteral("analyzer.room."));
   ASSERT_EQ(combos.size(), 11);
-  const QStringList order = qsl({"Main Entrance / Door", "Kitchen", "Master Bedroom",
-                             "Pooja / Prayer Room", "Bathroom / Toilet", "Living / Drawing Room",
-                             "Children's Bedroom", "Staircase", "Underground water / Borewell",
-                             "Overhead Water Tank", "Septic Tank"});
-  const QStringList items = qsl({
-      "— not set —", "N · North", "NE · North-East", "E · East", "SE · South-East", "S · South",
-      "SW · South-West", "W · West", "NW · North-West", "NNE · North-of-North-East",
-      "ENE · East-of-North-East", "ESE · East-of-South-East", "SSE · South-of-South-East",
-      "SSW · South-of-South-West", "WSW · West-of-South-West", "WNW · West-of-North-West",
-      "NNW · North-of-North-West"});
+  const QStringList order =
+      qsl({"Main Entrance / Door", "Kitchen", "Master Bedroom", "Pooja / Prayer Room",
+           "Bathroom / Toilet", "Living / Drawing Room", "Children's Bedroom", "Staircase",
+           "Underground water / Borewell", "Overhead Water Tank", "Septic Tank"});
+  const QStringList items =
+      qsl({"— not set —", "N · North", "NE · North-East", "E · East", "SE · South-East",
+           "S · South", "SW · South-West", "W · West", "NW · North-West",
+           "NNE · North-of-North-East", "ENE · East-of-North-East", "ESE · East-of-South-East",
+           "SSE · South-of-South-East", "SSW · South-of-South-West", "WSW · West-of-South-West",
+           "WNW · West-of-North-West", "NNW · North-of-North-West"});
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(combos[i]->objectName(), QStringLiteral("analyzer.room.") + order[i]);
     EXPECT_EQ(s->dropdown(order[i].toStdString())->floatingLabel()->text(), order[i]);
@@ -55,7 +55,8 @@ TEST_F(AnalyzerTest, FreshStoreShowsElevenEmptyDropDownsAndTheHint) {
   EXPECT_FALSE(s->clearButton()->isVisible());
   auto* hint = s->findChild<PlainCard*>(QStringLiteral("analyzer.hint"));
   ASSERT_NE(hint, nullptr);
-  EXPECT_EQ(hint->label()->text(), QStringLiteral("Set at least one room to see your Vastu score."));
+  EXPECT_EQ(hint->label()->text(),
+            QStringLiteral("Set at least one room to see your Vastu score."));
   EXPECT_EQ(part(s, "analyzer.scoreCard"), nullptr);
   EXPECT_EQ(part(s, "analyzer.roomCard"), nullptr);
 }
@@ -103,7 +104,8 @@ TEST_P(AnalyzerRows, SubtitleAndVerdictChip) {
   const RowCase c = GetParam();
   AnalyzerScreen* s = open();
   choose(combo(s, c.room), QString::fromLatin1(c.code));
-  QWidget* row = s->findChild<QWidget*>(QStringLiteral("analyzer.row.") + QString::fromUtf8(c.room));
+  QWidget* row =
+      s->findChild<QWidget*>(QStringLiteral("analyzer.row.") + QString::fromUtf8(c.room));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("rowTitle"))->text(), QString::fromUtf8(c.room));
   EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("rowSubtitle"))->text(),

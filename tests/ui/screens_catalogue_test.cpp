@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -47,8 +46,8 @@ Keys compassKeys() {
   Keys k;
   addAll(k, CompassScreen::fixedTexts);
   for (const DirectionInfo& d : directionTable())
-    for (std::string_view s : {d.name, d.sanskrit, d.deity, d.planet, d.element, d.color,
-                               d.governs, d.ideal, d.avoid})
+    for (std::string_view s :
+         {d.name, d.sanskrit, d.deity, d.planet, d.element, d.color, d.governs, d.ideal, d.avoid})
       add(k, s);
   for (const ZoneInfo& z : zoneTable())
     for (std::string_view s : {z.name, z.element, z.governs, z.ideal, z.activate}) add(k, s);
@@ -88,7 +87,8 @@ Keys plotKeys() {
     for (const CornerRule& r : table)
       for (std::string_view v : {r.quality, r.note, r.remedy}) add(k, v);
   for (const DirectionInfo& d : directionTable()) add(k, d.name);
-  for (std::string_view what : {"Shape", "Cut corner", "Extended corner", "Road / thrust", "Slope toward"})
+  for (std::string_view what :
+       {"Shape", "Cut corner", "Extended corner", "Road / thrust", "Slope toward"})
     add(k, what);
   addBands(k);
   return k;
@@ -99,10 +99,8 @@ struct ScreenKeys {
   Keys (*keys)();
 };
 
-const ScreenKeys kScreens[] = {{"compass", compassKeys},
-                               {"analyzer", analyzerKeys},
-                               {"rooms", roomsKeys},
-                               {"plot", plotKeys}};
+const ScreenKeys kScreens[] = {
+    {"compass", compassKeys}, {"analyzer", analyzerKeys}, {"rooms", roomsKeys}, {"plot", plotKeys}};
 
 TEST(ScreensCatalogue, EveryKeyOfTheFourScreensIsTranslatedIntoEveryLanguage) {
   ASSERT_TRUE(loadCatalogue(uitest::packagedCatalogue()));
@@ -119,7 +117,8 @@ TEST(ScreensCatalogue, EveryKeyOfTheFourScreensIsTranslatedIntoEveryLanguage) {
         }
         setCurrentLanguage(lang.code);
         if (t(key).empty())
-          missing.push_back(std::string(s.screen) + " " + std::string(lang.code) + " (empty): " + key);
+          missing.push_back(std::string(s.screen) + " " + std::string(lang.code) +
+                            " (empty): " + key);
       }
     }
   }
@@ -137,18 +136,21 @@ QStringList shownTexts(const QWidget* root) {
   QStringList out;
   for (const QLabel* l : root->findChildren<QLabel*>()) {
     QString text = l->text();
-    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+    if (l->textFormat() == Qt::RichText ||
+        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
       text = QTextDocumentFragment::fromHtml(text).toPlainText();
     out << text;
   }
   for (const QAbstractButton* b : root->findChildren<QAbstractButton*>()) out << b->text();
-  for (const QComboBox* c : root->findChildren<QComboBox*>()) out << itemTexts(c) << c->placeholderText();
+  for (const QComboBox* c : root->findChildren<QComboBox*>())
+    out << itemTexts(c) << c->placeholderText();
   for (const TintPill* p : root->findChildren<TintPill*>()) out << p->text();
   for (const QualityChip* c : root->findChildren<QualityChip*>()) out << c->text();
   return out;
 }
 
-class ScreensInEveryLanguage : public ScreenTest, public ::testing::WithParamInterface<const char*> {
+class ScreensInEveryLanguage : public ScreenTest,
+                               public ::testing::WithParamInterface<const char*> {
  protected:
   // English texts with a translation in this language that a screen shows untranslated.
   QStringList untranslated(const QWidget* screen, const Keys& keys) {
@@ -179,7 +181,8 @@ TEST_P(ScreensInEveryLanguage, NoFixedOrTableTextLeftInEnglish) {
                             std::string("S"), std::string("N")});
 
   auto expectNone = [](const QStringList& found, const char* where) {
-    EXPECT_TRUE(found.isEmpty()) << where << ": " << found.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(found.isEmpty()) << where << ": "
+                                 << found.join(QStringLiteral(" | ")).toStdString();
   };
   CompassScreen* compass = host(new CompassScreen(store.get()));
   expectNone(untranslated(compass, compassKeys()), "compass, 8 directions");

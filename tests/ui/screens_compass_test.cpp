@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QtMath>
-
 #include <cmath>
 
 #include "engine/vaastu.h"
@@ -21,7 +20,9 @@ using namespace screentest;
 
 class CompassTest : public ScreenTest {
  protected:
-  CompassScreen* open(QSize size = QSize(900, 1000)) { return host(new CompassScreen(store.get()), size); }
+  CompassScreen* open(QSize size = QSize(900, 1000)) {
+    return host(new CompassScreen(store.get()), size);
+  }
 
   static SectionCard* directionCard(const CompassScreen* s) {
     return s->findChild<SectionCard*>(QStringLiteral("compass.directionCard"));
@@ -64,8 +65,10 @@ TEST_F(CompassTest, FreshStartShowsTheEightDirectionViewOnNorth) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Brahmasthan (Centre)")));
   EXPECT_TRUE(texts.contains(QStringLiteral("Governs")));
   EXPECT_TRUE(texts.contains(str(centreRecord().governs)));
-  EXPECT_TRUE(texts.contains(QStringLiteral("<b>Ideal</b>: ") + str(centreRecord().ideal).toHtmlEscaped()));
-  EXPECT_TRUE(texts.contains(QStringLiteral("<b>Avoid</b>: ") + str(centreRecord().avoid).toHtmlEscaped()));
+  EXPECT_TRUE(
+      texts.contains(QStringLiteral("<b>Ideal</b>: ") + str(centreRecord().ideal).toHtmlEscaped()));
+  EXPECT_TRUE(
+      texts.contains(QStringLiteral("<b>Avoid</b>: ") + str(centreRecord().avoid).toHtmlEscaped()));
 }
 
 TEST_F(CompassTest, TappingSouthWestShowsItsCardAndHighlightsIt) {
@@ -112,7 +115,8 @@ class RoseHitAreas : public CompassTest, public ::testing::WithParamInterface<Hi
 TEST_P(RoseHitAreas, ClickAtTheButtonCentreSelectsIt) {
   const HitCase c = GetParam();
   QString tapped;
-  CompassRose rose(allDirections(), QStringLiteral("N"), [&](const QString& code) { tapped = code; });
+  CompassRose rose(allDirections(), QStringLiteral("N"),
+                   [&](const QString& code) { tapped = code; });
   rose.resize(c.width, 400);
   rose.show();
   settle();
@@ -135,17 +139,19 @@ TEST_P(RoseHitAreas, ClickAtTheButtonCentreSelectsIt) {
   EXPECT_TRUE(tapped.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EightDirections, RoseHitAreas,
-    ::testing::Values(HitCase{340, 0, "N"}, HitCase{340, 45, "NE"}, HitCase{340, 90, "E"},
-                      HitCase{340, 135, "SE"}, HitCase{340, 180, "S"}, HitCase{340, 225, "SW"},
-                      HitCase{340, 270, "W"}, HitCase{340, 315, "NW"}, HitCase{240, 0, "N"},
-                      HitCase{240, 90, "E"}, HitCase{240, 225, "SW"}, HitCase{240, 315, "NW"},
-                      HitCase{600, 135, "SE"}, HitCase{300, 270, "W"}));
+INSTANTIATE_TEST_SUITE_P(EightDirections, RoseHitAreas,
+                         ::testing::Values(HitCase{340, 0, "N"}, HitCase{340, 45, "NE"},
+                                           HitCase{340, 90, "E"}, HitCase{340, 135, "SE"},
+                                           HitCase{340, 180, "S"}, HitCase{340, 225, "SW"},
+                                           HitCase{340, 270, "W"}, HitCase{340, 315, "NW"},
+                                           HitCase{240, 0, "N"}, HitCase{240, 90, "E"},
+                                           HitCase{240, 225, "SW"}, HitCase{240, 315, "NW"},
+                                           HitCase{600, 135, "SE"}, HitCase{300, 270, "W"}));
 
 TEST_F(CompassTest, ClickOutsideEveryButtonDoesNothing) {
   QString tapped;
-  CompassRose rose(allDirections(), QStringLiteral("N"), [&](const QString& code) { tapped = code; });
+  CompassRose rose(allDirections(), QStringLiteral("N"),
+                   [&](const QString& code) { tapped = code; });
   rose.resize(340, 340);
   rose.show();
   settle();
@@ -261,10 +267,10 @@ TEST_F(CompassTest, EachRoseButtonIsAnAccessibleRadioButton) {
   ASSERT_NE(iface, nullptr);
   EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Compass rose"));
   ASSERT_EQ(iface->childCount(), 8);
-  const QStringList expected = {QStringLiteral("North (N)"),      QStringLiteral("North-East (NE)"),
-                                QStringLiteral("East (E)"),       QStringLiteral("South-East (SE)"),
-                                QStringLiteral("South (S)"),      QStringLiteral("South-West (SW)"),
-                                QStringLiteral("West (W)"),       QStringLiteral("North-West (NW)")};
+  const QStringList expected = {QStringLiteral("North (N)"), QStringLiteral("North-East (NE)"),
+                                QStringLiteral("East (E)"),  QStringLiteral("South-East (SE)"),
+                                QStringLiteral("South (S)"), QStringLiteral("South-West (SW)"),
+                                QStringLiteral("West (W)"),  QStringLiteral("North-West (NW)")};
   for (int i = 0; i < 8; ++i) {
     QAccessibleInterface* child = iface->child(i);
     ASSERT_NE(child, nullptr);

@@ -20,7 +20,8 @@ class PlotTest : public ScreenTest {
   }
   static QStringList factorNames(const PlotScreen* s) {
     QStringList out;
-    for (QWidget* w : namedChildren<QWidget>(s, QStringLiteral("plot.factor."))) out << w->objectName().mid(12);
+    for (QWidget* w : namedChildren<QWidget>(s, QStringLiteral("plot.factor.")))
+      out << w->objectName().mid(12);
     return out;
   }
   static QWidget* factor(const PlotScreen* s, const char* what) {
@@ -37,7 +38,8 @@ TEST_F(PlotTest, FreshStoreShowsHintsAndTheHintCard) {
   ASSERT_NE(shape, nullptr);
   EXPECT_EQ(shape->currentIndex(), -1);
   EXPECT_EQ(shape->placeholderText(), QStringLiteral("Select…"));
-  EXPECT_EQ(s->field(PlotScreen::Field::Shape)->floatingLabel()->text(), QStringLiteral("Plot shape"));
+  EXPECT_EQ(s->field(PlotScreen::Field::Shape)->floatingLabel()->text(),
+            QStringLiteral("Plot shape"));
   QStringList shapes;
   for (const PlotShape& p : plotShapes()) shapes << str(p.label);
   EXPECT_EQ(itemTexts(shape), shapes);  // no "none" item
@@ -49,11 +51,11 @@ TEST_F(PlotTest, FreshStoreShowsHintsAndTheHintCard) {
     const char* label;
     QStringList items;
   };
-  const QStringList corners = qsl({"None", "NE · North-East", "SE · South-East", "SW · South-West",
-                                   "NW · North-West"});
-  const QStringList eight = qsl({"None", "N · North", "NE · North-East", "E · East",
-                                 "SE · South-East", "S · South", "SW · South-West", "W · West",
-                                 "NW · North-West"});
+  const QStringList corners =
+      qsl({"None", "NE · North-East", "SE · South-East", "SW · South-West", "NW · North-West"});
+  const QStringList eight =
+      qsl({"None", "N · North", "NE · North-East", "E · East", "SE · South-East", "S · South",
+           "SW · South-West", "W · West", "NW · North-West"});
   const Corner fields[] = {{"plot.cut", "Cut / missing corner", corners},
                            {"plot.ext", "Extended corner", corners},
                            {"plot.road", "Road / thrust from", eight},
@@ -119,7 +121,8 @@ TEST_F(PlotTest, NoneRemovesTheFactorAndStoresTheEmptyText) {
   choose(combo(s, "plot.shape"), QStringLiteral("square"));
   choose(combo(s, "plot.ext"), QStringLiteral("NE"));
   EXPECT_EQ(factorNames(s), qsl({"Shape", "Extended corner"}));
-  EXPECT_EQ(factor(s, "Extended corner")->findChild<QLabel*>(QStringLiteral("factorRemedy")), nullptr);
+  EXPECT_EQ(factor(s, "Extended corner")->findChild<QLabel*>(QStringLiteral("factorRemedy")),
+            nullptr);
   choose(combo(s, "plot.ext"), QString());
   EXPECT_EQ(store->plotExt(), "");
   EXPECT_EQ(combo(s, "plot.ext")->currentIndex(), -1);  // back to the hint
@@ -177,7 +180,8 @@ TEST_F(PlotTest, TamilTranslatesTextsButKeepsTheCodes) {
   EXPECT_EQ(combo(s, "plot.cut")->itemText(0), str(t("None")));
   EXPECT_NE(str(t("None")), QStringLiteral("None"));
   EXPECT_EQ(combo(s, "plot.shape")->currentText(), str(t("Square (Samachaturasra)")));
-  const QLabel* remedy = factor(s, "Cut corner")->findChild<QLabel*>(QStringLiteral("factorRemedy"));
+  const QLabel* remedy =
+      factor(s, "Cut corner")->findChild<QLabel*>(QStringLiteral("factorRemedy"));
   const CornerRule* rule = findCornerRule(cutCornerTable(), "NE");
   EXPECT_EQ(remedy->text(), str(t("Remedy")) + QStringLiteral(": ") + str(t(rule->remedy)));
   EXPECT_EQ(factor(s, "Cut corner")->findChild<QLabel*>(QStringLiteral("factorTitle"))->text(),

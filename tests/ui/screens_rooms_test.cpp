@@ -48,8 +48,10 @@ TEST_F(RoomsTest, EveryRuleOnceInTableOrderAllCollapsed) {
     EXPECT_EQ(card->header()->accessibleName(), str(r.room));
   }
   // Rooms the Analyzer does not offer are in the guide too.
-  for (const char* room : {"Dining Room", "Study Room", "Store / Heavy Storage", "Cash Locker / Safe"})
-    EXPECT_NE(s->findChild<RoomCard*>(QStringLiteral("rooms.card.") + QString::fromUtf8(room)), nullptr);
+  for (const char* room :
+       {"Dining Room", "Study Room", "Store / Heavy Storage", "Cash Locker / Safe"})
+    EXPECT_NE(s->findChild<RoomCard*>(QStringLiteral("rooms.card.") + QString::fromUtf8(room)),
+              nullptr);
 }
 
 TEST_F(RoomsTest, ClickExpandsShowingNoteLinesAndRemedy) {
@@ -111,7 +113,8 @@ TEST_F(RoomsTest, HindiTranslatesLabelsAndTextsButNotDirectionNames) {
   card->setExpanded(true);
   settle();
   const RoomRule* rule = findRoom("Main Entrance / Door");
-  EXPECT_EQ(card->header()->findChild<QLabel*>(QStringLiteral("roomTitle"))->text(), str(t(rule->room)));
+  EXPECT_EQ(card->header()->findChild<QLabel*>(QStringLiteral("roomTitle"))->text(),
+            str(t(rule->room)));
   EXPECT_NE(str(t(rule->room)), str(rule->room));
   EXPECT_EQ(card->header()->findChild<QLabel*>(QStringLiteral("roomSubtitle"))->text(),
             str(t("Ideal")) + QStringLiteral(": North, East, North-East, North-West"));
@@ -135,7 +138,8 @@ TEST_F(RoomsTest, LongTranslatedLabelsWidenTheColumnOfAllThreeLinesAlike) {
   };
   const QLabel* acceptable = card.findChild<QWidget*>(QStringLiteral("line.acceptable"))
                                  ->findChild<QLabel*>(QStringLiteral("lineLabel"));
-  EXPECT_GE(width("line.acceptable"), acceptable->fontMetrics().horizontalAdvance(acceptable->text()));
+  EXPECT_GE(width("line.acceptable"),
+            acceptable->fontMetrics().horizontalAdvance(acceptable->text()));
   EXPECT_GE(width("line.ideal"), 74);
   EXPECT_EQ(width("line.ideal"), width("line.acceptable"));
   EXPECT_EQ(width("line.avoid"), width("line.acceptable"));

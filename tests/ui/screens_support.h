@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -129,6 +128,8 @@ inline QStringList qsl(std::initializer_list<const char*> items) {
   return out;
 }
 
-inline QString str(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+inline QString str(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 
 }  // namespace vaastu::screentest
