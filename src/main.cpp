@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
@@ -21,8 +22,8 @@ namespace {
 
 // Developer switches (not advertised): "--smoke" exits 0 once the full shell has painted
 // (1 if that takes longer than 10 s); "--screenshot FILE" saves the window after its first
-// full frame, with "--size WxH", "--lang CODE", "--light", "--tab KEY" and "--drawer" to set
-// the scene.
+// full frame, with "--size WxH", "--lang CODE", "--light", "--tab KEY", "--drawer" and
+// "--menu language|overflow" (then the whole screen is saved, popup included) to set the scene.
 struct Options {
   bool smoke = false;
   QString screenshot;
@@ -31,6 +32,7 @@ struct Options {
   bool light = false;
   QString tab;
   bool drawer = false;
+  QString menu;
 };
 
 Options parseOptions(const QStringList& args) {
@@ -53,6 +55,8 @@ Options parseOptions(const QStringList& args) {
       o.tab = args[++i];
     } else if (a == QLatin1String("--drawer")) {
       o.drawer = true;
+    } else if (a == QLatin1String("--menu") && hasValue) {
+      o.menu = args[++i];
     }
   }
   return o;
@@ -94,8 +98,21 @@ int main(int argc, char** argv) {
       if (!opt.screenshot.isEmpty()) {
         // Give queued rebuilds (language, theme) and the fade time to settle.
         QTimer::singleShot(vaastu::VaastuApp::themeFadeMs + 400, &app, [&] {
-          const bool ok = root->shell()->grab().save(opt.screenshot);
-          QCoreApplication::exit(ok ? 0 : 2);
+          vaastu::HomeShell* shell = root->shell();
+          QMenu* menu = opt.menu == QLatin1String("language")   ? shell->languageMenu()
+                        : opt.menu == QLatin1String("overflow") ? shell->overflowMenu()
+                                                                : nullptr;
+          if (!menu) {
+            QCoreApplication::exit(shell->grab().save(opt.screenshot) ? 0 : 2);
+            return;
+          }
+          QWidget* button = menu->parentWidget();
+          menu->popup(button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(),
+                                                 button->height())));
+          QTimer::singleShot(300, &app, [&opt, shell] {
+            const QPixmap screen = shell->screen()->grabWindow(0);
+            QCoreApplication::exit(screen.copy(shell->frameGeometry()).save(opt.screenshot) ? 0 : 2);
+          });
         });
       }
     });

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
@@ -65,26 +66,23 @@ qreal shadowExtent(const QList<HudShadow>& shadows) {
 }
 
 void paintShadows(QPainter& p, const QRectF& rect, qreal radius, const QList<HudShadow>& shadows) {
-  // A blur is approximated by stacked rings whose opacity falls off with distance: cheap,
-  // smooth enough for faint glows, and cached by the callers.
+  // A blur is approximated by concentric outlines whose opacity falls off with distance: no
+  // path arithmetic, smooth enough for faint glows, and cached by the callers.
   p.save();
-  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::NoBrush);
   p.setRenderHint(QPainter::Antialiasing);
   for (const HudShadow& s : shadows) {
     if (s.blurRadius <= 0 || s.colour.alpha() == 0) continue;
     const int steps = std::clamp(static_cast<int>(std::ceil(s.blurRadius / 2.0)), 3, 12);
+    const qreal band = s.blurRadius / steps;
     const QRectF core = rect.adjusted(-s.spread, -s.spread, s.spread, s.spread);
     const qreal coreRadius = std::max<qreal>(0, radius + s.spread);
-    QPainterPath inside;
-    inside.addRoundedRect(core, coreRadius, coreRadius);
-    for (int i = steps; i >= 1; --i) {
-      const qreal grow = s.blurRadius * i / steps;
-      const qreal falloff = 1.0 - static_cast<qreal>(i - 1) / steps;
-      QPainterPath ring;
-      ring.addRoundedRect(core.adjusted(-grow, -grow, grow, grow), coreRadius + grow,
-                          coreRadius + grow);
-      p.setBrush(withOpacity(s.colour, falloff * falloff / steps * 2.2));
-      p.drawPath(ring.subtracted(inside));
+    for (int i = 0; i < steps; ++i) {
+      const qreal grow = band * (i + 0.5);
+      const qreal falloff = 1.0 - static_cast<qreal>(i) / steps;
+      p.setPen(QPen(withOpacity(s.colour, falloff * falloff / steps * 2.2), band));
+      p.drawRoundedRect(core.adjusted(-grow, -grow, grow, grow), coreRadius + grow,
+                        coreRadius + grow);
     }
   }
   p.restore();
@@ -114,30 +112,43 @@ bool HudPainter::shouldRepaint(const HudPainter& old) const {
 
 void HudPainter::paint(QPainter& p, const QSizeF& size) const {
   const qreal w = size.width(), h = size.height();
+  if (w <= 0 || h <= 0) return;
   p.save();
-  QLinearGradient wash(0, 0, 0, h);
-  wash.setColorAt(0, _base);
-  wash.setColorAt(1, over(_accent, _dark ? 0.05 : 0.04, _base));
-  p.fillRect(QRectF(0, 0, w, h), wash);
-
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  const qreal R = 0.55 * std::max(w, h);
-  auto glowAt = [&p](QPointF centre, qreal radius, const QColor& colour, qreal opacity) {
-    if (radius <= 0) return;
-    QRadialGradient g(centre, radius);
-    g.setColorAt(0, withOpacity(colour, opacity));
-    g.setColorAt(1, withOpacity(colour, 0));
-    p.setBrush(g);
-    p.drawEllipse(centre, radius, radius);
-  };
-  glowAt(QPointF(0.08 * w, 0.02 * h), R, _accent, _dark ? 0.16 : 0.07);
-  glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, _glow, _dark ? 0.12 : 0.05);
+  // The wash and the glows have no detail finer than a few pixels: they are drawn at a
+  // quarter of the size and scaled up, which keeps the first frame of a large window cheap.
+  constexpr int kScale = 4;
+  const int sw = std::max(1, static_cast<int>(std::ceil(w / kScale)));
+  const int sh = std::max(1, static_cast<int>(std::ceil(h / kScale)));
+  QImage small(sw, sh, QImage::Format_RGB32);
+  {
+    QPainter q(&small);
+    q.scale(static_cast<qreal>(sw) / w, static_cast<qreal>(sh) / h);
+    QLinearGradient wash(0, 0, 0, h);
+    wash.setColorAt(0, _base);
+    wash.setColorAt(1, over(_accent, _dark ? 0.05 : 0.04, _base));
+    q.fillRect(QRectF(0, 0, w, h), wash);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setPen(Qt::NoPen);
+    const qreal R = 0.55 * std::max(w, h);
+    auto glowAt = [&q](QPointF centre, qreal radius, const QColor& colour, qreal opacity) {
+      if (radius <= 0) return;
+      QRadialGradient g(centre, radius);
+      g.setColorAt(0, withOpacity(colour, opacity));
+      g.setColorAt(1, withOpacity(colour, 0));
+      q.setBrush(g);
+      q.drawEllipse(centre, radius, radius);
+    };
+    glowAt(QPointF(0.08 * w, 0.02 * h), R, _accent, _dark ? 0.16 : 0.07);
+    glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, _glow, _dark ? 0.12 : 0.05);
+  }
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(0, 0, w, h), small);
 
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(_dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05), 1));
-  for (int x = 0; x < w; x += gridStep) p.drawLine(QLineF(x, 0, x, h));
-  for (int y = 0; y < h; y += gridStep) p.drawLine(QLineF(0, y, w, y));
+  // 1 px lines as thin rectangles: the same pixels as non-antialiased lines, filled faster.
+  const QColor line = _dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05);
+  for (int x = 0; x < w; x += gridStep) p.fillRect(QRectF(x, 0, 1, h), line);
+  for (int y = 0; y < h; y += gridStep) p.fillRect(QRectF(0, y, w, 1), line);
   p.restore();
 }
 
