@@ -298,13 +298,10 @@ void HomeShell::_buildPage() {
   _drawerEntries.clear();
   _hud = nullptr;
 
+  _drawer = nullptr;  // built when first opened: wide windows never need it
   _page = _full ? _buildFullPage() : _buildProgressPage();
   _layout->addWidget(_page);
-  if (_full) {
-    _drawer = _buildDrawer();
-    _updateSelection();
-    _applyLayoutMode();
-  }
+  if (_full) _applyLayoutMode();
   // The old widgets may be the sender of the signal that led here: delete them later.
   for (QWidget* w : {old, oldDrawer}) {
     if (!w) continue;
@@ -576,7 +573,11 @@ void HomeShell::_applyLayoutMode() {
 bool HomeShell::isDrawerOpen() const { return _drawer && _drawer->isVisible(); }
 
 void HomeShell::openDrawer() {
-  if (!_drawer || isWideLayout()) return;
+  if (!_full || isWideLayout()) return;
+  if (!_drawer) {
+    _drawer = _buildDrawer();
+    _updateSelection();
+  }
   _drawer->setGeometry(rect());
   _drawer->show();
   _drawer->raise();
