@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
   QFont base = app.font();
   base.setPixelSize(14);
+  // Debian's Noto Sans Oriya misplaces the u-sign after a conjunct (ନ୍ତୁ); Lohit Odia shapes it
+  // right, so it is tried before the system fallback. Elsewhere the list changes nothing.
+  base.setFamilies({base.family(), QStringLiteral("Lohit Odia")});
   app.setFont(base);
   vaastu::loadIconFont();
 

@@ -246,13 +246,16 @@ void ElidingComboBox::paintEvent(QPaintEvent*) {
   QStyleOptionComboBox opt;
   initStyleOption(&opt);
   painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-  if (currentIndex() < 0 && !placeholderText().isEmpty()) {
-    opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
-    opt.palette.setBrush(QPalette::Text, opt.palette.placeholderText());
-    opt.currentText = placeholderText();
-  }
   const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt,
                                               QStyle::SC_ComboBoxEditField, this);
+  if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+    // The style sheet's text colour would win over the palette, so the hint is drawn here in
+    // the secondary text colour, dimmer than a chosen value.
+    painter.setPen(currentHudTheme().onSurfaceVariant);
+    painter.drawText(field, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(placeholderText(), Qt::ElideRight, field.width()));
+    return;
+  }
   opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, field.width());
   painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
