@@ -1,8 +1,5 @@
 // Runs the built vaastu-cli's practice sub-commands and checks stdout, stderr and the status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,24 +9,14 @@
 #include <vector>
 
 #include "engine/json.h"
-
-extern char** environ;
+#include "tools/cli_runner.h"
 
 namespace vaastu {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_cli::CliRun;
+using testing_cli::runCli;
+using testing_cli::readFile;
 
 void spit(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -38,40 +25,6 @@ void spit(const std::string& path, const std::string& text) {
 
 std::string tempPath(const std::string& name) {
   return testing::TempDir() + "cli_practice_" + std::to_string(getpid()) + "_" + name;
-}
-
-// Output goes to files rather than pipes so that neither stream can block the other.
-CliRun runCli(const std::vector<std::string>& args) {
-  const std::string exe = std::string(VAASTU_BIN_DIR) + "/vaastu-cli";
-  const std::string outPath = tempPath("out");
-  const std::string errPath = tempPath("err");
-  std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  CliRun run;
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    ADD_FAILURE() << "cannot start " << exe;
-    return run;
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.out = slurp(outPath);
-  run.err = slurp(errPath);
-  unlink(outPath.c_str());
-  unlink(errPath.c_str());
-  return run;
 }
 
 // A small practice document, so that expected scores and texts do not follow the shipped
