@@ -56,10 +56,17 @@ std::string SuiteServer::address() const {
   return "http://" + (v6 ? "[" + h + "]" : h) + ":" + std::to_string(_port);
 }
 
-void SuiteServer::run() { _server->listen_after_bind(); }
+void SuiteServer::run() {
+  _server->listen_after_bind();
+  _runReturned = true;
+}
 
 void SuiteServer::stop() {
   _stopping = true;
+  // The listener ignores a stop that comes before its loop has started (a signal right after
+  // the address was printed), so wait for the loop first.
+  while (!_server->is_running() && !_runReturned)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   _server->stop();
 }
 

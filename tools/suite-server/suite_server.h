@@ -59,6 +59,7 @@ class SuiteServer {
   std::unique_ptr<httplib::Server> _server;
   int _port = 0;
   std::atomic<bool> _stopping{false};
+  std::atomic<bool> _runReturned{false};
 };
 
 }  // namespace vaastu::suite
