@@ -65,12 +65,16 @@ Options parseOptions(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Decoding the large catalogue takes a while: let a worker do it while the toolkit starts.
+  vaastu::prefetchCatalogue();
   QApplication::setApplicationName(QStringLiteral("Vaastu"));
   QApplication::setOrganizationName(QStringLiteral("TAVO"));
   QApplication app(argc, argv);
   // The toolkit's own texts (standard buttons, context menus) stay English whatever the
   // language chosen in the app.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  // Started now so that the saved language is read while the style and fonts are set up.
+  QFuture<void> i18nReady = vaastu::initI18n();
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
   QFont base = app.font();
   base.setPixelSize(14);
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
     });
   }
 
-  vaastu::initI18n().then(&app, [&] {
+  i18nReady.then(&app, [&] {
     if (!opt.lang.isEmpty()) vaastu::setLang(opt.lang);
     root = std::make_unique<vaastu::VaastuApp>();
     if (opt.light) root->themeMode()->setValue(vaastu::Brightness::Light);

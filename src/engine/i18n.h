@@ -2,6 +2,7 @@
 // Language catalogue and the lookup `t`. Plain C++: the app, the command-line tool and the
 // tests share it. The catalogue is filled once at start and read-only afterwards.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,32 @@ const std::array<Language, 17>& languages();
 const Language* findLanguage(std::string_view code);
 bool isLanguageCode(std::string_view code);
 
-// Replaces the catalogue from the text of a catalogue file. The top level must be an object
-// of objects; keys and values are turned into text. On any failure the catalogue becomes
-// empty (never partial) and false is returned.
+// A decoded catalogue that is not in use yet. Decoding touches nothing shared, so it may run
+// on any thread; installing it is for the thread that calls `t`.
+class CatalogueData {
+ public:
+  CatalogueData();
+  CatalogueData(CatalogueData&&) noexcept;
+  CatalogueData& operator=(CatalogueData&&) noexcept;
+  ~CatalogueData();
+  // False when the text could not be used (the data is then empty).
+  bool ok() const { return _ok; }
+
+ private:
+  friend CatalogueData parseCatalogue(std::string_view jsonText);
+  friend void installCatalogue(CatalogueData&& data);
+  struct Maps;
+  std::unique_ptr<Maps> _maps;
+  bool _ok = false;
+};
+
+// Decodes the text of a catalogue file. The top level must be an object of objects; keys and
+// values are turned into text. On any failure the result is empty (never partial), not ok.
+CatalogueData parseCatalogue(std::string_view jsonText);
+// Makes `data` the catalogue, replacing the previous one.
+void installCatalogue(CatalogueData&& data);
+
+// parseCatalogue and installCatalogue in one step; false when the text could not be used.
 bool loadCatalogue(std::string_view jsonText);
 void clearCatalogue();
 

@@ -5,6 +5,10 @@
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "store/pref_keys.h"
 #include "store/preferences.h"
 
@@ -22,6 +26,20 @@ QByteArray readCatalogueText() {
   QFile file(fromEnv.isEmpty() ? QStringLiteral(":/assets/i18n.json") : QFile::decodeName(fromEnv));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+// Shared so that the future's result can be copied; it is moved out exactly once.
+using DecodedCatalogue = std::shared_ptr<CatalogueData>;
+
+DecodedCatalogue readAndDecode() {
+  const QByteArray text = readCatalogueText();
+  return std::make_shared<CatalogueData>(
+      parseCatalogue(std::string_view(text.constData(), size_t(text.size()))));
+}
+
+std::optional<QFuture<DecodedCatalogue>>& prefetched() {
+  static std::optional<QFuture<DecodedCatalogue>> f;
+  return f;
 }
 
 }  // namespace
@@ -47,20 +65,27 @@ QString tq(std::string_view key) {
   return qs(t(key));
 }
 
+void prefetchCatalogue() {
+  if (!prefetched()) prefetched() = QtConcurrent::run(readAndDecode);
+}
+
 QFuture<void> initI18n() {
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
   QFuture<void> done = promise->future();
-  QtConcurrent::run(readCatalogueText)
-      .then(QCoreApplication::instance(), [promise](const QByteArray& text) {
-        // Parsed here, on the UI thread, because lookups read the catalogue unguarded.
-        loadCatalogue(std::string_view(text.constData(), size_t(text.size())));
-        Preferences::instance().then([promise](Preferences* prefs) {
-          const auto saved = prefs->getString(langKey());
-          if (saved && isLanguageCode(saved->toStdString())) appLang()->_set(*saved);
-          promise->finish();
-        });
-      });
+  QFuture<DecodedCatalogue> decoded =
+      prefetched() ? *std::exchange(prefetched(), std::nullopt) : QtConcurrent::run(readAndDecode);
+  // The preference file is read meanwhile, on the store's own thread.
+  QFuture<Preferences*> prefs = Preferences::instance();
+  decoded.then(QCoreApplication::instance(), [promise, prefs](const DecodedCatalogue& data) {
+    // Put in place here, on the UI thread, because lookups read the catalogue unguarded.
+    installCatalogue(std::move(*data));
+    QFuture<Preferences*>(prefs).then([promise](Preferences* store) {
+      const auto saved = store->getString(langKey());
+      if (saved && isLanguageCode(saved->toStdString())) appLang()->_set(*saved);
+      promise->finish();
+    });
+  });
   return done;
 }
 

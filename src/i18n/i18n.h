@@ -34,7 +34,13 @@ AppLang* appLang();
 
 // Loads the catalogue (":/assets/i18n.json", or $VAASTU_I18N_FILE when the resource is not
 // compiled in), then restores the saved language. Never fails: a bad catalogue gives English.
+// Reading and decoding run on a worker thread; the catalogue is put in place on this thread,
+// before the future finishes, so lookups never see it half-built.
 QFuture<void> initI18n();
+// Starts reading and decoding the catalogue on a worker thread at once; it needs no
+// application object, so the program entry calls it first and the work overlaps the toolkit's
+// start. The next initI18n takes the result instead of reading the file again.
+void prefetchCatalogue();
 // Makes `code` current at once (English for a code outside the language table) and saves it.
 // Resolves after the save; a failed save keeps the choice for this run only.
 QFuture<void> setLang(const QString& code);

@@ -1,0 +1,156 @@
+// Decoding of catalogue files: the streaming reader must give exactly what reading the whole
+// document and converting it would give, and nothing at all for a file it cannot use.
+#include "engine/i18n.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/json.h"
+
+namespace vaastu {
+namespace {
+
+using Expected = std::map<std::string, std::map<std::string, std::string>>;
+
+// The straightforward reading: whole document, then every value turned into text.
+std::optional<Expected> viaDocument(std::string_view text) {
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!doc.is_object()) return std::nullopt;
+  Expected out;
+  for (auto& [lang, entries] : doc.items()) {
+    if (!entries.is_object()) return std::nullopt;
+    auto& m = out[lang];
+    for (auto& [key, value] : entries.items())
+      m[key] = value.is_string() ? value.get<std::string>() : value.dump();
+  }
+  return out;
+}
+
+class CatalogueDecodingTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    clearCatalogue();
+    setCurrentLanguage("en");
+  }
+
+  // Installs the decoded text and checks every pair of the expected catalogue through `t`.
+  void expectSameAsDocument(std::string_view text) {
+    const std::optional<Expected> expected = viaDocument(text);
+    ASSERT_TRUE(expected.has_value()) << "the case itself must be a usable catalogue";
+    CatalogueData data = parseCatalogue(text);
+    ASSERT_TRUE(data.ok());
+    installCatalogue(std::move(data));
+    for (const auto& [lang, entries] : *expected) {
+      setCurrentLanguage(lang);
+      for (const auto& [key, value] : entries) {
+        EXPECT_TRUE(hasTranslation(lang, key)) << lang << " / " << key;
+        // `t` never translates into English nor an empty key.
+        if (lang != "en" && !key.empty()) {
+          EXPECT_EQ(t(key), value) << lang << " / " << key;
+        }
+      }
+    }
+  }
+};
+
+struct UsableCase {
+  const char* name;
+  const char* text;
+};
+
+void PrintTo(const UsableCase& c, std::ostream* os) { *os << c.name; }
+
+class UsableCatalogueTest : public CatalogueDecodingTest,
+                            public ::testing::WithParamInterface<UsableCase> {};
+
+TEST_P(UsableCatalogueTest, MatchesTheWholeDocumentReading) {
+  expectSameAsDocument(GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, UsableCatalogueTest,
+    ::testing::Values(
+        UsableCase{"Texts", R"({"hi": {"Compass": "कम्पास", "Plot": "भूखंड"}, "ta": {"Compass": "திசைகாட்டி"}})"},
+        UsableCase{"EmptyObjects", R"({"hi": {}, "ta": {}})"},
+        UsableCase{"NoLanguages", R"({})"},
+        UsableCase{"EmptyTranslation", R"({"hi": {"Compass": ""}})"},
+        UsableCase{"Numbers", R"({"hi": {"a": 5, "b": -12, "c": 18446744073709551615, "d": 2.5, "e": 1e3, "f": 5.0}})"},
+        UsableCase{"BooleansAndNull", R"({"hi": {"yes": true, "no": false, "none": null}})"},
+        UsableCase{"NestedValuesArePrinted", R"({"hi": {"list": [1, "two", {"x": [true]}], "obj": {"b": 1, "a": [ ]}}})"},
+        UsableCase{"EscapesAndUnicode", R"({"hi": {"Tab\tQuote\"": "\u0928\u092e\u0938\u094d\u0924\u0947 \ud83d\ude00"}})"},
+        UsableCase{"RepeatedKeyKeepsTheLast", R"({"hi": {"Compass": "one", "Compass": "two"}})"},
+        UsableCase{"RepeatedLanguageKeepsTheLast", R"({"hi": {"Compass": "one", "Plot": "p"}, "hi": {"Compass": "two"}})"},
+        UsableCase{"TextLanguageReplacedByObject", R"({"hi": "text", "hi": {"Compass": "two"}})"},
+        UsableCase{"UnknownLanguageCodes", R"({"xx": {"Compass": "?"}, "en": {"Compass": "Compass!"}})"},
+        UsableCase{"EmptyKey", R"({"hi": {"": "something"}})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnusableCase {
+  const char* name;
+  const char* text;
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableCatalogueTest : public CatalogueDecodingTest,
+                              public ::testing::WithParamInterface<UnusableCase> {};
+
+// Nothing of a file that cannot be used is kept, not even the languages read before the fault.
+TEST_P(UnusableCatalogueTest, GivesAnEmptyCatalogue) {
+  ASSERT_TRUE(loadCatalogue(R"({"hi": {"Compass": "कम्पास"}})"));
+  ASSERT_FALSE(viaDocument(GetParam().text).has_value()) << "the case itself must be unusable";
+  CatalogueData data = parseCatalogue(GetParam().text);
+  EXPECT_FALSE(data.ok());
+  installCatalogue(std::move(data));
+  setCurrentLanguage("hi");
+  EXPECT_EQ(t("Compass"), "Compass");
+  EXPECT_FALSE(hasTranslation("hi", "Compass"));
+  EXPECT_FALSE(hasTranslation("ta", "Compass"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, UnusableCatalogueTest,
+    ::testing::Values(
+        UnusableCase{"Empty", ""}, UnusableCase{"Blank", "  \n"},
+        UnusableCase{"NotJson", R"({"hi": {"Compass": "कम्पास")"},
+        UnusableCase{"TrailingText", R"({"hi": {"Compass": "कम्पास"}} extra)"},
+        UnusableCase{"TopLevelList", R"([{"hi": {"Compass": "कम्पास"}}])"},
+        UnusableCase{"TopLevelText", R"("hi")"}, UnusableCase{"TopLevelNumber", "5"},
+        UnusableCase{"LaterLanguageIsText", R"({"hi": {"Compass": "कम्पास"}, "ta": "திசைகாட்டி"})"},
+        UnusableCase{"LaterLanguageIsList", R"({"hi": {"Compass": "कम्पास"}, "ta": ["x", {"y": 1}]})"},
+        UnusableCase{"LanguageIsNull", R"({"hi": null})"},
+        UnusableCase{"ObjectReplacedByText", R"({"ta": {"Compass": "x"}, "ta": 3})"},
+        UnusableCase{"BrokenUtf8", "{\"hi\": {\"Compass\": \"\xff\xfe\"}}"},
+        UnusableCase{"Comment", R"({"hi": {"Compass": "x"} /* note */})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CatalogueDecodingTest, PackagedCatalogueMatchesTheWholeDocumentReading) {
+  std::ifstream file(std::string(VAASTU_SOURCE_DIR) + "/assets/i18n.json", std::ios::binary);
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  expectSameAsDocument(text.str());
+}
+
+// Decoding may run on a worker while `t` is used: it must leave the catalogue in use alone.
+TEST_F(CatalogueDecodingTest, DecodingLeavesTheCatalogueInUseUntilInstalled) {
+  ASSERT_TRUE(loadCatalogue(R"({"hi": {"Compass": "old"}})"));
+  setCurrentLanguage("hi");
+  CatalogueData fresh = parseCatalogue(R"({"hi": {"Compass": "new"}})");
+  EXPECT_EQ(t("Compass"), "old");
+  installCatalogue(std::move(fresh));
+  EXPECT_EQ(t("Compass"), "new");
+}
+
+}  // namespace
+}  // namespace vaastu
