@@ -95,6 +95,38 @@ TabBody::TabBody(const QList<QWidget*>& children, QWidget* parent) : QScrollArea
   for (QWidget* child : children) addWidget(child);
 }
 
+bool TabBody::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::LayoutRequest:
+      // The scroll area measures its whole content (every wrapped label at several widths)
+      // on each of these. A screen gets many of them while it is built and moved into the
+      // window, all before it can be seen: measure once, when it is shown.
+      if (!isVisible()) {
+        _measurePending = true;
+        return QAbstractScrollArea::event(event);
+      }
+      break;
+    case QEvent::Show:
+      // Showing resizes the area first when its size changed, which measures; otherwise
+      // catch up here.
+      if (_measurePending) {
+        _measurePending = false;
+        QEvent request(QEvent::LayoutRequest);
+        QScrollArea::event(&request);
+      }
+      break;
+    default:
+      break;
+  }
+  return QScrollArea::event(event);
+}
+
+void TabBody::resizeEvent(QResizeEvent* event) {
+  _measurePending = false;  // the scroll area measures on every resize
+  QScrollArea::resizeEvent(event);
+}
+
 bool TabBody::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Resize) _centreColumn();
   return QScrollArea::viewportEvent(event);

@@ -39,13 +39,16 @@ class TabBody : public QScrollArea {
   QWidget* columnWidget() const { return _columnWidget; }
 
  protected:
+  bool event(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void _centreColumn();
   QWidget* _columnWidget;
   QVBoxLayout* _column;
   QHBoxLayout* _row;
+  bool _measurePending = false;  // a content measure was skipped while hidden
 };
 
 // A HUD panel with an accent bar, an icon, the upper-cased title and the body below.
