@@ -302,6 +302,7 @@ void HomeShell::_buildPage() {
   _page = _full ? _buildFullPage() : _buildProgressPage();
   _layout->addWidget(_page);
   if (_full) _applyLayoutMode();
+  _settleLayouts();
   // The old widgets may be the sender of the signal that led here: delete them later.
   for (QWidget* w : {old, oldDrawer}) {
     if (!w) continue;
@@ -539,6 +540,18 @@ void HomeShell::_showScreen() {
   _hud->setChild(screen);
   _updateSelection();
   _updateTitle();
+  _settleLayouts();
+}
+
+void HomeShell::_settleLayouts() {
+  // Building a page posts a layout request for every layout in it. Left in the queue they
+  // run after the next paint, which then has to be done a second time over the new
+  // geometry; run them now so the first paint is already the final one.
+  if (!isVisible()) return;
+  // Each layout that settles asks its parent's layout to settle in turn (a new posted
+  // request, left for the next round), so this climbs the tree one level per round.
+  for (int round = 0; round < 24; ++round)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void HomeShell::setCurrentTab(int index) {
@@ -592,6 +605,16 @@ void HomeShell::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (_drawer) _drawer->setGeometry(rect());
   _applyLayoutMode();
+}
+
+void HomeShell::setVisible(bool visible) {
+  const bool showing = visible && !isVisible();
+  QWidget::setVisible(visible);
+  if (!showing || !isWindow()) return;
+  _settleLayouts();
+  // Showing a window posts a repaint of all of it; when the window system's expose arrives
+  // first, the whole window would be painted a second time right after the first frame.
+  QCoreApplication::sendPostedEvents(this, QEvent::UpdateLater);
 }
 
 void HomeShell::paintEvent(QPaintEvent*) {

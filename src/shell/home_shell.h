@@ -119,6 +119,10 @@ class HomeShell : public QWidget {
   // tab survives; its screen is created anew.
   void rebuild();
 
+  // Shows the window with its layouts settled and its first repaint already scheduled, so
+  // that the first frame is painted once, over the final geometry.
+  void setVisible(bool visible) override;
+
   bool isDrawerOpen() const;
   void openDrawer();
   void closeDrawer();
@@ -159,6 +163,7 @@ class HomeShell : public QWidget {
   void _updateTitle();
   void _updateSelection();
   void _showScreen();
+  void _settleLayouts();
 
   VaastuStore* _store;
   PracticeStore* _practice;
