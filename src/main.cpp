@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
@@ -80,7 +81,10 @@ int main(int argc, char** argv) {
   base.setPixelSize(14);
   // Debian's Noto Sans Oriya misplaces the u-sign after a conjunct (ନ୍ତୁ); Lohit Odia shapes it
   // right, so it is tried before the system fallback. Elsewhere the list changes nothing.
-  base.setFamilies({base.family(), QStringLiteral("Lohit Odia")});
+  // The first family must be the real one behind the generic default ("Sans Serif" is only
+  // a fontconfig alias): otherwise Lohit Odia becomes the primary font, whose metrics then
+  // size every line and which lacks Latin, sending each letter through the fallback search.
+  base.setFamilies({QFontInfo(base).family(), QStringLiteral("Lohit Odia")});
   app.setFont(base);
   vaastu::loadIconFont();
 
