@@ -98,6 +98,7 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
 void ElidedLabel::setText(const QString& text) {
   if (text == _text) return;
   _text = text;
+  _textWidth = -1;
   setAccessibleName(text);
   updateGeometry();
   update();
@@ -105,7 +106,13 @@ void ElidedLabel::setText(const QString& text) {
 
 QSize ElidedLabel::sizeHint() const {
   const QFontMetrics fm(font());
-  return QSize(fm.horizontalAdvance(_text), fm.height());
+  if (_textWidth < 0) _textWidth = fm.horizontalAdvance(_text);
+  return QSize(_textWidth, fm.height());
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) _textWidth = -1;
+  QWidget::changeEvent(event);
 }
 
 QSize ElidedLabel::minimumSizeHint() const { return QSize(24, QFontMetrics(font()).height()); }
@@ -167,29 +174,44 @@ NavEntry::NavEntry(Kind kind, std::string_view iconName, const QString& label, Q
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QFont NavEntry::_railFont(bool selected) const {
-  QFont f = font();
-  f.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
+void NavEntry::_measure() const {
+  if (_measured && _measuredText == text() && _measuredFont == font()) return;
+  _measured = true;
+  _measuredText = text();
+  _measuredFont = font();
   const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  // Some scripts have single words wider than the rail: shrink rather than clip them.
-  for (int px = 11; px >= 9; --px) {
-    f.setPixelSize(px);
-    const QFontMetrics fm(f);
-    int widest = 0;
-    for (const QString& w : words) widest = std::max(widest, fm.horizontalAdvance(w));
-    if (widest <= railWidth - 8) break;
-  }
-  return f;
-}
-
-QRect NavEntry::_labelRect() const {
+  auto fitted = [&](QFont::Weight weight) {
+    QFont f = font();
+    f.setWeight(weight);
+    // Some scripts have single words wider than the rail: shrink rather than clip them.
+    for (int px = 11; px >= 9; --px) {
+      f.setPixelSize(px);
+      const QFontMetrics fm(f);
+      int widest = 0;
+      for (const QString& w : words) widest = std::max(widest, fm.horizontalAdvance(w));
+      if (widest <= railWidth - 8) break;
+    }
+    return f;
+  };
+  _fontOn = fitted(QFont::ExtraBold);
+  _fontOff = fitted(QFont::DemiBold);
   // Measured in the heavier weight so that selecting an entry never adds a line.
-  const QFontMetrics fm(_railFont(true));
+  const QFontMetrics fm(_fontOn);
   const QRect bound = fm.boundingRect(QRect(0, 0, railWidth - 8, 1000),
                                       Qt::AlignHCenter | Qt::TextWordWrap, text());
   const int step = std::max(1, fm.lineSpacing());
   const int lines = std::clamp((bound.height() + step / 2) / step, 1, 2);
-  return QRect(4, kRailTop + kRailPill + 3, railWidth - 8, lines * fm.lineSpacing() + 1);
+  _labelBox = QRect(4, kRailTop + kRailPill + 3, railWidth - 8, lines * fm.lineSpacing() + 1);
+}
+
+QFont NavEntry::_railFont(bool selected) const {
+  _measure();
+  return selected ? _fontOn : _fontOff;
+}
+
+QRect NavEntry::_labelRect() const {
+  _measure();
+  return _labelBox;
 }
 
 QSize NavEntry::sizeHint() const {

@@ -48,9 +48,11 @@ class ElidedLabel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QString _text;
+  mutable int _textWidth = -1;  // measured on demand, forgotten when the text or font changes
 };
 
 // An indeterminate circular progress indicator in the accent.
@@ -91,9 +93,17 @@ class NavEntry : public QAbstractButton {
   // The rail label's font (shrunk until its longest word fits) and its box (at most 2 lines).
   QFont _railFont(bool selected) const;
   QRect _labelRect() const;
+  // Both are measured once per label text and font: layouts ask for the size hint many times
+  // and every paint needs the font, and each measuring shapes the label's words again.
+  void _measure() const;
   Kind _kind;
   std::string_view _icon;
   bool _hover = false;
+  mutable QString _measuredText;
+  mutable QFont _measuredFont;
+  mutable QFont _fontOn, _fontOff;
+  mutable QRect _labelBox;
+  mutable bool _measured = false;
 };
 
 class HomeShell : public QWidget {
