@@ -8,17 +8,66 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QList>
+#include <QPair>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace vaastu {
 
 namespace {
+
+// A label that remembers the heights it gave for a width. Layouts ask a wrapped label for its
+// height at many widths, several times over while a screen is built and shown, and each
+// answer lays the text out again (for selectable text, a whole document). The answers hold
+// as long as what the text is laid out from stays the same, which is checked on every call
+// because QLabel::setText cannot be intercepted.
+class MeasuredLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  int heightForWidth(int width) const override {
+    if (!wordWrap()) return QLabel::heightForWidth(width);
+    if (!_sameLayoutInputs()) {
+      _inputs = _currentInputs();
+      _heights.clear();
+    }
+    for (const auto& [w, h] : _heights)
+      if (w == width) return h;
+    const int h = QLabel::heightForWidth(width);
+    if (_heights.size() >= 8) _heights.remove(0);
+    _heights.append({width, h});
+    return h;
+  }
+
+ private:
+  struct Inputs {
+    QString text;
+    QFont font;
+    QMargins contents;
+    int margin = 0;
+    int indent = 0;
+    Qt::Alignment alignment;
+    Qt::TextFormat format = Qt::AutoText;
+    bool operator==(const Inputs& o) const {
+      return text == o.text && font == o.font && contents == o.contents && margin == o.margin &&
+             indent == o.indent && alignment == o.alignment && format == o.format;
+    }
+  };
+  Inputs _currentInputs() const {
+    return {text(), font(), contentsMargins(), margin(), indent(), alignment(), textFormat()};
+  }
+  bool _sameLayoutInputs() const { return _inputs && *_inputs == _currentInputs(); }
+
+  mutable std::optional<Inputs> _inputs;
+  mutable QList<QPair<int, int>> _heights;
+};
 
 constexpr int kGlowMargin = 10;
 
@@ -166,7 +215,7 @@ SectionCard::SectionCard(const QString& title, std::string_view iconName, QWidge
   header->addWidget(new AccentBar(this), 0, Qt::AlignVCenter);
   header->addWidget(iconLabel(iconName, 18, QColor(hud::accent), this), 0, Qt::AlignVCenter);
   const QString upper = title.toUpper();
-  _title = new QLabel(upper, this);
+  _title = new MeasuredLabel(upper, this);
   _title->setObjectName(QStringLiteral("sectionCardTitle"));
   _title->setFont(hudFont(14, 800, 1.1, upper));
   _title->setWordWrap(true);
@@ -191,7 +240,7 @@ KV::KV(const QString& label, const QString& value, bool bold, QWidget* parent) :
   _label = hudLabel(label, TextStyle::BodySmall, "secondary", this);
   _label->setFixedWidth(labelWidth);
   _label->setWordWrap(true);
-  _value = new QLabel(value, this);
+  _value = new MeasuredLabel(value, this);
   _value->setFont(hudFont(14, bold ? 700 : 500));
   _value->setWordWrap(true);
   _value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -363,7 +412,7 @@ QFrame* hudDivider(Qt::Orientation orientation, QWidget* parent) {
 }
 
 QLabel* hudLabel(const QString& text, TextStyle style, const char* role, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new MeasuredLabel(text, parent);
   label->setFont(textFont(style, text));
   if (role && *role) label->setProperty("role", QString::fromLatin1(role));
   return label;
