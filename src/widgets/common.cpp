@@ -23,52 +23,6 @@ namespace vaastu {
 
 namespace {
 
-// A label that remembers the heights it gave for a width. Layouts ask a wrapped label for its
-// height at many widths, several times over while a screen is built and shown, and each
-// answer lays the text out again (for selectable text, a whole document). The answers hold
-// as long as what the text is laid out from stays the same, which is checked on every call
-// because QLabel::setText cannot be intercepted.
-class MeasuredLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-
-  int heightForWidth(int width) const override {
-    if (!wordWrap()) return QLabel::heightForWidth(width);
-    if (!_sameLayoutInputs()) {
-      _inputs = _currentInputs();
-      _heights.clear();
-    }
-    for (const auto& [w, h] : _heights)
-      if (w == width) return h;
-    const int h = QLabel::heightForWidth(width);
-    if (_heights.size() >= 8) _heights.remove(0);
-    _heights.append({width, h});
-    return h;
-  }
-
- private:
-  struct Inputs {
-    QString text;
-    QFont font;
-    QMargins contents;
-    int margin = 0;
-    int indent = 0;
-    Qt::Alignment alignment;
-    Qt::TextFormat format = Qt::AutoText;
-    bool operator==(const Inputs& o) const {
-      return text == o.text && font == o.font && contents == o.contents && margin == o.margin &&
-             indent == o.indent && alignment == o.alignment && format == o.format;
-    }
-  };
-  Inputs _currentInputs() const {
-    return {text(), font(), contentsMargins(), margin(), indent(), alignment(), textFormat()};
-  }
-  bool _sameLayoutInputs() const { return _inputs && *_inputs == _currentInputs(); }
-
-  mutable std::optional<Inputs> _inputs;
-  mutable QList<QPair<int, int>> _heights;
-};
-
 constexpr int kGlowMargin = 10;
 
 // The panel of a card, rendered once per size and theme.
@@ -113,6 +67,30 @@ class AccentBar : public QWidget {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+int MeasuredLabel::heightForWidth(int width) const {
+  if (!wordWrap()) return QLabel::heightForWidth(width);
+  if (!_sameLayoutInputs()) {
+    _inputs = _currentInputs();
+    _heights.clear();
+  }
+  for (const auto& [w, h] : _heights)
+    if (w == width) return h;
+  const int h = QLabel::heightForWidth(width);
+  if (_heights.size() >= 8) _heights.remove(0);
+  _heights.append({width, h});
+  return h;
+}
+
+MeasuredLabel::Inputs MeasuredLabel::_currentInputs() const {
+  return {text(), font(), contentsMargins(), margin(), indent(), alignment(), textFormat()};
+}
+
+bool MeasuredLabel::_sameLayoutInputs() const {
+  return _inputs && *_inputs == _currentInputs();
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -4,7 +4,9 @@
 // them translates a caller's text except where noted (QualityChip, DirDropdown's own items).
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QList>
+#include <QPair>
 #include <QMap>
 #include <QScrollArea>
 #include <QString>
@@ -12,15 +14,46 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "theme.h"
 
-class QLabel;
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace vaastu {
+
+// A label that remembers the heights it gave for a width. Layouts ask a wrapped label for its
+// height at many widths, several times over while a screen is built and shown, and each
+// answer lays the text out again (for selectable or rich text, a whole document). The answers
+// hold as long as what the text is laid out from stays the same, which is checked on every
+// call because QLabel::setText cannot be intercepted.
+class MeasuredLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  int heightForWidth(int width) const override;
+
+ private:
+  struct Inputs {
+    QString text;
+    QFont font;
+    QMargins contents;
+    int margin = 0;
+    int indent = 0;
+    Qt::Alignment alignment;
+    Qt::TextFormat format = Qt::AutoText;
+    bool operator==(const Inputs& o) const {
+      return text == o.text && font == o.font && contents == o.contents && margin == o.margin &&
+             indent == o.indent && alignment == o.alignment && format == o.format;
+    }
+  };
+  Inputs _currentInputs() const;
+  bool _sameLayoutInputs() const;
+
+  mutable std::optional<Inputs> _inputs;
+  mutable QList<QPair<int, int>> _heights;
+};
 
 // The outermost view of every tab screen: one vertical scrolling column at most 760 px wide,
 // centred horizontally, over a transparent background (the HUD backdrop shows through).

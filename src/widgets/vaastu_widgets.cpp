@@ -705,7 +705,7 @@ QWidget* markLine(std::string_view iconName, const QColor& colour, const QString
   layout->setContentsMargins(0, 2, 0, 2);
   layout->setSpacing(8);
   layout->addWidget(iconLabel(iconName, 18, colour, row), 0, Qt::AlignTop);
-  auto* body = new QLabel(row);
+  auto* body = new MeasuredLabel(row);
   body->setTextFormat(Qt::RichText);
   body->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b>: ") +
                 text.toHtmlEscaped());
@@ -753,7 +753,7 @@ QLabel* emojiLabel(std::string_view icon, int pixelSize, QWidget* parent) {
 }
 
 QLabel* wrapLabel(const QString& text, TextStyle style, const QColor& colour, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new MeasuredLabel(text, parent);
   label->setFont(textFont(style, text));
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
