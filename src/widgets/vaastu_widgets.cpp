@@ -141,6 +141,82 @@ QString fittedText(const QFontMetricsF& fm, const QString& text, qreal width) {
   return fm.horizontalAdvance(text) <= width ? text : fm.elidedText(text, Qt::ElideRight, width);
 }
 
+// `top` laid over `bottom`, both possibly translucent (premultiplied "source over").
+QColor composite(const QColor& top, const QColor& bottom) {
+  const qreal ta = top.alphaF(), ba = bottom.alphaF();
+  const qreal a = ta + ba * (1 - ta);
+  if (a <= 0) return QColor(0, 0, 0, 0);
+  auto mix = [&](qreal t, qreal b) { return (t * ta + b * ba * (1 - ta)) / a; };
+  QColor c;
+  c.setRgbF(static_cast<float>(mix(top.redF(), bottom.redF())),
+            static_cast<float>(mix(top.greenF(), bottom.greenF())),
+            static_cast<float>(mix(top.blueF(), bottom.blueF())), static_cast<float>(a));
+  return c;
+}
+
+// What paintShadows draws around a circle of `radius`, as one radial fill instead of a stack
+// of antialiased outlines (the costliest part of the rose's first frame). Each shadow's
+// outlines touch without overlapping, so the glow is a step of opacity per band of distance
+// from the centre; the shadows are laid over one another in order, and each step edge gets
+// the one-pixel ramp an antialiased outline edge has.
+void paintRoundGlow(QPainter& p, const QPointF& centre, qreal radius,
+                    const QList<HudShadow>& shadows) {
+  struct Band {
+    qreal from, to;
+    QColor colour;
+  };
+  std::vector<std::vector<Band>> layers;
+  std::vector<qreal> edges;
+  for (const HudShadow& s : shadows) {
+    if (s.blurRadius <= 0 || s.colour.alpha() == 0) continue;
+    const int steps = std::clamp(static_cast<int>(std::ceil(s.blurRadius / 2.0)), 3, 12);
+    const qreal band = s.blurRadius / steps;
+    const qreal core = std::max<qreal>(0, radius + s.spread);
+    std::vector<Band> layer;
+    for (int i = 0; i < steps; ++i) {
+      const qreal falloff = 1.0 - static_cast<qreal>(i) / steps;
+      layer.push_back({core + band * i, core + band * (i + 1),
+                       withOpacity(s.colour, falloff * falloff / steps * 2.2)});
+      edges.push_back(core + band * i);
+    }
+    edges.push_back(core + s.blurRadius);
+    layers.push_back(std::move(layer));
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end(),
+                          [](qreal a, qreal b) { return std::abs(a - b) < 1e-6; }),
+              edges.end());
+  const qreal outer = edges.back() + 0.5;
+  QRadialGradient glow(centre, outer);
+  glow.setColorAt(0, QColor(0, 0, 0, 0));
+  auto colourAt = [&](qreal r) {
+    QColor c(0, 0, 0, 0);
+    for (const auto& layer : layers)
+      for (const Band& b : layer)
+        if (r >= b.from && r < b.to) c = composite(b.colour, c);
+    return c;
+  };
+  for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+    const qreal from = edges[k], to = edges[k + 1];
+    const QColor c = colourAt((from + to) / 2);
+    if (to - from > 1) {
+      glow.setColorAt((from + 0.5) / outer, c);
+      glow.setColorAt((to - 0.5) / outer, c);
+    } else {
+      glow.setColorAt((from + to) / 2 / outer, c);
+    }
+  }
+  glow.setColorAt(1, QColor(0, 0, 0, 0));
+  if (edges.front() > 0.5) glow.setColorAt((edges.front() - 0.5) / outer, QColor(0, 0, 0, 0));
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(glow);
+  p.drawEllipse(centre, outer, outer);
+  p.restore();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -408,15 +484,16 @@ void CompassRose::_paintBackdrop(QPainter& p, int side) {
   const qreal R = side / 2.0 - 1.5;
 
   p.setRenderHint(QPainter::Antialiasing);
-  // The disc: the surface, lit by a faint orange glow from the middle.
+  // The disc: the surface, lit by a faint orange glow from the middle. The glow is laid over
+  // the surface in the gradient's stops, so the disc is filled once; gradients blend their
+  // stops premultiplied, which keeps the result the same as two fills.
+  const QColor surface = withOpacity(th.surface, th.isDark() ? 0.72 : 0.9);
+  QRadialGradient disc(c, R);
+  disc.setColorAt(0, composite(withOpacity(accent, th.isDark() ? 0.16 : 0.10), surface));
+  disc.setColorAt(0.7, composite(withOpacity(accent, th.isDark() ? 0.05 : 0.03), surface));
+  disc.setColorAt(1, composite(withOpacity(accent, 0), surface));
   p.setPen(Qt::NoPen);
-  p.setBrush(withOpacity(th.surface, th.isDark() ? 0.72 : 0.9));
-  p.drawEllipse(c, R, R);
-  QRadialGradient glow(c, R);
-  glow.setColorAt(0, withOpacity(accent, th.isDark() ? 0.16 : 0.10));
-  glow.setColorAt(0.7, withOpacity(accent, th.isDark() ? 0.05 : 0.03));
-  glow.setColorAt(1, withOpacity(accent, 0));
-  p.setBrush(glow);
+  p.setBrush(disc);
   p.drawEllipse(c, R, R);
 
   // Faint instrument marks: the ring the buttons sit on and a tick every 22.5 degrees.
@@ -495,7 +572,7 @@ void CompassRose::paintEvent(QPaintEvent*) {
     const bool selected = codeOf(i) == _selected;
     const bool hover = i == _hover;
     if (selected) {
-      paintShadows(p, r, radius, neonGlow(c, 1.2));
+      paintRoundGlow(p, r.center(), radius, neonGlow(c, 1.2));
       p.setBrush(c);
       p.setPen(QPen(th.isDark() ? c.lighter(135) : c.darker(130), 2.5));
       p.drawEllipse(r.adjusted(1.25, 1.25, -1.25, -1.25));
