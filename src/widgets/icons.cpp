@@ -1,9 +1,13 @@
 #include "widgets/icons.h"
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QRawFont>
 #include <QScreen>
 
 #include <algorithm>
@@ -27,6 +31,28 @@ QString& family() {
   return f;
 }
 
+// Icons are drawn from one raw font, resized per icon size. A QFont of each new size would go
+// through the system's font matching again (several milliseconds each at start-up, where the
+// shell shows icons in half a dozen sizes); a resized raw font shares the file and the
+// rendering settings of the first. Both render with the same engine, unhinted.
+QRawFont& rawBase() {
+  static QRawFont f;
+  return f;
+}
+
+const QRawFont* rawIconFont(int pixelSize) {
+  static QHash<int, QRawFont> sized;
+  auto it = sized.find(pixelSize);
+  if (it == sized.end()) {
+    if (!rawBase().isValid()) return nullptr;
+    QRawFont f = rawBase();
+    f.setPixelSize(pixelSize);
+    if (!f.isValid()) return nullptr;
+    it = sized.insert(pixelSize, f);
+  }
+  return &it.value();
+}
+
 qreal devicePixelRatio() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->devicePixelRatio() : 1.0;
@@ -36,11 +62,15 @@ qreal devicePixelRatio() {
 
 bool loadIconFont() {
   if (!family().isEmpty()) return true;
-  const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+  QFile file(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray data = file.readAll();
+  const int id = QFontDatabase::addApplicationFontFromData(data);
   if (id < 0) return false;
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   if (families.isEmpty()) return false;
   family() = families.first();
+  rawBase() = QRawFont(data, 24, QFont::PreferNoHinting);
   return true;
 }
 
@@ -75,9 +105,24 @@ QPixmap iconPixmap(std::string_view name, int size, const QColor& colour) {
   if (text.isEmpty()) return pm;
   QPainter p(&pm);
   p.setRenderHint(QPainter::TextAntialiasing);
-  p.setFont(iconFont(size));
   p.setPen(colour);
-  p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
+  const QRawFont* raw = rawIconFont(size);
+  const QList<quint32> glyphs = raw ? raw->glyphIndexesForString(text) : QList<quint32>();
+  if (glyphs.size() != 1 || glyphs.front() == 0) {
+    p.setFont(iconFont(size));
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
+    return pm;
+  }
+  // Where drawText centres the glyph: its advance across, the font's line (ascent + descent)
+  // down.
+  const qreal advance = raw->advancesForGlyphIndexes(glyphs).front().x();
+  const QPointF origin((size - advance) / 2, (size - (raw->ascent() + raw->descent())) / 2 +
+                                                 raw->ascent());
+  QGlyphRun run;
+  run.setRawFont(*raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions({QPointF(0, 0)});
+  p.drawGlyphRun(origin, run);
   return pm;
 }
 

@@ -1,0 +1,45 @@
+// Icons are drawn from a raw copy of the icon font: they must look exactly like the icon
+// font's text.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include "widgets/icons.h"
+
+namespace vaastu {
+namespace {
+
+// Icons are drawn from a raw copy of the font; they must come out exactly as the icon font's
+// text would, at every size the screens use and at odd sizes.
+class IconPixmapTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(IconPixmapTest, SameAsTheIconFontsText) {
+  ASSERT_TRUE(loadIconFont());
+  const int size = GetParam();
+  const QColor colour(200, 120, 40);
+  for (const char* name : {"explore", "check", "close", "more_vert", "temple_hindu", "translate",
+                           "expand_more", "brightness_6"}) {
+    const QPixmap drawn = iconPixmap(name, size, colour);
+    QPixmap expected(drawn.size());
+    expected.setDevicePixelRatio(drawn.devicePixelRatio());
+    expected.fill(Qt::transparent);
+    {
+      QPainter p(&expected);
+      p.setRenderHint(QPainter::TextAntialiasing);
+      p.setFont(iconFont(size));
+      p.setPen(colour);
+      p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, iconText(name));
+    }
+    const QImage a = drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = expected.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(a, b) << name << " at " << size;
+    EXPECT_FALSE(a.isNull());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, IconPixmapTest, ::testing::Values(11, 14, 16, 18, 20, 22, 24, 27, 40));
+
+}  // namespace
+}  // namespace vaastu
