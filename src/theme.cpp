@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStringBuilder>
 #include <QTemporaryDir>
 
@@ -70,6 +71,54 @@ bool isLatinOnly(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0250; });
 }
 
+// The image as a PNG file (8-bit RGBA). Written here rather than through the image writer,
+// which loads every image-format plugin to learn whether one of them wants to write PNG:
+// a few milliseconds of the start-up for one small glyph.
+bool writePng(const QImage& source, const QString& path) {
+  const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+  if (image.isNull()) return false;
+  auto crc32 = [](const QByteArray& bytes) {
+    static const std::array<quint32, 256> table = [] {
+      std::array<quint32, 256> t{};
+      for (quint32 n = 0; n < 256; ++n) {
+        quint32 c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[n] = c;
+      }
+      return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : bytes) c = table[(c ^ static_cast<quint8>(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+  };
+  auto be32 = [](QByteArray& out, quint32 v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>((v >> shift) & 0xFF));
+  };
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  auto chunk = [&](const char* type, const QByteArray& data) {
+    be32(png, static_cast<quint32>(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    png += typed;
+    be32(png, crc32(typed));
+  };
+  QByteArray header;
+  be32(header, static_cast<quint32>(image.width()));
+  be32(header, static_cast<quint32>(image.height()));
+  header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+  chunk("IHDR", header);
+  QByteArray rows;
+  const qsizetype rowBytes = qsizetype(image.width()) * 4;
+  rows.reserve((rowBytes + 1) * image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    rows.append('\0');  // no row filter
+    rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+  }
+  chunk("IDAT", qCompress(rows).mid(4));  // a zlib stream behind a 4-byte length
+  chunk("IEND", {});
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+}
+
 // Style sheets take images by path only: the few glyphs they need are drawn from the icon
 // font into a private temporary folder once per colour and run.
 QString styleImage(std::string_view icon, const QColor& colour) {
@@ -78,7 +127,7 @@ QString styleImage(std::string_view icon, const QColor& colour) {
   const QString path = dir.filePath(QString::fromLatin1(icon.data(), qsizetype(icon.size())) +
                                     QLatin1Char('_') + colour.name(QColor::HexArgb).mid(1) +
                                     QStringLiteral(".png"));
-  if (!QFile::exists(path) && !iconPixmap(icon, 18, colour).save(path)) return {};
+  if (!QFile::exists(path) && !writePng(iconPixmap(icon, 18, colour).toImage(), path)) return {};
   return QDir::fromNativeSeparators(path);
 }
 
