@@ -372,6 +372,13 @@ QString HudTheme::styleSheet() const {
   // Cards built as plain frames (SectionCard paints its own panel).
   s += u"QFrame[card=\"true\"] { background: " % cardFill % u"; border: 1px solid " % cardBorder %
        u"; border-radius: 16px; }\n";
+  // The Brahmasthan card of the compass, in the space colour whatever the theme. Part of the
+  // application's sheet so that the card needs no sheet of its own, which would make every
+  // widget inside it be styled again from a combined sheet.
+  const QColor space(hud::space);
+  s += u"QFrame[centreCard=\"true\"] { background: " % cssColor(withOpacity(space, 0.10)) %
+       u"; border: 1px solid " % cssColor(withOpacity(space, 0.45)) %
+       u"; border-radius: 16px; }\n";
 
   // Labels by role.
   s += u"QLabel[role=\"secondary\"] { color: " % onVar % u"; }\n";

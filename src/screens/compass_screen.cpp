@@ -177,11 +177,7 @@ QWidget* CompassScreen::_buildCentreCard() {
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("compass.centreCard"));
   card->setProperty("centreCard", true);
-  card->setFrameShape(QFrame::NoFrame);
-  card->setStyleSheet(
-      QStringLiteral("QFrame[centreCard=\"true\"] { background: %1; border: 1px "
-                     "solid %2; border-radius: 16px; }")
-          .arg(cssColor(withOpacity(space, 0.10)), cssColor(withOpacity(space, 0.45))));
+  card->setFrameShape(QFrame::NoFrame);  // drawn by the application's style sheet
   auto* col = new QVBoxLayout(card);
   col->setContentsMargins(16, 14, 16, 14);
   col->setSpacing(8);
