@@ -116,28 +116,12 @@ void AnalyzerScreen::_rebuild() {
 }
 
 QWidget* AnalyzerScreen::_buildScoreCard(const HomeResult& result) {
-  auto* body = new QWidget;
-  auto* row = new QHBoxLayout(body);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(18);
-  row->addWidget(new ScoreRing(result.score, 92), 0, Qt::AlignVCenter);
-  auto* col = new QVBoxLayout;
-  col->setSpacing(6);
-  auto* chip = new QualityChip(qs(result.band));
-  col->addWidget(chip, 0, Qt::AlignLeft);
-  auto* verdict = wrapLabel(tq(result.verdict), TextStyle::BodyMedium);
-  verdict->setObjectName(QStringLiteral("analyzer.verdict"));
-  col->addWidget(verdict);
   const QString countText = QString::number(result.n) + QLatin1Char(' ') + tq("rooms assessed");
   auto* count = hudLabel(countText, TextStyle::BodySmall, "secondary");
   count->setObjectName(QStringLiteral("analyzer.count"));
   count->setWordWrap(true);
-  col->addWidget(count);
-  row->addLayout(col, 1);
-
-  auto* card = new SectionCard(tq("Vastu score"), "speed", body);
-  card->setObjectName(QStringLiteral("analyzer.scoreCard"));
-  return card;
+  return scoreCard(tq("Vastu score"), QStringLiteral("analyzer"), result.score, result.band,
+                   result.verdict, count);
 }
 
 QWidget* AnalyzerScreen::_buildRoomCard(const HomeResult& result) {

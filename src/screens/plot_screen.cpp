@@ -161,23 +161,8 @@ void PlotScreen::_rebuild() {
 }
 
 QWidget* PlotScreen::_buildScoreCard(const PlotResult& result) {
-  auto* body = new QWidget;
-  auto* row = new QHBoxLayout(body);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(18);
-  row->addWidget(new ScoreRing(result.score, 92), 0, Qt::AlignVCenter);
-  auto* col = new QVBoxLayout;
-  col->setSpacing(6);
-  col->addStretch(1);
-  col->addWidget(new QualityChip(qs(result.band)), 0, Qt::AlignLeft);
-  auto* verdict = wrapLabel(tq(result.verdict), TextStyle::BodyMedium);
-  verdict->setObjectName(QStringLiteral("plot.verdict"));
-  col->addWidget(verdict);
-  col->addStretch(1);
-  row->addLayout(col, 1);
-  auto* card = new SectionCard(tq("Plot score"), "speed", body);
-  card->setObjectName(QStringLiteral("plot.scoreCard"));
-  return card;
+  return scoreCard(tq("Plot score"), QStringLiteral("plot"), result.score, result.band,
+                   result.verdict);
 }
 
 QWidget* PlotScreen::_buildFactorsCard(const PlotResult& result) {

@@ -234,6 +234,12 @@ QLabel* emojiLabel(std::string_view icon, int pixelSize, QWidget* parent = nullp
 QLabel* wrapLabel(const QString& text, TextStyle style, const QColor& colour = QColor(),
                   QWidget* parent = nullptr);
 
+// The score card of the analysis screens: a ScoreRing of 92 and, beside it, the band's
+// QualityChip, the translated verdict and an optional widget under them. Object names:
+// "<prefix>.scoreCard" and "<prefix>.verdict".
+QWidget* scoreCard(const QString& title, const QString& prefix, int score, std::string_view band,
+                   std::string_view verdict, QWidget* below = nullptr);
+
 // Deletes every item of a layout; widgets are deleted later, so a widget whose signal led
 // here is not destroyed under its own feet.
 void clearLayout(class QLayout* layout);
