@@ -7,6 +7,16 @@ namespace {
 
 using vaastu::Placements;
 
+// A whole home: eleven rooms, a mix of ideal, good and bad placements and two sub-zones.
+Placements elevenRooms() {
+  return {{"Main Entrance / Door", "NE"}, {"Pooja / Prayer Room", "NNE"},
+          {"Kitchen", "SE"},              {"Master Bedroom", "SW"},
+          {"Children's Bedroom", "W"},    {"Living / Drawing Room", "N"},
+          {"Dining Room", "S"},           {"Bathroom / Toilet", "NE"},
+          {"Study Room", "WSW"},          {"Staircase", "SE"},
+          {"Cash Locker / Safe", "SW"}};
+}
+
 void BM_AnalyzePlot(benchmark::State& state) {
   for (auto _ : state) {
     vaastu::PlotResult r = vaastu::analyzePlot("rect_ew", "NE", "SW", "N", "NW");
@@ -16,17 +26,7 @@ void BM_AnalyzePlot(benchmark::State& state) {
 BENCHMARK(BM_AnalyzePlot);
 
 void BM_AnalyzeHome11(benchmark::State& state) {
-  const Placements placements{{"Main Entrance / Door", "NE"},
-                              {"Pooja / Prayer Room", "NNE"},
-                              {"Kitchen", "SE"},
-                              {"Master Bedroom", "SW"},
-                              {"Children's Bedroom", "W"},
-                              {"Living / Drawing Room", "N"},
-                              {"Dining Room", "S"},
-                              {"Bathroom / Toilet", "NE"},
-                              {"Study Room", "WSW"},
-                              {"Staircase", "SE"},
-                              {"Cash Locker / Safe", "SW"}};
+  const Placements placements = elevenRooms();
   for (auto _ : state) {
     vaastu::HomeResult r = vaastu::analyze(placements);
     benchmark::DoNotOptimize(r);
@@ -35,17 +35,7 @@ void BM_AnalyzeHome11(benchmark::State& state) {
 BENCHMARK(BM_AnalyzeHome11);
 
 void BM_AnalyzeHome11Json(benchmark::State& state) {
-  const Placements placements{{"Main Entrance / Door", "NE"},
-                              {"Pooja / Prayer Room", "NNE"},
-                              {"Kitchen", "SE"},
-                              {"Master Bedroom", "SW"},
-                              {"Children's Bedroom", "W"},
-                              {"Living / Drawing Room", "N"},
-                              {"Dining Room", "S"},
-                              {"Bathroom / Toilet", "NE"},
-                              {"Study Room", "WSW"},
-                              {"Staircase", "SE"},
-                              {"Cash Locker / Safe", "SW"}};
+  const Placements placements = elevenRooms();
   for (auto _ : state) {
     vaastu::Json j = vaastu::analyze(placements).toJson();
     benchmark::DoNotOptimize(j);
