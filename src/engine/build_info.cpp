@@ -5,12 +5,10 @@
 namespace vaastu {
 
 std::string serverBaseUrl() {
-  std::string url = VAASTU_DEFAULT_SERVER_URL;
+  std::string url = defaultServerUrl();
   if (const char* env = std::getenv("TAVO_SERVER_URL"); env && *env) url = env;
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }
-
-std::string sourceAssetsDir() { return VAASTU_ASSETS_DIR; }
 
 }  // namespace vaastu

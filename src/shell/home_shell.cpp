@@ -4,7 +4,7 @@
 #include "link/tavo_jump.h"
 #include "shell/shell_texts.h"
 #include "shell/vaastu_tabs.h"
-#include "shell/when_done.h"
+#include "utils/when_done.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "widgets/common.h"

@@ -3,7 +3,7 @@
 #include "i18n/i18n.h"
 #include "screens/screen_registry.h"
 #include "shell/home_shell.h"
-#include "shell/when_done.h"
+#include "utils/when_done.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"

@@ -1,5 +1,6 @@
 // Decoding of catalogue files: the streaming reader must give exactly what reading the whole
 // document and converting it would give, and nothing at all for a file it cannot use.
+#include "support/test_paths.h"
 #include "engine/i18n.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CatalogueDecodingTest, PackagedCatalogueMatchesTheWholeDocumentReading) {
-  std::ifstream file(std::string(VAASTU_SOURCE_DIR) + "/assets/i18n.json", std::ios::binary);
+  std::ifstream file(vaastu::test::sourceDir() + "/assets/i18n.json", std::ios::binary);
   ASSERT_TRUE(file.good());
   std::stringstream text;
   text << file.rdbuf();

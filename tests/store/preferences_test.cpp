@@ -1,3 +1,4 @@
+#include "support/test_paths.h"
 #include "store/preferences.h"
 
 #include <gtest/gtest.h>
@@ -276,7 +277,7 @@ TEST_F(PreferencesTest, SetAsideKeepsEveryDistinctValue) {
 // Kills a writer process at random moments: the file must always hold one complete round,
 // never an older round than one the writer had reported as saved.
 TEST_F(PreferencesTest, KillAtAnyMomentLeavesOneCompleteState) {
-  const QString helper = QStringLiteral(VAASTU_BIN_DIR "/prefs_writer");
+  const QString helper = QString::fromStdString(vaastu::test::binDir() + "/prefs_writer");
   ASSERT_TRUE(QFile::exists(helper)) << "build the prefs_writer target";
   auto* rng = QRandomGenerator::global();
   qint64 lastConfirmed = 0;

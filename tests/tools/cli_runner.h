@@ -1,5 +1,6 @@
 #pragma once
 // Runs the built vaastu-cli and collects its stdout, stderr and exit status.
+#include "support/test_paths.h"
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -30,7 +31,7 @@ inline std::string readFile(const std::string& path) {
 
 // Output goes to files rather than pipes so that neither stream can block the other.
 inline CliRun runCli(const std::vector<std::string>& args) {
-  const std::string exe = std::string(VAASTU_BIN_DIR) + "/vaastu-cli";
+  const std::string exe = vaastu::test::binDir() + "/vaastu-cli";
   const std::string base = testing::TempDir() + "vaastu_cli_" + std::to_string(getpid());
   const std::string outPath = base + ".out";
   const std::string errPath = base + ".err";

@@ -1,5 +1,6 @@
 // Runs the built tavo-suite-server as a child process on a free loopback port and talks to it over
 // real sockets, the way the application does.
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -29,8 +30,8 @@ using vaastu::Json;
 
 namespace {
 
-const std::string kServer = std::string(VAASTU_BIN_DIR) + "/tavo-suite-server";
-const fs::path kSampleRoot = fs::path(VAASTU_SOURCE_DIR) / "tools/suite-server/sample-root";
+const std::string kServer = vaastu::test::binDir() + "/tavo-suite-server";
+const fs::path kSampleRoot = fs::path(vaastu::test::sourceDir()) / "tools/suite-server/sample-root";
 
 std::string readFile(const fs::path &p) {
   std::ifstream in(p, std::ios::binary);
