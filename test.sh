@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
+bash scripts/check_format.sh
 bash scripts/build.sh
 cd build
 export QT_QPA_PLATFORM=offscreen

@@ -412,4 +412,8 @@ QString HudTheme::styleSheet() const {
   return s;
 }
 
+QColor readableTextColour(const QColor& colour) {
+  return currentHudTheme().isDark() ? colour : colour.darker(165);
+}
+
 }  // namespace vaastu

@@ -111,4 +111,8 @@ QString cssColor(const QColor& colour);
 QFont textFont(TextStyle style, const QString& forText = {});
 QFont hudFont(int pixelSize, int weight, qreal letterSpacing = 0, const QString& forText = {});
 
+// A meaning colour as text: unchanged on the dark theme, darkened on the light one so that the
+// bright greens, ambers and greys stay readable on white while keeping their hue.
+QColor readableTextColour(const QColor& colour);
+
 }  // namespace vaastu

@@ -16,7 +16,7 @@ namespace vaastu {
 namespace {
 
 QString langKey() {
-  return QString::fromLatin1(prefkey::kAppLang);
+  return prefkey::kAppLang.qkey();
 }
 
 // The catalogue's text, or an empty array when it cannot be read (which loads as empty).

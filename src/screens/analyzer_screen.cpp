@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
 #include "store/vaastu_store.h"
 #include "widgets/vaastu_widgets.h"
 
@@ -20,17 +19,6 @@ const QStringList& AnalyzerScreen::codes() {
     return l;
   }();
   return list;
-}
-
-const QMap<QString, QString>& AnalyzerScreen::codeNames() {
-  static const QMap<QString, QString> map = [] {
-    QMap<QString, QString> m;
-    for (const DirectionInfo& d : directionTable()) m.insert(qs(d.code), qs(d.name));
-    for (std::string_view z : sub16())
-      if (const ZoneInfo* zone = findZone(z)) m.insert(qs(z), qs(zone->name));
-    return m;
-  }();
-  return map;
 }
 
 std::string_view AnalyzerScreen::verdictText(std::string_view verdict) {
@@ -60,10 +48,9 @@ AnalyzerScreen::AnalyzerScreen(VaastuStore* store, QWidget* parent)
   for (std::string_view room : rooms) {
     const std::string key(room);
     const QString current = _store ? qs(VaastuStore::lookup(_store->analyzer(), key)) : QString();
-    auto* dd =
-        new DirDropdown(tq(room), current, codes(), codeNames(), [this, key](const QString& code) {
-          if (_store) _store->setAnalyzer(key, code.toStdString());
-        });
+    auto* dd = new DirDropdown(tq(room), current, codes(), [this, key](const QString& code) {
+      if (_store) _store->setAnalyzer(key, code.toStdString());
+    });
     dd->setObjectName(QStringLiteral("analyzer.field.") + qs(room));
     dd->comboBox()->setObjectName(QStringLiteral("analyzer.room.") + qs(room));
     fieldCol->addWidget(dd);
@@ -195,8 +182,6 @@ QWidget* AnalyzerScreen::_buildDoshaCard(const HomeResult& result) {
   return card;
 }
 
-}  // namespace vaastu
+QWidget* makeAnalyzerScreen(ScreenContext& context) { return new AnalyzerScreen(context.vaastu); }
 
-VAASTU_REGISTER_SCREEN("analyzer", [](vaastu::ScreenContext& ctx) -> QWidget* {
-  return new vaastu::AnalyzerScreen(ctx.vaastu);
-})
+}  // namespace vaastu

@@ -1,6 +1,7 @@
 #pragma once
 // The Analyzer tab: the user places up to eleven rooms in a direction or zone and sees the
 // home's Vastu score, a verdict per room and the doshas with their remedies.
+#include "screens/screen_table.h"
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -44,8 +45,6 @@ class AnalyzerScreen : public TabBody {
 
   // The sixteen codes offered for every room: the 8 directions, then the in-between zones.
   static const QStringList& codes();
-  // Code → English name (direction names for the 8, zone names for the others).
-  static const QMap<QString, QString>& codeNames();
   // The catalogue key of a room verdict's chip text: "Ideal", "OK" or "Dosha".
   static std::string_view verdictText(std::string_view verdict);
 
@@ -65,5 +64,8 @@ class AnalyzerScreen : public TabBody {
   QPushButton* _clear = nullptr;
   QVBoxLayout* _resultLayout = nullptr;
 };
+
+// The screen of the tab, for the screen table.
+QWidget* makeAnalyzerScreen(ScreenContext& context);
 
 }  // namespace vaastu

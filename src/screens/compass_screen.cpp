@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
 #include "store/vaastu_store.h"
 #include "widgets/vaastu_widgets.h"
 
@@ -35,7 +34,7 @@ CompassScreen::CompassScreen(VaastuStore* store, QWidget* parent)
   segRow->setSpacing(8);
   segRow->addStretch(1);
   auto makeSegment = [&](int zones, std::string_view text) {
-    auto* b = new QPushButton(tq(text), segments);
+    auto* b = new CheckButton(tq(text), segments);
     b->setObjectName(QStringLiteral("compass.segment.%1").arg(zones));
     b->setProperty("segment", true);
     b->setCheckable(true);
@@ -196,8 +195,6 @@ QWidget* CompassScreen::_buildCentreCard() {
   return alignedCard(card);
 }
 
-}  // namespace vaastu
+QWidget* makeCompassScreen(ScreenContext& context) { return new CompassScreen(context.vaastu); }
 
-VAASTU_REGISTER_SCREEN("compass", [](vaastu::ScreenContext& ctx) -> QWidget* {
-  return new vaastu::CompassScreen(ctx.vaastu);
-})
+}  // namespace vaastu

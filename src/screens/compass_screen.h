@@ -1,6 +1,7 @@
 #pragma once
 // The Compass tab: the eight directions on a tappable rose with the chosen direction's card,
 // or the sixteen zones as cards, and in both views the centre (Brahmasthan).
+#include "screens/screen_table.h"
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "engine/vaastu.h"
 #include "widgets/common.h"
+#include "widgets/compass_rose.h"
 
 class QPushButton;
 class QVBoxLayout;
@@ -54,5 +56,8 @@ class CompassScreen : public TabBody {
   QWidget* _cardHost = nullptr;
   QVBoxLayout* _cardLayout = nullptr;
 };
+
+// The screen of the tab, for the screen table.
+QWidget* makeCompassScreen(ScreenContext& context);
 
 }  // namespace vaastu

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
 #include "store/vaastu_store.h"
 #include "widgets/vaastu_widgets.h"
 
@@ -17,15 +16,6 @@ namespace {
 constexpr std::array<std::string_view, 4> kCorners = {"NE", "SE", "SW", "NW"};
 
 }  // namespace
-
-const QMap<QString, QString>& PlotScreen::directionNames() {
-  static const QMap<QString, QString> map = [] {
-    QMap<QString, QString> m;
-    for (const DirectionInfo& d : directionTable()) m.insert(qs(d.code), qs(d.name));
-    return m;
-  }();
-  return map;
-}
 
 QStringList PlotScreen::codesOf(Field field) {
   QStringList codes;
@@ -53,9 +43,9 @@ PlotScreen::PlotScreen(VaastuStore* store, QWidget* parent) : TabBody({}, parent
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(10);
 
-  ChoiceField::Items shapes;
+  DirDropdown::Items shapes;
   for (const PlotShape& s : plotShapes()) shapes.emplace_back(qs(s.key), tq(s.label));
-  auto* shape = new ChoiceField(tq("Plot shape"), shapes, tq("Select…"), _stored(Field::Shape),
+  auto* shape = new DirDropdown(tq("Plot shape"), shapes, tq("Select…"), _stored(Field::Shape),
                                 [this](const QString& v) { _choose(Field::Shape, v); });
   shape->comboBox()->setObjectName(QStringLiteral("plot.shape"));
   _fields.append(shape);
@@ -73,14 +63,12 @@ PlotScreen::PlotScreen(VaastuStore* store, QWidget* parent) : TabBody({}, parent
       {Field::Slope, "Slope down toward", "plot.slope"},
   }};
   for (const Corner& c : corners) {
-    ChoiceField::Items items;
+    DirDropdown::Items items;
     items.emplace_back(QString(), tq("None"));
-    for (const QString& code : codesOf(c.field)) {
-      const QString name = directionNames().value(code, code);
-      items.emplace_back(code, code + QStringLiteral(" · ") + tq(name.toStdString()));
-    }
+    for (const QString& code : codesOf(c.field))
+      items.emplace_back(code, code + QStringLiteral(" · ") + codeName(code));
     const Field f = c.field;
-    auto* field = new ChoiceField(tq(c.label), items, tq("None"), _stored(f),
+    auto* field = new DirDropdown(tq(c.label), items, tq("None"), _stored(f),
                                   [this, f](const QString& v) { _choose(f, v); });
     field->comboBox()->setObjectName(QString::fromLatin1(c.name));
     _fields.append(field);
@@ -207,8 +195,6 @@ QWidget* PlotScreen::_buildFactorsCard(const PlotResult& result) {
   return card;
 }
 
-}  // namespace vaastu
+QWidget* makePlotScreen(ScreenContext& context) { return new PlotScreen(context.vaastu); }
 
-VAASTU_REGISTER_SCREEN("plot", [](vaastu::ScreenContext& ctx) -> QWidget* {
-  return new vaastu::PlotScreen(ctx.vaastu);
-})
+}  // namespace vaastu

@@ -1,6 +1,7 @@
 #pragma once
 // The Plot tab: shape, cut and extended corners, road and slope of a plot of land, each stored
 // at once, with the plot's score, band and scored factors.
+#include "screens/screen_table.h"
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -15,7 +16,7 @@ class QVBoxLayout;
 
 namespace vaastu {
 
-class ChoiceField;
+class DirDropdown;
 class VaastuStore;
 
 class PlotScreen : public TabBody {
@@ -38,14 +39,12 @@ class PlotScreen : public TabBody {
   // The five inputs, in the order of their fields.
   enum class Field { Shape, Cut, Ext, Road, Slope };
 
-  // Direction code → English name for the 8 main directions.
-  static const QMap<QString, QString>& directionNames();
   // The codes a corner field offers.
   static QStringList codesOf(Field field);
 
   explicit PlotScreen(VaastuStore* store, QWidget* parent = nullptr);
 
-  ChoiceField* field(Field field) const { return _fields.value(static_cast<int>(field)); }
+  DirDropdown* field(Field field) const { return _fields.value(static_cast<int>(field)); }
 
  private:
   void _rebuild();
@@ -55,8 +54,11 @@ class PlotScreen : public TabBody {
   QWidget* _buildFactorsCard(const PlotResult& result);
 
   VaastuStore* _store;
-  QList<ChoiceField*> _fields;
+  QList<DirDropdown*> _fields;
   QVBoxLayout* _resultLayout = nullptr;
 };
+
+// The screen of the tab, for the screen table.
+QWidget* makePlotScreen(ScreenContext& context);
 
 }  // namespace vaastu

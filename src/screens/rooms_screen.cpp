@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
 #include "widgets/hud.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"
@@ -219,7 +218,6 @@ RoomsScreen::RoomsScreen(QWidget* parent) : TabBody({}, parent) {
   }
 }
 
-}  // namespace vaastu
+QWidget* makeRoomsScreen(ScreenContext&) { return new RoomsScreen; }
 
-VAASTU_REGISTER_SCREEN("rooms",
-                       [](vaastu::ScreenContext&) -> QWidget* { return new vaastu::RoomsScreen; })
+}  // namespace vaastu

@@ -1,6 +1,7 @@
 #pragma once
 // The Rooms tab: a read-only guide to where each room of the home belongs, where it is
 // acceptable, where it must not be, and the remedy when it is misplaced.
+#include "screens/screen_table.h"
 #include <QAbstractButton>
 #include <QFrame>
 #include <QList>
@@ -65,5 +66,8 @@ class RoomsScreen : public TabBody {
  private:
   QList<RoomCard*> _cards;
 };
+
+// The screen of the tab, for the screen table.
+QWidget* makeRoomsScreen(ScreenContext& context);
 
 }  // namespace vaastu

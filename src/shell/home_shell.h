@@ -5,8 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "screens/screen_registry.h"
+#include "screens/screen_table.h"
+#include "shell/nav_entry.h"
 #include "theme.h"
+#include "theme_mode.h"
+#include "widgets/circular_progress.h"
+#include "widgets/elided_label.h"
 
 class QMenu;
 class QToolButton;
@@ -18,93 +22,6 @@ namespace vaastu {
 class HudBackground;
 class VaastuStore;
 class PracticeStore;
-
-// The theme mode of the running application: dark at every start, never persisted.
-class ThemeModeNotifier : public QObject {
-  Q_OBJECT
- public:
-  explicit ThemeModeNotifier(QObject* parent = nullptr) : QObject(parent) {}
-  Brightness value() const { return _value; }
-  void setValue(Brightness value);
-  // Light when dark, dark otherwise.
-  void toggle();
-
- signals:
-  void changed(vaastu::Brightness value);
-
- private:
-  Brightness _value = Brightness::Dark;
-};
-
-// A text cut with an ellipsis when it does not fit.
-class ElidedLabel : public QWidget {
-  Q_OBJECT
- public:
-  explicit ElidedLabel(QWidget* parent = nullptr);
-  void setText(const QString& text);
-  QString text() const { return _text; }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
-  QString _text;
-  mutable int _textWidth = -1;  // measured on demand, forgotten when the text or font changes
-};
-
-// An indeterminate circular progress indicator in the accent.
-class CircularProgress : public QWidget {
-  Q_OBJECT
- public:
-  explicit CircularProgress(QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void timerEvent(QTimerEvent* event) override;
-
- private:
-  int _timer = 0;
-  int _phase = 0;
-};
-
-// One entry of the side rail (icon over a small label) or of the drawer (icon beside label).
-class NavEntry : public QAbstractButton {
-  Q_OBJECT
- public:
-  enum class Kind { Rail, Drawer };
-  NavEntry(Kind kind, std::string_view icon, const QString& label, QWidget* parent = nullptr);
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
-  bool hasHeightForWidth() const override { return false; }
-
-  static constexpr int railWidth = 96;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-
- private:
-  // The rail label's font (shrunk until its longest word fits) and its box (at most 2 lines).
-  QFont _railFont(bool selected) const;
-  QRect _labelRect() const;
-  // Both are measured once per label text and font: layouts ask for the size hint many times
-  // and every paint needs the font, and each measuring shapes the label's words again.
-  void _measure() const;
-  Kind _kind;
-  std::string_view _icon;
-  bool _hover = false;
-  mutable QString _measuredText;
-  mutable QFont _measuredFont;
-  mutable QFont _fontOn, _fontOff;
-  mutable QRect _labelBox;
-  mutable bool _measured = false;
-};
 
 class HomeShell : public QWidget {
   Q_OBJECT

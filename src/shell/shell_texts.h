@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/vaastu_tabs.h"
+#include "screens/vaastu_tabs.h"
 
 namespace vaastu {
 

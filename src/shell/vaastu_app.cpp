@@ -1,7 +1,7 @@
 #include "shell/vaastu_app.h"
 
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
+#include "screens/screen_table.h"
 #include "shell/home_shell.h"
 #include "utils/when_done.h"
 #include "store/practice_store.h"
@@ -69,9 +69,7 @@ VaastuApp::VaastuApp(QObject* parent)
 VaastuApp::~VaastuApp() { delete _shell.data(); }
 
 void VaastuApp::start(bool show) {
-  VaastuStore* store = _vaastu;
-  // The suite hook-up waits for this load only, and runs after a failed load as well.
-  whenDone(_vaastu->init(), this, [store] { runStoreLoadedHooks(*store); });
+  _vaastu->init();
   _practice->init();
 
   _shell = new HomeShell(_vaastu, _practice, _themeMode);

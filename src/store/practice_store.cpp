@@ -7,30 +7,11 @@
 #include "engine/practice.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
+#include "store/store_loading.h"
 
 namespace vaastu {
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-QString propertiesKey() {
-  return qs(prefkey::kPracticeProperties);
-}
-QString plansKey() {
-  return qs(prefkey::kPracticePlans);
-}
-QString auditsKey() {
-  return qs(prefkey::kPracticeAudits);
-}
-QString consultantKey() {
-  return qs(prefkey::kPracticeConsultant);
-}
-QString backupKey(const QString& key) {
-  return key + qs(prefkey::kUnreadableSuffix);
-}
 
 QFuture<void> readyVoid() {
   QPromise<void> p;
@@ -70,51 +51,17 @@ std::shared_ptr<PlanRun> PracticeStore::plan(const std::string& key) const {
 }
 
 QFuture<void> PracticeStore::init() {
-  auto promise = std::make_shared<QPromise<void>>();
-  promise->start();
-  QFuture<void> done = promise->future();
-  _initRunning = true;
-  // The preference store settles its futures on this thread; the guard covers a store
-  // destroyed before loading has finished.
-  Preferences::instance().then([self = QPointer<PracticeStore>(this), promise](Preferences* prefs) {
-    if (!self) {
-      promise->finish();
-      return;
-    }
-    if (prefs) self->_load(*prefs);
-    self->_initRunning = false;
-    self->_loaded = true;
-    if (self->_saveAfterInit) {
-      self->_saveAfterInit = false;
-      self->_save();
-    }
-    emit self->changed();
-    promise->finish();
-  });
-  return done;
+  return _loading.start(
+      this, [this](Preferences& prefs) { _load(prefs); }, [this] { _save(); },
+      [this] { emit changed(); });
 }
 
 void PracticeStore::_load(Preferences& prefs) {
-  // Gives the stored text of `key` (or `absent` when nothing is stored) to `read`; a value
-  // that cannot be read is kept aside before any save can replace it.
-  auto readKey = [&prefs](const QString& key, const char* absent, auto&& read) {
-    std::string text = absent;
-    if (auto stored = prefs.getString(key)) {
-      text = stored->toStdString();
-    } else if (prefs.contains(key)) {
-      prefs.setAside(key, backupKey(key));  // not a text at all
-      return;
-    }
-    try {
-      read(text);
-    } catch (const std::exception&) {
-      prefs.setAside(key, backupKey(key));
-    }
-  };
-
-  readKey(propertiesKey(), "[]",
-          [this](const std::string& text) { _properties = readList<PropertyEval>(text); });
-  readKey(plansKey(), "{}", [this](const std::string& text) {
+  // Each key is read on its own: one unreadable value must not leave the others unloaded,
+  // or the next save would replace them with empty values.
+  readStoredText(prefs, prefkey::kPracticeProperties,
+                 [this](const std::string& text) { _properties = readList<PropertyEval>(text); });
+  readStoredText(prefs, prefkey::kPracticePlans, [this](const std::string& text) {
     Json doc = parseJson(text);
     if (!doc.is_object()) throw PracticeError("not a JSON object");
     std::map<std::string, std::shared_ptr<PlanRun>> plans;
@@ -124,8 +71,10 @@ void PracticeStore::_load(Preferences& prefs) {
     }
     _plans = std::move(plans);
   });
-  readKey(auditsKey(), "[]", [this](const std::string& text) { _audits = readList<Audit>(text); });
-  readKey(consultantKey(), "", [this](const std::string& text) { _consultant = text; });
+  readStoredText(prefs, prefkey::kPracticeAudits,
+                 [this](const std::string& text) { _audits = readList<Audit>(text); });
+  readStoredText(prefs, prefkey::kPracticeConsultant,
+                 [this](const std::string& text) { _consultant = text; });
 }
 
 QFuture<void> PracticeStore::upsertAudit(std::shared_ptr<Audit> audit) {
@@ -187,11 +136,8 @@ std::string PracticeStore::auditsText() const {
 }
 
 QFuture<void> PracticeStore::_save() {
-  if (!_loaded) {
-    // Never write before the stored state has been read (and anything unreadable set aside).
-    if (_initRunning) _saveAfterInit = true;
-    return readyVoid();
-  }
+  // Never write before the stored state has been read (and anything unreadable set aside).
+  if (!_loading.admitSave()) return readyVoid();
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
   QFuture<void> done = promise->future();
@@ -201,10 +147,10 @@ QFuture<void> PracticeStore::_save() {
       return;
     }
     // Built now rather than when the save was asked for, so the latest state is written.
-    prefs->setString(propertiesKey(), QString::fromStdString(self->propertiesText()));
-    prefs->setString(plansKey(), QString::fromStdString(self->plansText()));
-    prefs->setString(auditsKey(), QString::fromStdString(self->auditsText()));
-    prefs->setString(consultantKey(), QString::fromStdString(self->_consultant))
+    prefs->setString(prefkey::kPracticeProperties.qkey(), QString::fromStdString(self->propertiesText()));
+    prefs->setString(prefkey::kPracticePlans.qkey(), QString::fromStdString(self->plansText()));
+    prefs->setString(prefkey::kPracticeAudits.qkey(), QString::fromStdString(self->auditsText()));
+    prefs->setString(prefkey::kPracticeConsultant.qkey(), QString::fromStdString(self->_consultant))
         .then([promise](bool) { promise->finish(); });
   });
   return done;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/practice_records.h"
+#include "store/store_loading.h"
 
 namespace vaastu {
 
@@ -43,7 +44,7 @@ class PracticeStore : public QObject {
   // The consultant named by the last saved audit that named one.
   const std::string& consultant() const { return _consultant; }
   // True once init() has finished, whatever it found.
-  bool loaded() const { return _loaded; }
+  bool loaded() const { return _loading.loaded(); }
 
   // Loads the stored state; emits changed() once at its end in every case.
   QFuture<void> init();
@@ -85,9 +86,7 @@ class PracticeStore : public QObject {
   std::map<std::string, std::shared_ptr<PlanRun>> _plans;
   std::vector<std::shared_ptr<Audit>> _audits;
   std::string _consultant;
-  bool _loaded = false;
-  bool _initRunning = false;
-  bool _saveAfterInit = false;
+  StoreLoading _loading;
 };
 
 }  // namespace vaastu

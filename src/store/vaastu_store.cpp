@@ -3,22 +3,15 @@
 #include <QPointer>
 #include <QPromise>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/json.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
+#include "store/store_loading.h"
 
 namespace vaastu {
 namespace {
-
-QString stateKey() {
-  return QString::fromLatin1(prefkey::kVaastuState);
-}
-
-QString unreadableKey() {
-  return QString::fromLatin1(prefkey::kVaastuState) +
-         QString::fromLatin1(prefkey::kUnreadableSuffix);
-}
 
 void setEntry(OrderedTextMap& map, const std::string& key, const std::string& value) {
   auto it = std::find_if(map.begin(), map.end(), [&](const auto& e) { return e.first == key; });
@@ -85,35 +78,15 @@ std::string VaastuStore::lookup(const OrderedTextMap& map, std::string_view key)
 }
 
 QFuture<void> VaastuStore::init() {
-  auto promise = std::make_shared<QPromise<void>>();
-  promise->start();
-  QFuture<void> done = promise->future();
-  _initRunning = true;
-  // Continuations run where the preference store settles its futures (this thread); the
-  // guard covers a store destroyed before the load has finished.
-  Preferences::instance().then([self = QPointer<VaastuStore>(this), promise](Preferences* prefs) {
-    if (!self) {
-      promise->finish();
-      return;
-    }
-    if (auto text = prefs->getString(stateKey())) {
-      if (!self->_readStored(text->toStdString())) {
-        // Kept before any save replaces it with the state read so far.
-        prefs->setAside(stateKey(), unreadableKey());
-      }
-    } else if (prefs->contains(stateKey())) {
-      prefs->setAside(stateKey(), unreadableKey());
-    }
-    self->_initRunning = false;
-    self->_loaded = true;
-    if (self->_saveAfterInit) {
-      self->_saveAfterInit = false;
-      self->_save();
-    }
-    emit self->changed();
-    promise->finish();
-  });
-  return done;
+  return _loading.start(
+      this,
+      [this](Preferences& prefs) {
+        readStoredText(prefs, prefkey::kVaastuState, [this](const std::string& text) {
+          // What was read up to a faulty member stays; the stored text is kept aside.
+          if (!_readStored(text)) throw std::runtime_error("unreadable Vaastu state");
+        });
+      },
+      [this] { _save(); }, [this] { emit changed(); });
 }
 
 bool VaastuStore::_readStored(const std::string& text) {
@@ -173,11 +146,8 @@ std::string VaastuStore::toStoredText() const {
 }
 
 QFuture<bool> VaastuStore::_save() {
-  if (_initRunning) {
-    // Never write before the stored form has been read (and, if unreadable, set aside).
-    _saveAfterInit = true;
-    return QtFuture::makeReadyFuture(true);
-  }
+  // Never write before the stored form has been read (and, if unreadable, set aside).
+  if (!_loading.admitSave()) return QtFuture::makeReadyFuture(true);
   auto promise = std::make_shared<QPromise<bool>>();
   promise->start();
   QFuture<bool> done = promise->future();
@@ -189,7 +159,7 @@ QFuture<bool> VaastuStore::_save() {
     }
     // Built now, not when the save was started: a quick series of setters writes the
     // latest state each time.
-    prefs->setString(stateKey(), QString::fromStdString(self->toStoredText()))
+    prefs->setString(prefkey::kVaastuState.qkey(), QString::fromStdString(self->toStoredText()))
         .then([promise](bool ok) {
           promise->addResult(ok);
           promise->finish();

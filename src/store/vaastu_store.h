@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/store_loading.h"
+
 namespace vaastu {
 
 // Insertion-ordered text → text map (room → direction code, area → direction code).
@@ -39,7 +41,7 @@ class VaastuStore : public QObject {
   double aayadiLength() const { return _aayadiLength; }
   double aayadiBreadth() const { return _aayadiBreadth; }
   const std::string& entranceFacing() const { return _entranceFacing; }
-  bool loaded() const { return _loaded; }
+  bool loaded() const { return _loading.loaded(); }
 
   // The value of `key` in `map`, or "" when absent.
   static std::string lookup(const OrderedTextMap& map, std::string_view key);
@@ -80,9 +82,7 @@ class VaastuStore : public QObject {
   double _aayadiLength = 40;
   double _aayadiBreadth = 30;
   std::string _entranceFacing;
-  bool _loaded = false;
-  bool _initRunning = false;
-  bool _saveAfterInit = false;
+  StoreLoading _loading;
 };
 
 }  // namespace vaastu

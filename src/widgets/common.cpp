@@ -1,5 +1,7 @@
 #include "widgets/common.h"
+#include "widgets/accessibility.h"
 
+#include "engine/vaastu.h"
 #include "i18n/i18n.h"
 #include "widgets/hud.h"
 #include "widgets/icons.h"
@@ -14,6 +16,9 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QVBoxLayout>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -95,6 +100,7 @@ bool MeasuredLabel::_sameLayoutInputs() const {
 // ---------------------------------------------------------------------------------------------
 
 TabBody::TabBody(const QList<QWidget*>& children, QWidget* parent) : QScrollArea(parent) {
+  installAccessibility();
   setObjectName(QStringLiteral("tabBody"));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
@@ -300,6 +306,29 @@ void ScoreRing::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------------------------------------
 
+ElidingComboBox::ElidingComboBox(QWidget* parent) : QComboBox(parent) {
+  // The wheel must not give it focus on its way to the page either.
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void ElidingComboBox::wheelEvent(QWheelEvent* event) {
+  // Closed, the wheel belongs to the scrolling page around it: handed to the nearest scroll
+  // area's viewport, or left to the parents when there is none.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+      QWidget* viewport = area->viewport();
+      const QPointF pos = viewport->mapFromGlobal(event->globalPosition());
+      QWheelEvent forwarded(pos, event->globalPosition(), event->pixelDelta(),
+                            event->angleDelta(), event->buttons(), event->modifiers(),
+                            event->phase(), event->inverted(), event->source());
+      QCoreApplication::sendEvent(viewport, &forwarded);
+      event->accept();
+      return;
+    }
+  }
+  event->ignore();
+}
+
 void ElidingComboBox::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionComboBox opt;
@@ -320,7 +349,12 @@ void ElidingComboBox::paintEvent(QPaintEvent*) {
 }
 
 DirDropdown::DirDropdown(const QString& label, const QString& value, const QStringList& codes,
-                         const QMap<QString, QString>& names, Callback onChanged, QWidget* parent)
+                         Callback onChanged, QWidget* parent)
+    : DirDropdown(label, directionItems(codes), tq("Select…"), value, std::move(onChanged),
+                  parent) {}
+
+DirDropdown::DirDropdown(const QString& label, const Items& items, const QString& hint,
+                         const QString& value, Callback onChanged, QWidget* parent)
     : QWidget(parent), _onChanged(std::move(onChanged)) {
   setObjectName(QStringLiteral("dirDropdown"));
   auto* layout = new QVBoxLayout(this);
@@ -337,21 +371,29 @@ DirDropdown::DirDropdown(const QString& label, const QString& value, const QStri
   _combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   _combo->setMinimumContentsLength(6);
   _combo->setMaxVisibleItems(18);
-  _combo->addItem(tq("— not set —"), QString());
-  for (const QString& code : codes) {
-    const QString name = names.value(code, code);
-    _combo->addItem(code + QStringLiteral(" · ") + tq(name.toStdString()), code);
-  }
-  _combo->setPlaceholderText(tq("Select…"));
-  // Only offered codes select an item; the empty value shows the hint, like an unknown one.
-  const int index = value.isEmpty() ? -1 : _combo->findData(value);
-  _combo->setCurrentIndex(index >= 1 ? index : -1);
+  for (const auto& [itemValue, text] : items) _combo->addItem(text, itemValue);
+  _combo->setPlaceholderText(hint);
   _label->setBuddy(_combo);
   layout->addWidget(_combo);
+  setValue(value);
 
   connect(_combo, &QComboBox::activated, this, [this](int i) {
     if (_onChanged) _onChanged(_combo->itemData(i).toString());
   });
+}
+
+DirDropdown::Items DirDropdown::directionItems(const QStringList& codes) {
+  Items items;
+  items.reserve(static_cast<size_t>(codes.size()) + 1);
+  items.emplace_back(QString(), tq("— not set —"));
+  for (const QString& code : codes)
+    items.emplace_back(code, code + QStringLiteral(" · ") + codeName(code));
+  return items;
+}
+
+void DirDropdown::setValue(const QString& value) {
+  const int index = value.isEmpty() ? -1 : _combo->findData(value);
+  if (_combo->currentIndex() != index) _combo->setCurrentIndex(index);
 }
 
 QString DirDropdown::currentValue() const {
@@ -394,6 +436,13 @@ QLabel* hudLabel(const QString& text, TextStyle style, const char* role, QWidget
   label->setFont(textFont(style, text));
   if (role && *role) label->setProperty("role", QString::fromLatin1(role));
   return label;
+}
+
+QString codeName(const QString& code) { return tq(dirName(code.toStdString())); }
+
+CheckButton::CheckButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+  installAccessibility();
+  setCheckable(true);
 }
 
 }  // namespace vaastu

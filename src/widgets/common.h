@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QList>
 #include <QPair>
 #include <QMap>
@@ -15,6 +16,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "theme.h"
@@ -163,30 +166,45 @@ class ScoreRing : public QWidget {
   qreal _size;
 };
 
-// The combo box inside DirDropdown: shows its text cut with an ellipsis when too long.
+// The combo box inside DirDropdown: shows its text cut with an ellipsis when too long, and
+// leaves the mouse wheel to the page while its list is closed (a user scrolling a screen must
+// never move a placed room or corner by accident).
 class ElidingComboBox : public QComboBox {
   Q_OBJECT
  public:
-  using QComboBox::QComboBox;
+  explicit ElidingComboBox(QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 };
 
-// A drop-down of direction or zone codes under a small label. Items: "— not set —" (value
-// ""), then "<code> · t(name)" per offered code. With an empty or unknown current value no
-// item is selected and the hint t("Select…") shows. Choosing an item calls `onChanged` with
-// its value.
+// A drop-down under a small label. Two kinds share it:
+// - direction or zone codes: "— not set —" (value ""), then "<code> · t(name)" per offered
+//   code, with the hint t("Select…");
+// - fixed choices: (value, text) items as given, with the caller's hint.
+// The empty value and a value no item carries select nothing, and the hint shows. Choosing
+// an item calls `onChanged` with its value. A turn of the mouse wheel over the closed field
+// scrolls the page instead of changing the value.
 class DirDropdown : public QWidget {
   Q_OBJECT
  public:
+  using Items = std::vector<std::pair<QString, QString>>;
   using Callback = std::function<void(const QString&)>;
 
   DirDropdown(const QString& label, const QString& value, const QStringList& codes,
-              const QMap<QString, QString>& names, Callback onChanged, QWidget* parent = nullptr);
+              Callback onChanged, QWidget* parent = nullptr);
+  DirDropdown(const QString& label, const Items& items, const QString& hint, const QString& value,
+              Callback onChanged, QWidget* parent = nullptr);
+
+  // The items of a direction drop-down: "— not set —", then "<code> · t(name)" per code.
+  static Items directionItems(const QStringList& codes);
 
   QComboBox* comboBox() const { return _combo; }
   QLabel* floatingLabel() const { return _label; }
+  // Selects the item of `value` (none for the empty value or an unknown one) without calling
+  // back.
+  void setValue(const QString& value);
   // The value of the selected item, or nothing selected (empty).
   QString currentValue() const;
 
@@ -220,5 +238,18 @@ QFrame* hudDivider(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent
 // A label in a text style and colour role ("secondary", "accent" or empty for main text).
 QLabel* hudLabel(const QString& text, TextStyle style, const char* role = nullptr,
                  QWidget* parent = nullptr);
+
+// The translated name of a direction or zone code ("North-East", "East-of-South-East"); an
+// unknown code is returned as it is.
+QString codeName(const QString& code);
+
+// A checkable push button (segments, chips). Use it rather than a plain checkable QPushButton:
+// to assistive technology its actions do what a click does, where the toolkit's own default
+// action would only flip the check mark.
+class CheckButton : public QPushButton {
+  Q_OBJECT
+ public:
+  explicit CheckButton(const QString& text = {}, QWidget* parent = nullptr);
+};
 
 }  // namespace vaastu

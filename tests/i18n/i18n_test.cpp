@@ -12,7 +12,7 @@ namespace {
 
 using testing::waitFor;
 
-const QString kLangKey = QString::fromLatin1(prefkey::kAppLang);
+const QString kLangKey = prefkey::kAppLang.qkey();
 
 // A catalogue file and a preferences file of its own for every test.
 class I18nTest : public testing::TempPrefsFixture {
@@ -168,7 +168,7 @@ TEST_F(I18nTest, SetLangSwitchesBeforeSavingAndThenSaves) {
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("ta"));
   ASSERT_TRUE(waitFor(saved));
-  EXPECT_EQ(testing::readPrefsFile(_path)[prefkey::kAppLang], "ta");
+  EXPECT_EQ(testing::readPrefsFile(_path)[std::string(prefkey::kAppLang.key)], "ta");
 }
 
 TEST_F(I18nTest, SetLangOutsideTheTableSwitchesToEnglishAndSavesIt) {

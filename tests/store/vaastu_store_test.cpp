@@ -13,7 +13,7 @@ namespace {
 using testing::readPrefsFile;
 using testing::waitFor;
 
-const QString kKey = QString::fromLatin1(prefkey::kVaastuState);
+const QString kKey = prefkey::kVaastuState.qkey();
 const QString kBackup = kKey + QString::fromLatin1(prefkey::kUnreadableSuffix);
 
 constexpr const char* kDefaultForm =
@@ -127,7 +127,7 @@ TEST_F(VaastuStoreTest, QuickSeriesOfSettersStoresTheLastState) {
     if (i % 5 == 0) QCoreApplication::processEvents();
   }
   settle();
-  const Json onDisk = Json::parse(readPrefsFile(_path)[prefkey::kVaastuState].get<std::string>());
+  const Json onDisk = Json::parse(readPrefsFile(_path)[std::string(prefkey::kVaastuState.key)].get<std::string>());
   EXPECT_EQ(onDisk["aayadiLength"], 49.0);
   EXPECT_EQ(onDisk["aayadiBreadth"], 59.0);
 }
@@ -205,7 +205,7 @@ TEST_F(VaastuStoreTest, ResetAllSavesDefaultsBeforeNotifying) {
   expectDefaults();
   EXPECT_TRUE(store.loaded());
   const Json onDisk = Json::parse(storedAtNotification);
-  EXPECT_EQ(onDisk[prefkey::kVaastuState], kDefaultForm);
+  EXPECT_EQ(onDisk[std::string(prefkey::kVaastuState.key)], kDefaultForm);
 }
 
 // Stored values that can be read only partly: members before the first one of the wrong
@@ -243,7 +243,7 @@ TEST_P(BadStoredDataTest, LoadsWhatPrecedesTheFaultAndKeepsTheOriginal) {
   settle();
   const Json file = readPrefsFile(_path);
   EXPECT_EQ(file[kBackup.toStdString()], c.stored);
-  EXPECT_EQ(Json::parse(file[prefkey::kVaastuState].get<std::string>())["entranceFacing"], "N");
+  EXPECT_EQ(Json::parse(file[std::string(prefkey::kVaastuState.key)].get<std::string>())["entranceFacing"], "N");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,7 +311,7 @@ TEST_F(VaastuStoreTest, SetterBeforeTheLoadEndsDoesNotDestroyTheStoredText) {
   settle();
   const Json file = readPrefsFile(_path);
   EXPECT_EQ(file[kBackup.toStdString()], "not json");
-  EXPECT_EQ(Json::parse(file[prefkey::kVaastuState].get<std::string>())["compassZones"], 16);
+  EXPECT_EQ(Json::parse(file[std::string(prefkey::kVaastuState.key)].get<std::string>())["compassZones"], 16);
 }
 
 TEST_F(VaastuStoreTest, EmptyValuesInAStoredMapAreDropped) {

@@ -32,10 +32,8 @@ QWidget* gallery() {
   auto* fieldColumn = new QVBoxLayout(fields);
   fieldColumn->setContentsMargins(0, 0, 0, 0);
   const QStringList codes{QStringLiteral("N"), QStringLiteral("NE"), QStringLiteral("E")};
-  const QMap<QString, QString> names{{QStringLiteral("N"), QStringLiteral("North")},
-                                     {QStringLiteral("NE"), QStringLiteral("North-east")}};
-  fieldColumn->addWidget(new DirDropdown(QStringLiteral("Entrance facing"), QString(), codes, names, {}));
-  fieldColumn->addWidget(new DirDropdown(QStringLiteral("Cut corner"), QStringLiteral("NE"), codes, names, {}));
+  fieldColumn->addWidget(new DirDropdown(QStringLiteral("Entrance facing"), QString(), codes, {}));
+  fieldColumn->addWidget(new DirDropdown(QStringLiteral("Cut corner"), QStringLiteral("NE"), codes, {}));
   fieldColumn->addWidget(new KV(QStringLiteral("Governs"), QStringLiteral("Wealth, career and opportunities"), true));
   fieldColumn->addWidget(new KV(QStringLiteral("Colours"), QStringLiteral("Green, blue")));
   auto* buttons = new QHBoxLayout;

@@ -65,7 +65,7 @@ Keys analyzerKeys() {
     add(k, room);
     if (const RoomRule* r = findRoom(room)) add(k, r->remedy);
   }
-  for (const QString& name : AnalyzerScreen::codeNames()) add(k, name.toStdString());
+  for (const QString& code : AnalyzerScreen::codes()) add(k, dirName(code.toStdString()));
   addBands(k);
   return k;
 }

@@ -3,7 +3,7 @@
 
 #include "engine/vaastu.h"
 #include "screens/rooms_screen.h"
-#include "screens/screen_registry.h"
+#include "screens/screen_table.h"
 #include "screens_support.h"
 #include "shell/home_shell.h"
 #include "store/practice_store.h"

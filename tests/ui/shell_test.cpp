@@ -15,11 +15,11 @@
 #include "engine/i18n.h"
 #include "i18n/i18n.h"
 #include "link/tavo_jump.h"
-#include "screens/screen_registry.h"
+#include "screens/screen_table.h"
 #include "shell/home_shell.h"
 #include "shell/shell_texts.h"
 #include "shell/vaastu_app.h"
-#include "shell/vaastu_tabs.h"
+#include "screens/vaastu_tabs.h"
 #include "store/practice_store.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
@@ -165,17 +165,16 @@ class RegisteredScreens {
  public:
   RegisteredScreens() {
     for (const VaastuTab& tab : vaastuTabs) {
-      _saved.push_back(screenFactory(tab.key));
       const int index = *tabIndexOfKey(tab.key);
-      registerScreen(tab.key, [index](ScreenContext& ctx) -> QWidget* {
+      _saved.push_back(replaceScreenFactory(tab.key, [index](ScreenContext& ctx) -> QWidget* {
         EXPECT_NE(ctx.vaastu, nullptr);
         EXPECT_NE(ctx.practice, nullptr);
         return new CountedScreen(index);
-      });
+      }));
     }
   }
   ~RegisteredScreens() {
-    for (size_t i = 0; i < vaastuTabs.size(); ++i) registerScreen(vaastuTabs[i].key, _saved[i]);
+    for (size_t i = 0; i < vaastuTabs.size(); ++i) replaceScreenFactory(vaastuTabs[i].key, _saved[i]);
   }
 
  private:
@@ -199,15 +198,14 @@ TEST_F(ShellTest, OnlyTheCurrentTabsScreenExists) {
 }
 
 TEST_F(ShellTest, TabWithoutAScreenShowsAnEmptyTabBody) {
-  const ScreenFactory saved = screenFactory("elements");
-  registerScreen("elements", {});
+  const ScreenFactory saved = replaceScreenFactory("elements", {});
   auto shell = loadedShell();
   clickEntry(*shell, QStringLiteral("rail_elements"));
   ASSERT_NE(shell->currentScreen(), nullptr);
   EXPECT_EQ(shell->currentScreen()->objectName(), QStringLiteral("screen_elements"));
   EXPECT_STREQ(shell->currentScreen()->metaObject()->className(), "vaastu::TabBody");
   EXPECT_EQ(shell->currentScreen()->parentWidget()->objectName(), QStringLiteral("hudBackground"));
-  registerScreen("elements", saved);
+  replaceScreenFactory("elements", saved);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,8 +413,7 @@ TEST_F(AppTest, EveryStartIsDarkAndTheToggleFlipsTheTheme) {
     // The old picture fades out over the new window, then goes away.
     EXPECT_NE(app->shell()->findChild<QWidget*>(QStringLiteral("themeFade")), nullptr);
     EXPECT_TRUE(waitUntil(
-        [&] { return app->shell()->findChild<QWidget*>(QStringLiteral("themeFade")) == nullptr; },
-        3000));
+        [&] { return app->shell()->findChild<QWidget*>(QStringLiteral("themeFade")) == nullptr; }));
     app->shell()->themeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return currentHudTheme().isDark(); }));
     app->shell()->themeButton()->click();

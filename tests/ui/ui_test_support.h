@@ -1,6 +1,5 @@
 #pragma once
-// Helpers shared by the UI tests: running the event loop until something holds, and
-// switching the catalogue language for one test.
+// Helpers shared by the UI tests (the waiting helpers come from the test-support library).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,36 +8,17 @@
 #include <QFuture>
 #include <QThread>
 
+#include "support/qt_wait.h"
+
 #include <string>
 
 #include "engine/i18n.h"
 
 namespace vaastu::uitest {
 
-template <typename Pred>
-bool waitUntil(Pred done, int timeoutMs = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-template <typename T>
-bool waitFor(const QFuture<T>& future, int timeoutMs = 10000) {
-  return waitUntil([&] { return future.isFinished(); }, timeoutMs);
-}
-
-// Lets queued calls and deferred deletions run.
-inline void settle(int rounds = 5) {
-  for (int i = 0; i < rounds; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using testing::settle;
+using testing::waitFor;
+using testing::waitUntil;
 
 // The packaged catalogue, read from the compiled-in resources.
 inline std::string packagedCatalogue() {

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "engine/i18n.h"
+#include "engine/vaastu.h"
+#include "i18n/i18n.h"
 #include "theme.h"
 #include "ui_test_support.h"
 #include "widgets/common.h"
@@ -100,12 +102,10 @@ TEST(ScoreRing, EmptyAndFullRings) {
 
 class DirDropdownTest : public ::testing::Test {
  protected:
-  QStringList codes{QStringLiteral("N"), QStringLiteral("NE"), QStringLiteral("E")};
-  QMap<QString, QString> names{{QStringLiteral("N"), QStringLiteral("North")},
-                               {QStringLiteral("NE"), QStringLiteral("North-east")}};
+  QStringList codes{QStringLiteral("N"), QStringLiteral("ENE"), QStringLiteral("Q")};
   QStringList reported;
   std::unique_ptr<DirDropdown> make(const QString& value) {
-    auto d = std::make_unique<DirDropdown>(QStringLiteral("Facing"), value, codes, names,
+    auto d = std::make_unique<DirDropdown>(QStringLiteral("Facing"), value, codes,
                                            [this](const QString& v) { reported << v; });
     d->resize(320, d->sizeHint().height());
     return d;
@@ -120,9 +120,9 @@ TEST_F(DirDropdownTest, ItemsStartWithNotSetThenCodeAndName) {
   EXPECT_EQ(c->itemData(0).toString(), QString());
   EXPECT_EQ(c->itemText(1), QStringLiteral("N · North"));
   EXPECT_EQ(c->itemData(1).toString(), QStringLiteral("N"));
-  EXPECT_EQ(c->itemText(2), QStringLiteral("NE · North-east"));
-  // No name in the map: the code stands in for it.
-  EXPECT_EQ(c->itemText(3), QStringLiteral("E · E"));
+  // In-between zones are named too; a code without a name stands in for it.
+  EXPECT_EQ(c->itemText(2), QStringLiteral("ENE · ") + qs(dirName("ENE")));
+  EXPECT_EQ(c->itemText(3), QStringLiteral("Q · Q"));
   EXPECT_EQ(d->floatingLabel()->text(), QStringLiteral("Facing"));
   EXPECT_FALSE(d->objectName().isEmpty());
   EXPECT_FALSE(c->objectName().isEmpty());
@@ -135,9 +135,9 @@ TEST_F(DirDropdownTest, EmptyOrUnknownValueShowsTheHintWithNothingSelected) {
     EXPECT_EQ(d->comboBox()->placeholderText(), QStringLiteral("Select…"));
     EXPECT_EQ(d->currentValue(), QString());
   }
-  auto known = make(QStringLiteral("NE"));
+  auto known = make(QStringLiteral("ENE"));
   EXPECT_EQ(known->comboBox()->currentIndex(), 2);
-  EXPECT_EQ(known->currentValue(), QStringLiteral("NE"));
+  EXPECT_EQ(known->currentValue(), QStringLiteral("ENE"));
 }
 
 TEST_F(DirDropdownTest, ChoosingReportsTheItemValueAndNotSetReportsEmpty) {
@@ -147,7 +147,7 @@ TEST_F(DirDropdownTest, ChoosingReportsTheItemValueAndNotSetReportsEmpty) {
   QTest::keyClick(d->comboBox(), Qt::Key_Down);  // "— not set —"
   QTest::keyClick(d->comboBox(), Qt::Key_Down);  // N
   QTest::keyClick(d->comboBox(), Qt::Key_Down);  // NE
-  EXPECT_EQ(reported, (QStringList{QString(), QStringLiteral("N"), QStringLiteral("NE")}));
+  EXPECT_EQ(reported, (QStringList{QString(), QStringLiteral("N"), QStringLiteral("ENE")}));
 }
 
 TEST_F(DirDropdownTest, ItemsAndHintFollowTheLanguage) {
@@ -156,13 +156,13 @@ TEST_F(DirDropdownTest, ItemsAndHintFollowTheLanguage) {
   auto d = make(QString());
   EXPECT_EQ(d->comboBox()->itemText(0), QStringLiteral("— तय नहीं —"));
   EXPECT_EQ(d->comboBox()->itemText(1), QStringLiteral("N · उत्तर"));
-  EXPECT_EQ(d->comboBox()->itemText(2), QStringLiteral("NE · North-east"));
+  // A name without a translation stays English.
+  EXPECT_EQ(d->comboBox()->itemText(2), QStringLiteral("ENE · ") + qs(dirName("ENE")));
   EXPECT_EQ(d->comboBox()->placeholderText(), QStringLiteral("चुनें…"));
 }
 
 TEST_F(DirDropdownTest, LongTextIsElidedInTheField) {
-  names[QStringLiteral("N")] = QStringLiteral("North, where the treasury of the house belongs");
-  auto d = make(QStringLiteral("N"));
+  auto d = make(QStringLiteral("ENE"));
   d->resize(140, d->sizeHint().height());
   d->show();
   // Painting must not fail and the field stays as narrow as asked.

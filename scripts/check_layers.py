@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a higher layer.
+
+Layers, lowest first: engine < core (store, i18n, link, net, platform, utils) < widgets (theme,
+widgets) < screens < shell < main.cpp. The engine includes no Qt header at all. Prints every
+offending line as "file:line: include" and exits 1; exits 0 when every include points down or
+sideways.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SRC = ROOT / "src"
+RANK = {"engine": 0, "store": 1, "i18n": 1, "link": 1, "net": 1, "platform": 1, "utils": 1,
+        "theme": 2, "widgets": 2, "screens": 3, "shell": 4, "main": 5}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def layer_of(rel: pathlib.PurePosixPath):
+    """The layer of a path relative to src/ (None for paths outside the layers)."""
+    first = rel.parts[0]
+    if len(rel.parts) == 1:
+        stem = rel.name.split(".")[0]
+        if stem.startswith("theme"):
+            return "theme"
+        if stem == "main":
+            return "main"
+        return None
+    return first if first in RANK else None
+
+
+def main() -> int:
+    problems = []
+    for path in sorted(SRC.rglob("*")):
+        if path.suffix not in {".h", ".hpp", ".cpp", ".inc"} and not path.name.endswith(".cpp.in"):
+            continue
+        rel = pathlib.PurePosixPath(path.relative_to(SRC).as_posix())
+        own = layer_of(rel)
+        if own is None:
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = m.group(2)
+            if own == "engine" and m.group(1) == "<" and re.match(r"Q[A-Za-z]|qt", target):
+                problems.append(f"src/{rel}:{number}: {line.strip()}  (Qt in the engine)")
+                continue
+            if m.group(1) != '"':
+                continue
+            theirs = layer_of(pathlib.PurePosixPath(target))
+            if theirs is None and "/" not in target:
+                continue  # a header beside the file
+            if theirs is not None and RANK[theirs] > RANK[own]:
+                problems.append(f"src/{rel}:{number}: {line.strip()}  ({own} includes {theirs})")
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) point up a layer", file=sys.stderr)
+        return 1
+    print("layers: every include points down or sideways")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,123 @@
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include "i18n/i18n.h"
+#include "link/tavo_jump.h"
+#include "shell/home_shell.h"
+#include "shell/vaastu_app.h"
+#include "utils/when_done.h"
+#include "widgets/icons.h"
+
+namespace vaastu {
+
+StartOptions parseStartOptions(const QStringList& args) {
+  StartOptions o;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == QLatin1String("--smoke")) {
+      o.smoke = true;
+    } else if (a == QLatin1String("--screenshot") && hasValue) {
+      o.screenshot = args[++i];
+    } else if (a == QLatin1String("--size") && hasValue) {
+      const QStringList wh = args[++i].split(QLatin1Char('x'));
+      if (wh.size() == 2) o.size = QSize(wh[0].toInt(), wh[1].toInt());
+    } else if (a == QLatin1String("--lang") && hasValue) {
+      o.lang = args[++i];
+    } else if (a == QLatin1String("--light")) {
+      o.light = true;
+    } else if (a == QLatin1String("--tab") && hasValue) {
+      o.tab = args[++i];
+    } else if (a == QLatin1String("--drawer")) {
+      o.drawer = true;
+    } else if (a == QLatin1String("--menu") && hasValue) {
+      o.menu = args[++i];
+    }
+  }
+  return o;
+}
+
+void beforeApplication() {
+  // Decoding the large catalogue takes a while: let a worker do it while the toolkit starts.
+  prefetchCatalogue();
+  QApplication::setApplicationName(QStringLiteral("Vaastu"));
+  QApplication::setOrganizationName(QStringLiteral("TAVO"));
+}
+
+int runApplication(QApplication& app) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  // Started now so that the saved language is read while the style and fonts are set up.
+  QFuture<void> i18nReady = initI18n();
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  QFont base = app.font();
+  base.setPixelSize(14);
+  // Debian's Noto Sans Oriya misplaces the u-sign after a conjunct (ନ୍ତୁ); Lohit Odia shapes it
+  // right, so it is tried before the system fallback. Elsewhere the list changes nothing.
+  // The first family must be the real one behind the generic default ("Sans Serif" is only
+  // a fontconfig alias): otherwise Lohit Odia becomes the primary font, whose metrics then
+  // size every line and which lacks Latin, sending each letter through the fallback search.
+  base.setFamilies({QFontInfo(base).family(), QStringLiteral("Lohit Odia")});
+  app.setFont(base);
+  loadIconFont();
+
+  const StartOptions opt = parseStartOptions(app.arguments());
+  std::unique_ptr<VaastuApp> root;
+
+  if (opt.smoke) {
+    QTimer::singleShot(10000, &app, [] {
+      std::fputs("vaastu --smoke: the shell did not paint within 10 s\n", stderr);
+      QCoreApplication::exit(1);
+    });
+  }
+
+  whenDone(i18nReady, &app, [&] {
+    if (!opt.lang.isEmpty()) setLang(opt.lang);
+    root = std::make_unique<VaastuApp>();
+    if (opt.light) root->themeMode()->setValue(Brightness::Light);
+    if (!opt.tab.isEmpty()) jumpTo(opt.tab);
+    QObject::connect(root.get(), &VaastuApp::firstFullFrame, &app, [&] {
+      if (opt.smoke) QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+      if (opt.drawer) root->shell()->openDrawer();
+      if (!opt.screenshot.isEmpty()) {
+        // Give queued rebuilds (language, theme) and the fade time to settle.
+        QTimer::singleShot(VaastuApp::themeFadeMs + 400, &app, [&] {
+          HomeShell* shell = root->shell();
+          QMenu* menu = opt.menu == QLatin1String("language")   ? shell->languageMenu()
+                        : opt.menu == QLatin1String("overflow") ? shell->overflowMenu()
+                                                                : nullptr;
+          if (!menu) {
+            QCoreApplication::exit(shell->grab().save(opt.screenshot) ? 0 : 2);
+            return;
+          }
+          QWidget* button = menu->parentWidget();
+          menu->popup(button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(),
+                                                 button->height())));
+          QTimer::singleShot(300, &app, [&opt, shell] {
+            const QPixmap screen = shell->screen()->grabWindow(0);
+            QCoreApplication::exit(screen.copy(shell->frameGeometry()).save(opt.screenshot) ? 0 : 2);
+          });
+        });
+      }
+    });
+    root->start(false);
+    if (opt.size.isValid()) root->shell()->resize(opt.size);
+    root->shell()->show();
+  });
+
+  const int rc = app.exec();
+  root.reset();
+  return rc;
+}
+
+}  // namespace vaastu

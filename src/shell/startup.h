@@ -1,0 +1,34 @@
+#pragma once
+// Start-up of the desktop application: the toolkit's set-up, the developer switches and the
+// path from the language catalogue to the first frame. The program entry only calls run().
+#include <QApplication>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace vaastu {
+
+// Developer switches (not advertised): "--smoke" exits 0 once the full shell has painted
+// (1 if that takes longer than 10 s); "--screenshot FILE" saves the window after its first
+// full frame, with "--size WxH", "--lang CODE", "--light", "--tab KEY", "--drawer" and
+// "--menu language|overflow" (then the whole screen is saved, popup included) to set the scene.
+struct StartOptions {
+  bool smoke = false;
+  QString screenshot;
+  QSize size;
+  QString lang;
+  bool light = false;
+  QString tab;
+  bool drawer = false;
+  QString menu;
+};
+
+StartOptions parseStartOptions(const QStringList& args);
+
+// Names the application before the QApplication exists, and starts decoding the catalogue.
+void beforeApplication();
+
+// Runs the application until it quits; returns the exit code.
+int runApplication(QApplication& app);
+
+}  // namespace vaastu
