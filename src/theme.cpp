@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace vaastu {
@@ -152,6 +153,18 @@ QColor lerpColor(const QColor& a, const QColor& b, qreal t) {
                 mix(a.alpha(), b.alpha()));
 }
 
+qreal contrastRatio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](qreal v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const qreal la = luminance(a);
+  const qreal lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QString cssColor(const QColor& c) {
   return QStringLiteral("rgba(%1, %2, %3, %4)")
       .arg(c.red())
@@ -285,6 +298,9 @@ QString HudTheme::styleSheet() const {
   const QString cardBorder = a(isDark() ? 0.30 : 0.22);
   const QString cardFill = cssColor(isDark() ? withOpacity(surface, 0.92) : surface);
   const QString filledHover = cssColor(isDark() ? primary.lighter(112) : primary.darker(112));
+  // On the light theme the accent on its own 18 % tint falls just short of 4.5:1; a shade
+  // darker keeps the hue and reads.
+  const QString selectedText = isDark() ? acc : cssColor(primary.darker(115));
 
   QString s;
   s += u"QToolTip { background: " % cssColor(surfaceContainerHighest) % u"; color: " % onSurf %
@@ -324,13 +340,13 @@ QString HudTheme::styleSheet() const {
   s += u"QPushButton[chip=\"true\"] { background: " % chip % u"; color: " % onSurf %
        u"; border: 1px solid " % out % u"; border-radius: 16px; padding: 6px 12px; "
        u"min-height: 20px; font-weight: 600; }\n";
-  s += u"QPushButton[chip=\"true\"]:checked { background: " % a(0.18) % u"; color: " % acc %
-       u"; border-color: " % a(0.50) % u"; }\n";
+  s += u"QPushButton[chip=\"true\"]:checked { background: " % a(0.18) % u"; color: " %
+       selectedText % u"; border-color: " % a(0.50) % u"; }\n";
   s += u"QPushButton[segment=\"true\"] { background: transparent; color: " % onSurf %
        u"; border: 1px solid " % a(0.50) % u"; border-radius: 12px; padding: 7px 12px; "
        u"font-weight: 600; }\n";
-  s += u"QPushButton[segment=\"true\"]:checked { background: " % a(0.18) % u"; color: " % acc %
-       u"; }\n";
+  s += u"QPushButton[segment=\"true\"]:checked { background: " % a(0.18) % u"; color: " %
+       selectedText % u"; }\n";
 
   // Text fields.
   const QString fieldRule = u"background: " % field % u"; color: " % onSurf %

@@ -103,6 +103,9 @@ QColor withOpacity(const QColor& colour, qreal opacity);
 QColor over(const QColor& top, qreal opacity, const QColor& base);
 // Channel-by-channel interpolation, t in [0, 1].
 QColor lerpColor(const QColor& a, const QColor& b, qreal t);
+// Contrast ratio of two opaque colours as accessibility guidelines define it, from 1 (same
+// luminance) to 21 (black on white); body text needs 4.5.
+qreal contrastRatio(const QColor& a, const QColor& b);
 // "rgba(r, g, b, a)" for style sheets.
 QString cssColor(const QColor& colour);
 

@@ -28,7 +28,14 @@
 namespace vaastu {
 
 QColor readableTextColour(const QColor& colour) {
-  return currentHudTheme().isDark() ? colour : colour.darker(165);
+  const HudTheme& th = currentHudTheme();
+  if (th.isDark()) return colour;
+  // Darkened until it reads at 4.5:1 on its own tint over the page, the palest place such a
+  // text sits (pills and badges on cards); the pale greens and ambers need more than the rest.
+  const QColor backdrop = over(colour, 0.16, th.background);
+  QColor text = colour.darker(165);
+  while (contrastRatio(text, backdrop) < 4.5 && text.value() > 0) text = text.darker(110);
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------------
