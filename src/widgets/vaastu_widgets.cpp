@@ -29,12 +29,19 @@ namespace vaastu {
 
 QColor readableTextColour(const QColor& colour) {
   const HudTheme& th = currentHudTheme();
-  if (th.isDark()) return colour;
-  // Darkened until it reads at 4.5:1 on its own tint over the page, the palest place such a
-  // text sits (pills and badges on cards); the pale greens and ambers need more than the rest.
-  const QColor backdrop = over(colour, 0.16, th.background);
-  QColor text = colour.darker(165);
-  while (contrastRatio(text, backdrop) < 4.5 && text.value() > 0) text = text.darker(110);
+  // Such texts sit on their own 16 % tint over the page or a card (both ends of its fill);
+  // they must read at 4.5:1 on each. Darkened on light, lightened on dark, hue kept.
+  const HudPanelDecoration panel = hudPanel(th);
+  const QColor backdrops[] = {th.background, th.surface, panel.fillFrom,
+                              over(panel.fillTo, 1.0, th.background)};
+  auto reads = [&](const QColor& text) {
+    return std::all_of(std::begin(backdrops), std::end(backdrops), [&](const QColor& b) {
+      return contrastRatio(text, over(colour, 0.16, b)) >= 4.5;
+    });
+  };
+  QColor text = th.isDark() ? colour : colour.darker(165);
+  for (int step = 0; step < 24 && !reads(text); ++step)
+    text = th.isDark() ? text.lighter(106) : text.darker(110);
   return text;
 }
 

@@ -23,8 +23,8 @@ namespace vaastu {
 
 class ElidingComboBox;
 
-// A meaning colour as text: unchanged on the dark theme, darkened on the light one so that the
-// bright greens, ambers and greys stay readable on white while keeping their hue.
+// A meaning colour as text, keeping its hue: darkened on the light theme and, where needed,
+// lightened on the dark one, until it reads at 4.5:1 on its own tint over a page or a card.
 QColor readableTextColour(const QColor& colour);
 
 // The eight-direction compass rose. Stateless apart from what it is given: the direction maps

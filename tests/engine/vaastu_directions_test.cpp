@@ -21,8 +21,9 @@ struct To8Case {
   std::string expected;
 };
 
+// Spelt as the case names spell codes: some codes are not UTF-8.
 void PrintTo(const To8Case& c, std::ostream* os) {
-  *os << testing::PrintToString(c.code) << " -> " << testing::PrintToString(c.expected);
+  *os << test::exactName(c.code) << " -> " << test::exactName(c.expected);
 }
 
 class VaastuTo8 : public testing::TestWithParam<To8Case> {};

@@ -13,6 +13,13 @@
 #include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
+
+// The brightness by name in test output (found by argument-dependent lookup, so it lives in the
+// enum's namespace).
+static void PrintTo(Brightness b, std::ostream* os) {
+  *os << (b == Brightness::Light ? "Light" : "Dark");
+}
+
 namespace {
 
 struct ColourCase {
