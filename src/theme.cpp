@@ -7,11 +7,13 @@
 #include <QStringBuilder>
 #include <QTemporaryDir>
 
+#include "widgets/hud.h"
 #include "widgets/icons.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace vaastu {
@@ -152,6 +154,18 @@ QColor lerpColor(const QColor& a, const QColor& b, qreal t) {
                 mix(a.alpha(), b.alpha()));
 }
 
+qreal contrastRatio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](qreal v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const qreal la = luminance(a);
+  const qreal lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QString cssColor(const QColor& c) {
   return QStringLiteral("rgba(%1, %2, %3, %4)")
       .arg(c.red())
@@ -285,6 +299,9 @@ QString HudTheme::styleSheet() const {
   const QString cardBorder = a(isDark() ? 0.30 : 0.22);
   const QString cardFill = cssColor(isDark() ? withOpacity(surface, 0.92) : surface);
   const QString filledHover = cssColor(isDark() ? primary.lighter(112) : primary.darker(112));
+  // On the light theme the accent on its own 18 % tint falls just short of 4.5:1; a shade
+  // darker keeps the hue and reads.
+  const QString selectedText = isDark() ? acc : cssColor(primary.darker(115));
 
   QString s;
   s += u"QToolTip { background: " % cssColor(surfaceContainerHighest) % u"; color: " % onSurf %
@@ -324,13 +341,13 @@ QString HudTheme::styleSheet() const {
   s += u"QPushButton[chip=\"true\"] { background: " % chip % u"; color: " % onSurf %
        u"; border: 1px solid " % out % u"; border-radius: 16px; padding: 6px 12px; "
        u"min-height: 20px; font-weight: 600; }\n";
-  s += u"QPushButton[chip=\"true\"]:checked { background: " % a(0.18) % u"; color: " % acc %
-       u"; border-color: " % a(0.50) % u"; }\n";
+  s += u"QPushButton[chip=\"true\"]:checked { background: " % a(0.18) % u"; color: " %
+       selectedText % u"; border-color: " % a(0.50) % u"; }\n";
   s += u"QPushButton[segment=\"true\"] { background: transparent; color: " % onSurf %
        u"; border: 1px solid " % a(0.50) % u"; border-radius: 12px; padding: 7px 12px; "
        u"font-weight: 600; }\n";
-  s += u"QPushButton[segment=\"true\"]:checked { background: " % a(0.18) % u"; color: " % acc %
-       u"; }\n";
+  s += u"QPushButton[segment=\"true\"]:checked { background: " % a(0.18) % u"; color: " %
+       selectedText % u"; }\n";
 
   // Text fields.
   const QString fieldRule = u"background: " % field % u"; color: " % onSurf %
@@ -413,7 +430,21 @@ QString HudTheme::styleSheet() const {
 }
 
 QColor readableTextColour(const QColor& colour) {
-  return currentHudTheme().isDark() ? colour : colour.darker(165);
+  const HudTheme& th = currentHudTheme();
+  // Such texts sit on their own 16 % tint over the page or a card (both ends of its fill);
+  // they must read at 4.5:1 on each. Darkened on light, lightened on dark, hue kept.
+  const HudPanelDecoration panel = hudPanel(th);
+  const QColor backdrops[] = {th.background, th.surface, panel.fillFrom,
+                              over(panel.fillTo, 1.0, th.background)};
+  auto reads = [&](const QColor& text) {
+    return std::all_of(std::begin(backdrops), std::end(backdrops), [&](const QColor& b) {
+      return contrastRatio(text, over(colour, 0.16, b)) >= 4.5;
+    });
+  };
+  QColor text = th.isDark() ? colour : colour.darker(165);
+  for (int step = 0; step < 24 && !reads(text); ++step)
+    text = th.isDark() ? text.lighter(106) : text.darker(110);
+  return text;
 }
 
 }  // namespace vaastu

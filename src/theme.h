@@ -103,6 +103,9 @@ QColor withOpacity(const QColor& colour, qreal opacity);
 QColor over(const QColor& top, qreal opacity, const QColor& base);
 // Channel-by-channel interpolation, t in [0, 1].
 QColor lerpColor(const QColor& a, const QColor& b, qreal t);
+// Contrast ratio of two opaque colours as accessibility guidelines define it, from 1 (same
+// luminance) to 21 (black on white); body text needs 4.5.
+qreal contrastRatio(const QColor& a, const QColor& b);
 // "rgba(r, g, b, a)" for style sheets.
 QString cssColor(const QColor& colour);
 
@@ -111,8 +114,8 @@ QString cssColor(const QColor& colour);
 QFont textFont(TextStyle style, const QString& forText = {});
 QFont hudFont(int pixelSize, int weight, qreal letterSpacing = 0, const QString& forText = {});
 
-// A meaning colour as text: unchanged on the dark theme, darkened on the light one so that the
-// bright greens, ambers and greys stay readable on white while keeping their hue.
+// A meaning colour as text, keeping its hue: darkened on the light theme and, where needed,
+// lightened on the dark one, until it reads at 4.5:1 on its own tint over a page or a card.
 QColor readableTextColour(const QColor& colour);
 
 }  // namespace vaastu

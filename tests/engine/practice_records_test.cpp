@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "support/param_name.h"
+
 namespace vaastu {
 namespace {
 
@@ -118,8 +120,14 @@ INSTANTIATE_TEST_SUITE_P(Values, FindingFlagTest,
                                            FlagCase{false, false, false},
                                            FlagCase{"false", true, false},
                                            FlagCase{"true", true, false}, FlagCase{0, true, false},
-                                           FlagCase{1, true, false},
-                                           FlagCase{Json(), true, false}));
+                                           FlagCase{1, true, false}, FlagCase{Json(), true, false}),
+                         [](const auto& info) {
+                           const Json& v = info.param.stored;
+                           // The type keeps true apart from "true".
+                           return v.is_null() ? std::string("Null")
+                                              : std::string(v.type_name()) + "_" +
+                                                    test::paramName(v.dump());
+                         });
 
 TEST(RecordReaderTest, TextFieldsTakeTheTextFormOfOtherValues) {
   Audit a = Audit::fromJson(Json::parse(

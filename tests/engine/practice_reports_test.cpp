@@ -7,6 +7,7 @@
 
 #include "engine/i18n.h"
 #include "practice_test_util.h"
+#include "support/param_name.h"
 
 namespace vaastu {
 namespace {
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         NiceDateCase{"2025-13-01", "2025-13-01"}, NiceDateCase{"2025-3-7", "2025-3-7"},
         NiceDateCase{"2025-03-07x", "2025-03-07x"}, NiceDateCase{"2025-03-07T", "2025-03-07T"},
         NiceDateCase{"2025-03-07T25:00", "2025-03-07T25:00"},
-        NiceDateCase{"07/03/2025", "07/03/2025"}));
+        NiceDateCase{"07/03/2025", "07/03/2025"}),
+    [](const auto& info) { return test::paramName(info.param.text); });
 
 TEST_F(ReportTest, NiceDateTranslatesTheMonth) {
   ASSERT_TRUE(loadCatalogue(R"({"hi": {"Mar": "मार्च"}})"));

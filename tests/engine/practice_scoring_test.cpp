@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "practice_test_util.h"
+#include "support/param_name.h"
 
 namespace vaastu {
 namespace {
@@ -205,7 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
         SeverityCase{"low", false, false, "Low"}, SeverityCase{"low", false, true, "Medium"},
         // The match is exact: anything else counts as medium.
         SeverityCase{"HIGH", true, false, "Low"}, SeverityCase{"", false, true, "High"},
-        SeverityCase{"severe", false, false, "Medium"}));
+        SeverityCase{"severe", false, false, "Medium"}),
+    [](const auto& info) {
+      return test::paramName(info.param.impact) + (info.param.reversible ? "_Reversible" : "") +
+             (info.param.relevant ? "_Relevant" : "");
+    });
 
 TEST(SeverityRankTest, HighFirst) {
   EXPECT_LT(severityRank("High"), severityRank("Medium"));
@@ -251,7 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCase{date(2024, 12, 31), date(2025, 1, 1), 30, 2},  // new year
                       DayCase{date(2025, 3, 1), date(2025, 3, 5), 0, 0},     // no plan length
                       DayCase{date(2025, 3, 1), date(2025, 3, 5), -4, 0},    // nonsense length
-                      DayCase{date(2000, 1, 1), date(2099, 1, 1), 30, 30}));
+                      DayCase{date(2000, 1, 1), date(2099, 1, 1), 30, 30}),
+    [](const auto& info) {
+      return "From" + test::paramName(ymdText(info.param.start)) + "_To" +
+             test::paramName(ymdText(info.param.today)) + "_Of" +
+             test::numberName(info.param.planDays);
+    });
 
 TEST(PlanWeekTest, SevenDaysAWeekAndTheLastWeekRunsOn) {
   const std::vector<std::pair<int, int>> cases = {{0, 0},  {1, 0},  {7, 0},  {8, 1},  {14, 1},

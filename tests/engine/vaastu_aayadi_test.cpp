@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/vaastu.h"
+#include "support/param_name.h"
 
 namespace vaastu {
 namespace {
@@ -18,6 +19,10 @@ struct AayadiCase {
   int nakshatra, vara, tithi;
   std::string band;
 };
+
+void PrintTo(const AayadiCase& c, std::ostream* os) {
+  *os << c.length << " x " << c.breadth << " -> area " << c.area << ", " << c.band;
+}
 
 class VaastuAayadi : public testing::TestWithParam<AayadiCase> {};
 
@@ -44,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // Halves round away from zero.
                     AayadiCase{2.5, 1, 3, 12, 7, "Dhooma", 25, 7, 10, "Average"},
                     AayadiCase{0.5, 1, 1, 8, 9, "Shwana", 9, 3, 9, "Needs attention"},
-                    AayadiCase{0.4, 1, 0, 12, 10, "Dhwaja", 1, 1, 1, "Excellent"}));
+                    AayadiCase{0.4, 1, 0, 12, 10, "Dhwaja", 1, 1, 1, "Excellent"}),
+    [](const auto& info) {
+      return test::numberName(info.param.length) + "x" + test::numberName(info.param.breadth);
+    });
 
 TEST(VaastuAayadiJson, KeysInOrder) {
   EXPECT_EQ(aayadi(40, 30).toJson().dump(),

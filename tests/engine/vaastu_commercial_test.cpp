@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/vaastu.h"
+#include "support/param_name.h"
 
 namespace vaastu {
 namespace {
@@ -14,6 +15,10 @@ struct RulesCase {
   std::size_t count;
   std::vector<std::string> extras;  // the areas after the ten common ones
 };
+
+void PrintTo(const RulesCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.biz) << ": " << c.count << " rules";
+}
 
 class VaastuCommercialRules : public testing::TestWithParam<RulesCase> {};
 
@@ -48,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RulesCase{"salon", 11, {"Wash basins"}},
                     RulesCase{"grocery", 11, {"Cold storage / Fridge"}},
                     RulesCase{"jewellery", 11, {"Vault / Locker"}}, RulesCase{"bakery", 10, {}},
-                    RulesCase{"", 10, {}}, RulesCase{"MALL", 10, {}}));
+                    RulesCase{"", 10, {}}, RulesCase{"MALL", 10, {}}),
+    [](const auto& info) { return test::paramName(info.param.biz); });
 
 struct CommercialCase {
   std::string name;
@@ -60,6 +66,10 @@ struct CommercialCase {
   std::vector<std::string> verdicts;
   std::vector<std::string> dirNames;
 };
+
+void PrintTo(const CommercialCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.biz << ", " << c.placements.size() << " placed)";
+}
 
 class VaastuCommercial : public testing::TestWithParam<CommercialCase> {};
 

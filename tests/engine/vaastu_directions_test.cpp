@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/vaastu.h"
+#include "support/param_name.h"
 
 namespace vaastu {
 namespace {
@@ -19,6 +20,11 @@ struct To8Case {
   std::string code;
   std::string expected;
 };
+
+// Spelt as the case names spell codes: some codes are not UTF-8.
+void PrintTo(const To8Case& c, std::ostream* os) {
+  *os << test::exactName(c.code) << " -> " << test::exactName(c.expected);
+}
 
 class VaastuTo8 : public testing::TestWithParam<To8Case> {};
 
@@ -42,12 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
                             "ne",
                             "\xff"
                             "NE"},
-                    To8Case{std::string("n\0e", 3), std::string("N\0E", 3)}));
+                    To8Case{std::string("n\0e", 3), std::string("N\0E", 3)}),
+    [](const auto& info) { return test::exactName(info.param.code); });
 
 struct SidesCase {
   std::string code;
   std::vector<std::string_view> expected;
 };
+
+void PrintTo(const SidesCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.code) << " -> " << testing::PrintToString(c.expected);
+}
 
 class VaastuEntranceSides : public testing::TestWithParam<SidesCase> {};
 
@@ -62,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, VaastuEntranceSides,
                                          SidesCase{"SW", {"S", "W"}}, SidesCase{"NW", {"N", "W"}},
                                          SidesCase{"ne", {"N", "E"}}, SidesCase{"sW", {"S", "W"}},
                                          SidesCase{"NNE", {}}, SidesCase{"", {}},
-                                         SidesCase{"North", {}}, SidesCase{"NE ", {}}));
+                                         SidesCase{"North", {}}, SidesCase{"NE ", {}}),
+                         [](const auto& info) { return test::exactName(info.param.code); });
 
 TEST(VaastuDirections, Sub16IsTheInBetweenZonesInZoneOrder) {
   const std::vector<std::string_view> expected{"NNE", "ENE", "ESE", "SSE",
@@ -155,6 +167,10 @@ struct NameCase {
   std::string dirName;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.code) << " -> " << testing::PrintToString(c.dirName);
+}
+
 class VaastuNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(VaastuNames, NamesACode) {
@@ -167,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, VaastuNames,
                                          NameCase{"ESE", "ESE", "East-of-South-East"},
                                          NameCase{"NNW", "NNW", "North-of-North-West"},
                                          NameCase{"ne", "ne", "ne"}, NameCase{"", "", ""},
-                                         NameCase{"Up", "Up", "Up"}));
+                                         NameCase{"Up", "Up", "Up"}),
+                         [](const auto& info) { return test::exactName(info.param.code); });
 
 TEST(VaastuDirections, LookupsAreExact) {
   EXPECT_NE(findDirection("SW"), nullptr);

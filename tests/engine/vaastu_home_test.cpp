@@ -19,6 +19,10 @@ struct HomeCase {
   std::size_t doshas;
 };
 
+void PrintTo(const HomeCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.placements.size() << " placed)";
+}
+
 class VaastuHome : public testing::TestWithParam<HomeCase> {};
 
 TEST_P(VaastuHome, RatesPlacements) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/vaastu.h"
+#include "support/param_name.h"
 
 namespace vaastu {
 namespace {
@@ -16,6 +17,10 @@ struct PlotCase {
   std::string band;
   std::vector<std::string> whats;
 };
+
+void PrintTo(const PlotCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class VaastuPlot : public testing::TestWithParam<PlotCase> {};
 
@@ -146,6 +151,10 @@ struct PointsCase {
   int factor;
 };
 
+void PrintTo(const PointsCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.quality) << " -> " << c.shape << ", " << c.factor;
+}
+
 class VaastuQualityPoints : public testing::TestWithParam<PointsCase> {};
 
 TEST_P(VaastuQualityPoints, LabelsToPoints) {
@@ -159,13 +168,18 @@ INSTANTIATE_TEST_SUITE_P(Labels, VaastuQualityPoints,
                                          PointsCase{"Mixed", 0, 0}, PointsCase{"Avoid", -25, 0},
                                          PointsCase{"Adverse", 0, -12},
                                          PointsCase{"Very adverse", 0, -20}, PointsCase{"", 0, 0},
-                                         PointsCase{"excellent", 0, 0}));
+                                         PointsCase{"excellent", 0, 0}),
+                         [](const auto& info) { return test::paramName(info.param.quality); });
 
 struct BandCase {
   int score;
   std::string band;
   std::string verdict;
 };
+
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << c.score << " -> " << c.band;
+}
 
 class VaastuScoreBand : public testing::TestWithParam<BandCase> {};
 
@@ -189,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(Scores, VaastuScoreBand,
                                          BandCase{40, "Average", kAverageVerdict},
                                          BandCase{39, "Needs attention", kAttentionVerdict},
                                          BandCase{0, "Needs attention", kAttentionVerdict},
-                                         BandCase{-7, "Needs attention", kAttentionVerdict}));
+                                         BandCase{-7, "Needs attention", kAttentionVerdict}),
+                         [](const auto& info) {
+                           return "Score" + test::numberName(info.param.score);
+                         });
 
 TEST(VaastuPlotTables, ShapesInOrder) {
   std::vector<std::string_view> keys;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <memory>
 
 #include "qt_test_support.h"
 #include "store/pref_keys.h"
@@ -299,6 +300,43 @@ TEST_F(PracticeStoreTest, AStoreThatWasNeverInitialisedWritesNothing) {
   seed(storedValues());
   ASSERT_TRUE(waitFor(store.upsertAudit(audit("9"))));
   EXPECT_EQ(decodedOnDisk(kAudits).size(), 2u);
+}
+
+// Continuations that outlive their store: the store may be destroyed while its load or a save
+// still waits for the preference store or the disk.
+
+TEST_F(PracticeStoreTest, StoreDestroyedWhileLoadingWritesNothing) {
+  seed(storedValues());
+  const QByteArray before = testing::readAll(_path);
+  auto doomed = std::make_unique<PracticeStore>();
+  QFuture<void> loading = doomed->init();
+  QFuture<void> saving = doomed->upsertAudit(audit("9"));  // waits for the load
+  ASSERT_FALSE(loading.isFinished());
+  doomed.reset();
+  ASSERT_TRUE(waitFor(loading));
+  ASSERT_TRUE(waitFor(saving));
+  settle();
+  EXPECT_EQ(testing::readAll(_path), before);
+  EXPECT_EQ(prefs()->writeCount(), 0);
+  initStore();
+  EXPECT_EQ(auditIds(), (std::vector<std::string>{"a2", "a1"}));
+}
+
+TEST_F(PracticeStoreTest, StoreDestroyedWhileItsSaveIsBeingWrittenLeavesTheCompleteState) {
+  auto doomed = std::make_unique<PracticeStore>();
+  ASSERT_TRUE(waitFor(doomed->init()));
+  QFuture<void> saving = doomed->upsertAudit(audit("7", "R. Sharma"));
+  ASSERT_FALSE(saving.isFinished());  // the write is on its way to the disk
+  doomed.reset();
+  ASSERT_TRUE(waitFor(saving));
+  settle();
+  const Json audits = decodedOnDisk(kAudits);
+  ASSERT_EQ(audits.size(), 1u);
+  EXPECT_EQ(audits[0]["id"], "7");
+  EXPECT_EQ(onDisk(kConsultant), "R. Sharma");
+  initStore();
+  EXPECT_EQ(auditIds(), (std::vector<std::string>{"7"}));
+  EXPECT_EQ(store.consultant(), "R. Sharma");
 }
 
 TEST_F(PracticeStoreTest, StoredFormsUseTheRecordsJsonInListOrder) {

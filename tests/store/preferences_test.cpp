@@ -1,15 +1,17 @@
-#include "support/test_paths.h"
 #include "store/preferences.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <iostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "qt_test_support.h"
+#include "support/test_paths.h"
 
 namespace vaastu {
 namespace {
@@ -274,30 +276,49 @@ TEST_F(PreferencesTest, SetAsideKeepsEveryDistinctValue) {
   EXPECT_EQ(file[(backup + QStringLiteral(".2")).toStdString()], "second");
 }
 
+// The seed of the crash test's random moments: $VAASTU_TEST_SEED when set (to replay a failing
+// run), else a fresh one. Printed either way.
+quint32 crashTestSeed() {
+  bool ok = false;
+  const quint32 fromEnv = qEnvironmentVariable("VAASTU_TEST_SEED").toUInt(&ok);
+  return ok ? fromEnv : std::random_device{}();
+}
+
 // Kills a writer process at random moments: the file must always hold one complete round,
-// never an older round than one the writer had reported as saved.
+// never an older round than one the writer had reported as saved. Each writer is killed only
+// once it has confirmed its first save, so every run really interrupts writing.
 TEST_F(PreferencesTest, KillAtAnyMomentLeavesOneCompleteState) {
   const QString helper = QString::fromStdString(vaastu::test::binDir() + "/prefs_writer");
   ASSERT_TRUE(QFile::exists(helper)) << "build the prefs_writer target";
-  auto* rng = QRandomGenerator::global();
+  const quint32 seed = crashTestSeed();
+  RecordProperty("seed", std::to_string(seed));
+  std::cout << "[ seed     ] VAASTU_TEST_SEED=" << seed << std::endl;
+  SCOPED_TRACE("VAASTU_TEST_SEED=" + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> pause(5, 250);
   qint64 lastConfirmed = 0;
   int killedMidRun = 0;
   for (int run = 0; run < 30; ++run) {
     QProcess proc;
     proc.start(helper, {_path});
     ASSERT_TRUE(proc.waitForStarted());
-    QThread::msleep(rng->bounded(5, 250));
+    // The first confirmed save: one full line on the writer's output.
+    while (!proc.canReadLine()) {
+      ASSERT_TRUE(proc.waitForReadyRead(20000)) << "no save confirmed in run " << run;
+    }
+    QByteArray output = proc.readLine();
+    QThread::msleep(pause(rng));
     if (proc.state() == QProcess::Running) ++killedMidRun;
     proc.kill();  // SIGKILL: no handlers, no flushing
     ASSERT_TRUE(proc.waitForFinished());
+    output += proc.readAllStandardOutput();
 
-    for (const QByteArray& line : proc.readAllStandardOutput().split('\n'))
+    const qint64 before = lastConfirmed;
+    for (const QByteArray& line : output.split('\n'))
       if (!line.isEmpty()) lastConfirmed = std::max(lastConfirmed, line.toLongLong());
+    EXPECT_GT(lastConfirmed, before) << "run " << run << " confirmed no new round";
 
-    if (!QFile::exists(_path)) {
-      EXPECT_EQ(lastConfirmed, 0) << "a confirmed state vanished in run " << run;
-      continue;
-    }
+    ASSERT_TRUE(QFile::exists(_path)) << "a confirmed state vanished in run " << run;
     const Json state = readPrefsFile(_path);
     ASSERT_TRUE(state.is_object()) << "torn file after run " << run;
     ASSERT_TRUE(state["round"].is_number_integer());
@@ -310,7 +331,6 @@ TEST_F(PreferencesTest, KillAtAnyMomentLeavesOneCompleteState) {
     EXPECT_EQ(payload.size(), prefix.size() + 200000 + size_t(round % 7) * 1000);
     EXPECT_EQ(payload.find_first_not_of(char('a' + round % 26), prefix.size()), std::string::npos);
   }
-  EXPECT_GT(lastConfirmed, 0);
   EXPECT_GT(killedMidRun, 20);
   // No corrupt-file backup was ever needed.
   for (const QString& e : dirEntries())

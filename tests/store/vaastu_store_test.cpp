@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <memory>
 
 #include "qt_test_support.h"
 #include "store/pref_keys.h"
@@ -312,6 +313,55 @@ TEST_F(VaastuStoreTest, SetterBeforeTheLoadEndsDoesNotDestroyTheStoredText) {
   const Json file = readPrefsFile(_path);
   EXPECT_EQ(file[kBackup.toStdString()], "not json");
   EXPECT_EQ(Json::parse(file[std::string(prefkey::kVaastuState.key)].get<std::string>())["compassZones"], 16);
+}
+
+// Continuations that outlive their store: the store may be destroyed while its load or a save
+// still waits for the preference store or the disk.
+
+TEST_F(VaastuStoreTest, StoreDestroyedWhileLoadingWritesNothing) {
+  seedState(R"({"compassZones":16,"plotShape":"square"})");
+  const QByteArray before = testing::readAll(_path);
+  auto doomed = std::make_unique<VaastuStore>();
+  QFuture<void> loading = doomed->init();
+  doomed->setEntrance("N");  // asks for a save once loaded
+  ASSERT_FALSE(loading.isFinished());
+  doomed.reset();
+  ASSERT_TRUE(waitFor(loading));
+  settle();
+  EXPECT_EQ(testing::readAll(_path), before);
+  EXPECT_EQ(prefs()->writeCount(), 0);
+  // The next store loads what was there.
+  initStore();
+  EXPECT_EQ(store.compassZones(), 16);
+  EXPECT_EQ(store.plotShape(), "square");
+  EXPECT_EQ(store.entranceFacing(), "");
+}
+
+TEST_F(VaastuStoreTest, StoreDestroyedWhileItsSaveWaitsForThePreferencesWritesNothing) {
+  seedState(R"({"compassZones":16})");
+  const QByteArray before = testing::readAll(_path);
+  auto doomed = std::make_unique<VaastuStore>();
+  // Never initialised: the save waits for the preference store to load.
+  QFuture<void> resetting = doomed->resetAll();
+  ASSERT_FALSE(resetting.isFinished());
+  doomed.reset();
+  ASSERT_TRUE(waitFor(resetting));
+  settle();
+  EXPECT_EQ(testing::readAll(_path), before);
+}
+
+TEST_F(VaastuStoreTest, StoreDestroyedWhileItsSaveIsBeingWrittenLeavesTheCompleteState) {
+  auto doomed = std::make_unique<VaastuStore>();
+  ASSERT_TRUE(waitFor(doomed->init()));
+  doomed->setPlot(PlotUpdate{std::string("square"), std::string("NE"), {}, {}, {}});
+  QFuture<void> resetting = doomed->resetAll();
+  ASSERT_FALSE(resetting.isFinished());  // the write is on its way to the disk
+  doomed.reset();
+  ASSERT_TRUE(waitFor(resetting));
+  settle();
+  EXPECT_EQ(readPrefsFile(_path)[prefkey::kVaastuState], kDefaultForm);
+  initStore();
+  expectDefaults();
 }
 
 TEST_F(VaastuStoreTest, EmptyValuesInAStoredMapAreDropped) {

@@ -24,6 +24,10 @@ struct OkCase {
   std::string out;  // exact stdout, final newline included
 };
 
+void PrintTo(const OkCase& c, std::ostream* os) {
+  *os << c.name << ": " << testing::PrintToString(c.args);
+}
+
 class VaastuCliOutput : public testing::TestWithParam<OkCase> {};
 
 TEST_P(VaastuCliOutput, PrintsOneJsonLine) {
@@ -122,6 +126,10 @@ struct ErrorCase {
   std::vector<std::string> args;
   std::string message;  // exact stderr line
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name << ": " << testing::PrintToString(c.args);
+}
 
 class VaastuCliUsage : public testing::TestWithParam<ErrorCase> {};
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -297,6 +299,25 @@ TEST_F(SuiteServerTest, FolderWithoutSlashRedirectsAndHeadAnswersWithoutBody) {
   EXPECT_TRUE(head->body.empty());
 }
 
+// A request path as a case name; no two paths of the table may read alike, so dots and percent
+// signs are spelt out and slashes are kept one for one.
+std::string pathName(std::string_view path) {
+  if (path == "/") return "Root";
+  std::string name;
+  for (char c : path.substr(path.starts_with('/') ? 1 : 0)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+    } else if (c == '.') {
+      name += "Dot";
+    } else if (c == '%') {
+      name += "Pct";
+    } else {
+      name += '_';
+    }
+  }
+  return name;
+}
+
 class NotFoundTest : public SuiteServerTest, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(NotFoundTest, AnswersJson404) {
@@ -306,14 +327,18 @@ TEST_P(NotFoundTest, AnswersJson404) {
   EXPECT_EQ(raw.find("root:"), std::string::npos);  // never a system file
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MissingAndTraversal, NotFoundTest,
-    ::testing::Values("/", "/nothing", "/static/missing.json", "/static/app-content/vaastu/missing.json",
-                      "/static/../../../../etc/passwd", "/static/app-content/../../../../../etc/passwd",
-                      "/static/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd", "/static/%2E%2E%2F%2E%2E%2F%2E%2E%2Fetc%2Fpasswd",
-                      "/static/..%2f..%2f..%2f..%2fetc%2fpasswd", "/static/..%5c..%5cetc%5cpasswd",
-                      "/static/vaastu/%00index.html", "/static/updates/.keep", "/static//etc/passwd",
-                      "/vaastu/audit/pdf/extra"));
+INSTANTIATE_TEST_SUITE_P(MissingAndTraversal, NotFoundTest,
+                         ::testing::Values("/", "/nothing", "/static/missing.json",
+                                           "/static/app-content/vaastu/missing.json",
+                                           "/static/../../../../etc/passwd",
+                                           "/static/app-content/../../../../../etc/passwd",
+                                           "/static/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd",
+                                           "/static/%2E%2E%2F%2E%2E%2F%2E%2E%2Fetc%2Fpasswd",
+                                           "/static/..%2f..%2f..%2f..%2fetc%2fpasswd",
+                                           "/static/..%5c..%5cetc%5cpasswd",
+                                           "/static/vaastu/%00index.html", "/static/updates/.keep",
+                                           "/static//etc/passwd", "/vaastu/audit/pdf/extra"),
+                         [](const auto& info) { return pathName(info.param); });
 
 TEST(SuiteServerRoot, SymbolicLinksLeadingOutOfTheRootAreRefused) {
   TempDir tmp;
@@ -398,6 +423,8 @@ struct BadPayload {
   const char *name;
   std::string body;
 };
+
+void PrintTo(const BadPayload &c, std::ostream *os) { *os << c.name; }
 
 class BadPayloadTest : public SuiteServerTest, public ::testing::WithParamInterface<BadPayload> {};
 

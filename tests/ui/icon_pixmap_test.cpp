@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "support/param_name.h"
 #include "widgets/icons.h"
 
 namespace vaastu {
@@ -39,7 +40,9 @@ TEST_P(IconPixmapTest, SameAsTheIconFontsText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, IconPixmapTest, ::testing::Values(11, 14, 16, 18, 20, 22, 24, 27, 40));
+INSTANTIATE_TEST_SUITE_P(Icons, IconPixmapTest,
+                         ::testing::Values(11, 14, 16, 18, 20, 22, 24, 27, 40),
+                         [](const auto& info) { return "Px" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace vaastu

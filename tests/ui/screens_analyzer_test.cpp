@@ -6,6 +6,7 @@
 #include "engine/vaastu.h"
 #include "screens/analyzer_screen.h"
 #include "screens_support.h"
+#include "support/param_name.h"
 #include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
@@ -98,6 +99,10 @@ struct RowCase {
   QRgb colour;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << c.room << " in " << c.code << " -> " << c.chip;
+}
+
 class AnalyzerRows : public AnalyzerTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(AnalyzerRows, SubtitleAndVerdictChip) {
@@ -132,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "West-of-South-West · ideal: North, East, North-East, North-West", "OK",
                 hud::caution},
         RowCase{"Septic Tank", "SSE", "South-of-South-East · ideal: North-West, West", "Dosha",
-                hud::bad}));
+                hud::bad}),
+    [](const auto& info) {
+      return test::paramName(info.param.room) + "_In" + std::string(info.param.code);
+    });
 
 TEST_F(AnalyzerTest, NotSetUnplacesTheOnlyRoomAndBringsTheHintBack) {
   AnalyzerScreen* s = open();

@@ -11,6 +11,7 @@
 #include "engine/vaastu.h"
 #include "screens/compass_screen.h"
 #include "screens_support.h"
+#include "support/param_name.h"
 #include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
@@ -110,6 +111,10 @@ struct HitCase {
   const char* code;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.code << " at " << c.angle << " degrees on a " << c.width << " px rose";
+}
+
 class RoseHitAreas : public CompassTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(RoseHitAreas, ClickAtTheButtonCentreSelectsIt) {
@@ -139,14 +144,16 @@ TEST_P(RoseHitAreas, ClickAtTheButtonCentreSelectsIt) {
   EXPECT_TRUE(tapped.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EightDirections, RoseHitAreas,
-                         ::testing::Values(HitCase{340, 0, "N"}, HitCase{340, 45, "NE"},
-                                           HitCase{340, 90, "E"}, HitCase{340, 135, "SE"},
-                                           HitCase{340, 180, "S"}, HitCase{340, 225, "SW"},
-                                           HitCase{340, 270, "W"}, HitCase{340, 315, "NW"},
-                                           HitCase{240, 0, "N"}, HitCase{240, 90, "E"},
-                                           HitCase{240, 225, "SW"}, HitCase{240, 315, "NW"},
-                                           HitCase{600, 135, "SE"}, HitCase{300, 270, "W"}));
+INSTANTIATE_TEST_SUITE_P(
+    EightDirections, RoseHitAreas,
+    ::testing::Values(HitCase{340, 0, "N"}, HitCase{340, 45, "NE"}, HitCase{340, 90, "E"},
+                      HitCase{340, 135, "SE"}, HitCase{340, 180, "S"}, HitCase{340, 225, "SW"},
+                      HitCase{340, 270, "W"}, HitCase{340, 315, "NW"}, HitCase{240, 0, "N"},
+                      HitCase{240, 90, "E"}, HitCase{240, 225, "SW"}, HitCase{240, 315, "NW"},
+                      HitCase{600, 135, "SE"}, HitCase{300, 270, "W"}),
+    [](const auto& info) {
+      return std::string(info.param.code) + "_Width" + std::to_string(info.param.width);
+    });
 
 TEST_F(CompassTest, ClickOutsideEveryButtonDoesNothing) {
   QString tapped;
@@ -173,6 +180,10 @@ struct SizeCase {
   int side;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.available << " px available -> " << c.side << " px";
+}
+
 class RoseSize : public CompassTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(RoseSize, AvailableWidthClampedTo240To340) {
@@ -193,7 +204,10 @@ TEST_P(RoseSize, AvailableWidthClampedTo240To340) {
 INSTANTIATE_TEST_SUITE_P(Widths, RoseSize,
                          ::testing::Values(SizeCase{100, 240}, SizeCase{239, 240},
                                            SizeCase{240, 240}, SizeCase{300, 300},
-                                           SizeCase{340, 340}, SizeCase{1200, 340}));
+                                           SizeCase{340, 340}, SizeCase{1200, 340}),
+                         [](const auto& info) {
+                           return "Available" + std::to_string(info.param.available);
+                         });
 
 TEST_F(CompassTest, RoseInsideTheScreenFollowsTheWindowWidth) {
   CompassScreen* wide = open(QSize(1280, 800));

@@ -9,8 +9,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <utility>
 
 #include "engine/i18n.h"
 #include "i18n/i18n.h"
@@ -309,19 +310,101 @@ TEST_F(ShellTest, ResetRestoresTheInputsAndKeepsTheTab) {
   EXPECT_EQ(practiceChanges.count(), 0);
 }
 
+// The reset's continuation outlives its receiver: the shell may be closed or destroyed while
+// the store is still saving the defaults.
+TEST_F(ShellTest, ShellDestroyedWhileAResetRunsLeavesTheStoreReset) {
+  auto shell = loadedShell();
+  store.setPlot(PlotUpdate{std::string("square"), {}, {}, {}, {}});
+  ASSERT_TRUE(waitUntil([&] { return !store.plotShape().empty(); }));
+  QSignalSpy changes(&store, &VaastuStore::changed);
+  QAction* reset = shell->overflowMenu()->findChild<QAction*>(QStringLiteral("resetAction"));
+  ASSERT_NE(reset, nullptr);
+  reset->trigger();
+  ASSERT_FALSE(reset->isEnabled());  // the save of the defaults has not ended yet
+  shell.reset();
+  ASSERT_TRUE(waitUntil([&] { return changes.count() > 0; }));
+  settle();
+  EXPECT_EQ(store.plotShape(), "");
+  EXPECT_TRUE(store.loaded());
+  // A new shell over the same store resets again.
+  HomeShell again(&store, &practice, &mode);
+  again.resize(1000, 700);
+  again.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+  store.setEntrance("N");
+  QAction* resetAgain = again.overflowMenu()->findChild<QAction*>(QStringLiteral("resetAction"));
+  ASSERT_NE(resetAgain, nullptr);
+  resetAgain->trigger();
+  EXPECT_TRUE(waitUntil([&] { return store.entranceFacing().empty() && resetAgain->isEnabled(); }));
+}
+
+TEST_F(ShellTest, ShellClosedWhileAResetRunsFinishesItQuietly) {
+  auto shell = loadedShell();
+  clickEntry(*shell, QStringLiteral("rail_plot"));
+  store.setPlot(PlotUpdate{std::string("square"), {}, {}, {}, {}});
+  QAction* reset = shell->overflowMenu()->findChild<QAction*>(QStringLiteral("resetAction"));
+  ASSERT_NE(reset, nullptr);
+  reset->trigger();
+  ASSERT_FALSE(reset->isEnabled());
+  shell->close();
+  ASSERT_TRUE(waitUntil([&] { return reset->isEnabled(); }));
+  settle();
+  EXPECT_FALSE(shell->isVisible());
+  EXPECT_EQ(store.plotShape(), "");
+  EXPECT_EQ(shell->currentTab(), 4);
+  // Shown again, it works as before.
+  shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+  reset->trigger();
+  EXPECT_TRUE(waitUntil([&] { return reset->isEnabled(); }));
+}
+
+// Reports the first widget of a name that is shown. The about box runs its own event loop, so
+// the test's code can reach it only from inside that loop: through an event it receives.
+class ShowWatcher : public QObject {
+ public:
+  explicit ShowWatcher(QString name) : _name(std::move(name)) { qApp->installEventFilter(this); }
+  ~ShowWatcher() override { qApp->removeEventFilter(this); }
+  std::function<void(QWidget*)> onShown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == _name && onShown) {
+      if (auto* w = qobject_cast<QWidget*>(watched)) std::exchange(onShown, nullptr)(w);
+    }
+    return false;
+  }
+
+ private:
+  QString _name;
+};
+
 TEST_F(ShellTest, AboutShowsTheNameAndTheParagraph) {
   auto shell = loadedShell();
   QString shown;
-  QTimer::singleShot(50, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->text();
-      box->close();
-    }
-  });
+  bool closed = false;
+  ShowWatcher watcher(QStringLiteral("aboutBox"));
+  watcher.onShown = [&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    QObject::connect(box, &QDialog::finished, [&] { closed = true; });
+    // Closed from the box's own loop once the show has been handled, as a user would.
+    QMetaObject::invokeMethod(
+        box,
+        [box, &shown] {
+          shown = box->text();
+          EXPECT_TRUE(box->isVisible());
+          EXPECT_EQ(QApplication::activeModalWidget(), box);
+          box->button(QMessageBox::Close)->click();
+        },
+        Qt::QueuedConnection);
+  };
   QAction* about = shell->overflowMenu()->findChild<QAction*>(QStringLiteral("aboutAction"));
   ASSERT_NE(about, nullptr);
   about->trigger();
-  ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return closed; }));
+  settle();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(shown.contains(QStringLiteral("Vaastu")));
   EXPECT_TRUE(shown.contains(qs(aboutText).left(40)));
 }

@@ -1,13 +1,25 @@
 // Colour mappings, theme roles and the backdrop painter.
+#include "theme.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <vector>
 
-#include "theme.h"
+#include "support/param_name.h"
 #include "widgets/hud.h"
+#include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
+
+// The brightness by name in test output (found by argument-dependent lookup, so it lives in the
+// enum's namespace).
+static void PrintTo(Brightness b, std::ostream* os) {
+  *os << (b == Brightness::Light ? "Light" : "Dark");
+}
+
 namespace {
 
 struct ColourCase {
@@ -38,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Exact comparison: other spellings and unknown labels are amber.
                       ColourCase{"", hud::caution}, ColourCase{"GOOD", hud::caution},
                       ColourCase{"Bad", hud::caution}, ColourCase{"Excellent ", hud::caution},
-                      ColourCase{"अच्छा", hud::caution}));
+                      ColourCase{"अच्छा", hud::caution}),
+    [](const auto& info) { return test::exactName(info.param.text); });
 
 class ElementColorTest : public ::testing::TestWithParam<ColourCase> {};
 
@@ -56,30 +69,164 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"Space (Akash)", hud::space}, ColourCase{"space", hud::space},
                       // Water is tested first.
                       ColourCase{"Fire and water", hud::water},
-                      ColourCase{"Earth with fire", hud::fire},
-                      ColourCase{"Stone", hud::accent}, ColourCase{"", hud::accent}));
+                      ColourCase{"Earth with fire", hud::fire}, ColourCase{"Stone", hud::accent},
+                      ColourCase{"", hud::accent}),
+    [](const auto& info) { return test::exactName(info.param.text); });
 
-TEST(HudTheme, LightPrimaryIsTheAccentDarkenedByFortyFivePercent) {
-  EXPECT_EQ(buildHudTheme(Brightness::Light).primary.rgba(), 0xFF8C5521u);
-  EXPECT_EQ(buildHudTheme(Brightness::Dark).primary.rgba(), 0xFFFF9A3Cu);
+TEST(HudTheme, PrimaryIsTheAccentOnDarkAndTheAccentDarkenedOnLight) {
+  EXPECT_EQ(buildHudTheme(Brightness::Dark).primary, QColor(hud::accent));
+  EXPECT_EQ(buildHudTheme(Brightness::Light).primary,
+            lerpColor(QColor(hud::accent), QColor(Qt::black), 0.45));
 }
 
-TEST(HudTheme, RolesDifferPerBrightnessAndTheBrightnessIsKept) {
+TEST(HudTheme, BrightnessIsKeptAndThePaletteAndSheetCarryTheRoles) {
   const HudTheme dark = buildHudTheme(Brightness::Dark);
   const HudTheme light = buildHudTheme(Brightness::Light);
   EXPECT_TRUE(dark.isDark());
   EXPECT_FALSE(light.isDark());
-  EXPECT_EQ(dark.background.rgba(), 0xFF070A12u);
-  EXPECT_EQ(light.background.rgba(), 0xFFF3F5FBu);
-  EXPECT_EQ(dark.onSurface.rgba(), 0xFFE7ECFAu);
-  EXPECT_EQ(light.onSurface.rgba(), 0xFF0B1020u);
+  EXPECT_LT(dark.background.lightness(), 40);
+  EXPECT_GT(light.background.lightness(), 215);
   EXPECT_EQ(dark.secondary, light.secondary);
   // The palette carries the roles to stock widgets.
-  EXPECT_EQ(dark.palette().color(QPalette::Window), dark.background);
-  EXPECT_EQ(light.palette().color(QPalette::Text), light.onSurface);
-  EXPECT_TRUE(dark.styleSheet().contains(cssColor(dark.primary)));
-  EXPECT_TRUE(light.styleSheet().contains(cssColor(light.primary)));
+  for (const HudTheme& th : {dark, light}) {
+    EXPECT_EQ(th.palette().color(QPalette::Window), th.background);
+    EXPECT_EQ(th.palette().color(QPalette::Text), th.onSurface);
+    EXPECT_EQ(th.palette().color(QPalette::Base), th.fieldFill);
+    EXPECT_TRUE(th.styleSheet().contains(cssColor(th.primary)));
+  }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Every text of both themes reads at 4.5:1 or better against what it is drawn on.
+
+constexpr qreal kMinContrast = 4.5;
+
+// The ratio of a text colour, possibly translucent, as it shows on an opaque backdrop.
+qreal shownContrast(const QColor& text, const QColor& backdrop) {
+  return contrastRatio(over(text, 1.0, backdrop), backdrop);
+}
+
+struct Backdrop {
+  const char* name;
+  QColor colour;
+};
+
+// Everything body text is drawn on: the page, cards (both ends of their gradient), chrome,
+// fields, chips and tool tips.
+std::vector<Backdrop> textBackdrops(const HudTheme& th) {
+  const HudPanelDecoration panel = hudPanel(th);
+  return {{"background", th.background}, {"surface", th.surface},
+          {"cardTop", panel.fillFrom},   {"cardBottom", over(panel.fillTo, 1.0, th.background)},
+          {"appBar", th.appBar},         {"navigation", th.navigation},
+          {"drawer", th.drawer},         {"fieldFill", th.fieldFill},
+          {"chipFill", th.chipFill},     {"surfaceContainerHighest", th.surfaceContainerHighest}};
+}
+
+// The colour a rule of the style sheet gives `property` ("background" or "color").
+QColor sheetColour(const QString& sheet, const QString& selector, const QString& property) {
+  const qsizetype at = sheet.indexOf(selector + QStringLiteral(" {"));
+  if (at < 0) return {};
+  const QString rule = sheet.mid(at, sheet.indexOf(u'}', at) - at);
+  const QRegularExpression re(QStringLiteral("(?:^|[ ;{])") + property +
+                              QStringLiteral(R"(: rgba\((\d+), (\d+), (\d+), (\d+)\))"));
+  const QRegularExpressionMatch m = re.match(rule);
+  if (!m.hasMatch()) return {};
+  return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                m.captured(4).toInt());
+}
+
+// Where content sits: the page and the cards (chips, pills, badges, segments, lists).
+std::vector<Backdrop> contentBackdrops(const HudTheme& th) {
+  std::vector<Backdrop> all = textBackdrops(th);
+  all.resize(4);
+  return all;
+}
+
+class ThemeContrast : public ::testing::TestWithParam<Brightness> {
+ protected:
+  void SetUp() override {
+    _before = currentHudTheme().brightness;
+    applyHudTheme(GetParam());
+  }
+  void TearDown() override { applyHudTheme(_before); }
+  const HudTheme& th() const { return currentHudTheme(); }
+
+ private:
+  Brightness _before = Brightness::Dark;
+};
+
+TEST_P(ThemeContrast, TextRolesReadOnEveryBackdrop) {
+  const std::vector<std::pair<const char*, QColor>> roles = {
+      {"onSurface", th().onSurface},
+      {"onSurfaceVariant", th().onSurfaceVariant},
+      {"primary", th().primary},
+      {"error", th().error}};
+  for (const auto& [role, colour] : roles) {
+    for (const Backdrop& b : textBackdrops(th())) {
+      EXPECT_GE(shownContrast(colour, b.colour), kMinContrast)
+          << role << " on " << b.name << ": " << cssColor(colour).toStdString() << " on "
+          << cssColor(b.colour).toStdString();
+    }
+  }
+}
+
+TEST_P(ThemeContrast, TextOnFilledAreasReads) {
+  EXPECT_GE(shownContrast(th().onPrimary, th().primary), kMinContrast);
+  EXPECT_GE(shownContrast(th().onPrimaryContainer, th().primaryContainer), kMinContrast);
+  EXPECT_GE(shownContrast(th().snackText, th().snackBackground), kMinContrast);
+  // Hints inside empty text fields.
+  EXPECT_GE(shownContrast(th().palette().color(QPalette::PlaceholderText), th().fieldFill),
+            kMinContrast);
+  // Selected text of menus and drop-down lists, on the accent's tint over the surface.
+  EXPECT_GE(shownContrast(th().onSurface, over(th().primary, 0.45, th().fieldFill)), kMinContrast);
+}
+
+// Checked chips and segments and the selected list entry: the sheet's text on the sheet's tint,
+// over every surface they sit on.
+TEST_P(ThemeContrast, SelectedEntriesOfTheSheetRead) {
+  const QString sheet = th().styleSheet();
+  for (const char* selector :
+       {R"(QPushButton[chip="true"]:checked)", R"(QPushButton[segment="true"]:checked)",
+        "QComboBox QAbstractItemView"}) {
+    const bool list = QLatin1String(selector).startsWith(QLatin1String("QComboBox"));
+    const QString sel = QString::fromLatin1(selector);
+    const QColor text =
+        sheetColour(sheet, sel, list ? QStringLiteral("selection-color") : QStringLiteral("color"));
+    const QColor tint = sheetColour(
+        sheet, sel,
+        list ? QStringLiteral("selection-background-color") : QStringLiteral("background"));
+    ASSERT_TRUE(text.isValid() && tint.isValid()) << selector;
+    for (const Backdrop& b : contentBackdrops(th())) {
+      const QColor backdrop = over(tint, 1.0, b.colour);  // the tint on the card or page
+      EXPECT_GE(shownContrast(text, backdrop), kMinContrast) << selector << " on " << b.name;
+    }
+  }
+}
+
+// Meaning and element colours as text (chips, pills, badges, row titles) on their own 16 %
+// tint and on the plain backdrops.
+TEST_P(ThemeContrast, MeaningColoursAsTextRead) {
+  const std::vector<std::pair<const char*, QRgb>> colours = {
+      {"good", hud::good},   {"caution", hud::caution}, {"bad", hud::bad},
+      {"water", hud::water}, {"fire", hud::fire},       {"earth", hud::earth},
+      {"air", hud::air},     {"space", hud::space},     {"accent", hud::accent}};
+  for (const auto& [name, rgb] : colours) {
+    const QColor text = readableTextColour(QColor(rgb));
+    // The hue stays recognisable.
+    EXPECT_NEAR(text.hsvHue(), QColor(rgb).hsvHue(), 3) << name;
+    for (const Backdrop& b : contentBackdrops(th())) {
+      EXPECT_GE(shownContrast(text, b.colour), kMinContrast) << name << " on " << b.name;
+      EXPECT_GE(shownContrast(text, over(QColor(rgb), 0.16, b.colour)), kMinContrast)
+          << name << " on its tint over " << b.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeContrast,
+                         ::testing::Values(Brightness::Light, Brightness::Dark),
+                         [](const auto& info) {
+                           return info.param == Brightness::Light ? "Light" : "Dark";
+                         });
 
 TEST(HudTheme, NeonGlowScalesBothShadows) {
   const QList<HudShadow> glow = neonGlow(QColor(hud::accent), 0.5);

@@ -13,6 +13,7 @@
 #include "engine/i18n.h"
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
+#include "support/param_name.h"
 #include "theme.h"
 #include "ui_test_support.h"
 #include "widgets/common.h"
@@ -46,6 +47,10 @@ struct RingCase {
   const char* text;
 };
 
+void PrintTo(const RingCase& c, std::ostream* os) {
+  *os << c.score << " -> " << c.text;
+}
+
 class ScoreRingBands : public ::testing::TestWithParam<RingCase> {};
 
 TEST_P(ScoreRingBands, ColourAndText) {
@@ -54,15 +59,13 @@ TEST_P(ScoreRingBands, ColourAndText) {
   EXPECT_EQ(ring.text(), QString::fromUtf8(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, ScoreRingBands,
-                         ::testing::Values(RingCase{100, hud::good, "100%"},
-                                           RingCase{80, hud::good, "80%"},
-                                           RingCase{79, hud::caution, "79%"},
-                                           RingCase{50, hud::caution, "50%"},
-                                           RingCase{49, hud::bad, "49%"},
-                                           RingCase{0, hud::bad, "0%"},
-                                           RingCase{140, hud::good, "100%"},
-                                           RingCase{-5, hud::bad, "0%"}));
+INSTANTIATE_TEST_SUITE_P(
+    Bands, ScoreRingBands,
+    ::testing::Values(RingCase{100, hud::good, "100%"}, RingCase{80, hud::good, "80%"},
+                      RingCase{79, hud::caution, "79%"}, RingCase{50, hud::caution, "50%"},
+                      RingCase{49, hud::bad, "49%"}, RingCase{0, hud::bad, "0%"},
+                      RingCase{140, hud::good, "100%"}, RingCase{-5, hud::bad, "0%"}),
+    [](const auto& info) { return "Score" + test::numberName(info.param.score); });
 
 // Alpha of the ring's stroke at an angle (degrees clockwise from twelve o'clock).
 int strokeAlphaAt(const QImage& img, qreal size, qreal degrees) {
