@@ -85,6 +85,9 @@ struct StatusCase {
   QString path;
   int status;
 };
+void PrintTo(const StatusCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class HttpStatus : public HttpAgainstSuiteServer,
                    public ::testing::WithParamInterface<StatusCase> {};
 
@@ -147,6 +150,9 @@ struct CapCase {
   qint64 extra;  // cap = file size + extra
   bool ok;
 };
+void PrintTo(const CapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class HttpSizeCap : public HttpAgainstSuiteServer, public ::testing::WithParamInterface<CapCase> {};
 
 TEST_P(HttpSizeCap, BodyAboveTheCapFails) {
@@ -240,6 +246,9 @@ struct SaveFailCase {
   QStringList serverArgs;
   HttpResult::Error error;
 };
+void PrintTo(const SaveFailCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class HttpSaveToFailure : public HttpSaveTo, public ::testing::WithParamInterface<SaveFailCase> {};
 
 TEST_P(HttpSaveToFailure, KeepsThePreviousFileAndNoTemporary) {

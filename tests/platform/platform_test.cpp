@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct FolderCase {
   QString (*folder)();
   std::string expected;
 };
+void PrintTo(const FolderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlatformFolders : public ::testing::TestWithParam<FolderCase> {};
 
@@ -152,6 +156,9 @@ struct JoinCase {
   std::string name;
   QString dir, file, expected;
 };
+void PrintTo(const JoinCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class PlatformJoin : public ::testing::TestWithParam<JoinCase> {};
 TEST_P(PlatformJoin, UsesExactlyOneSeparator) {
   EXPECT_EQ(platform::joinPath(GetParam().dir, GetParam().file), GetParam().expected);
@@ -233,6 +240,9 @@ struct CapCase {
   qint64 cap;
   bool ok;
 };
+void PrintTo(const CapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 class ReadCapped : public ::testing::TestWithParam<CapCase> {};
 
 TEST_P(ReadCapped, GivesWholeFileUpToTheCap) {
