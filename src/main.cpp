@@ -15,14 +15,18 @@
 
 #include "i18n/i18n.h"
 #include "link/tavo_jump.h"
+#include "link/tavo_link.h"
+#include "platform/single_instance.h"
 #include "shell/home_shell.h"
 #include "shell/vaastu_app.h"
 #include "widgets/icons.h"
 
 namespace {
 
-// Developer switches (not advertised): "--smoke" exits 0 once the full shell has painted
-// (1 if that takes longer than 10 s); "--screenshot FILE" saves the window after its first
+// One optional argument is a link of this application ("davuzazizo://plot?l=60&b=40"); when
+// the application already runs, the link goes to the running window and this start ends.
+// Developer switches (not advertised): "--smoke" exits 0 once the full shell has painted and
+// the start-up profile and link are applied and saved (1 if that takes longer than 10 s); "--screenshot FILE" saves the window after its first
 // full frame, with "--size WxH", "--lang CODE", "--light", "--tab KEY", "--drawer" and
 // "--menu language|overflow" (then the whole screen is saved, popup included) to set the scene.
 struct Options {
@@ -63,6 +67,22 @@ Options parseOptions(const QStringList& args) {
   return o;
 }
 
+// The raw text of the first argument that is a link of this application (empty when none).
+QString linkArgument(const QStringList& args) {
+  for (qsizetype i = 1; i < args.size(); ++i)
+    if (vaastu::parseTavoLink(args[i])) return args[i];
+  return {};
+}
+
+// Brings the window to the front, restored when it was minimised.
+void bringToFront(QWidget* window) {
+  if (!window) return;
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +111,24 @@ int main(int argc, char** argv) {
   const Options opt = parseOptions(app.arguments());
   std::unique_ptr<vaastu::VaastuApp> root;
 
+  // Developer runs (smoke test, screenshots) stay apart from a running window.
+  const bool devRun = opt.smoke || !opt.screenshot.isEmpty();
+  vaastu::platform::SingleInstance instance;
+  if (!devRun) {
+    const QString name = vaastu::platform::SingleInstance::defaultName();
+    if (vaastu::platform::SingleInstance::sendToRunning(name,
+                                                        linkArgument(app.arguments()).toUtf8()))
+      return 0;
+    instance.listen(name);
+    QObject::connect(&instance, &vaastu::platform::SingleInstance::messageReceived, &app,
+                     [&root](const QByteArray& message) {
+                       if (root) bringToFront(root->shell());
+                       // Anything that is not a well-formed link is ignored.
+                       if (auto link = vaastu::parseTavoLink(QString::fromUtf8(message)))
+                         vaastu::deliverTavoLink(*link);
+                     });
+  }
+
   if (opt.smoke) {
     QTimer::singleShot(10000, &app, [] {
       std::fputs("vaastu --smoke: the shell did not paint within 10 s\n", stderr);
@@ -103,8 +141,21 @@ int main(int argc, char** argv) {
     root = std::make_unique<vaastu::VaastuApp>();
     if (opt.light) root->themeMode()->setValue(vaastu::Brightness::Light);
     if (!opt.tab.isEmpty()) vaastu::jumpTo(opt.tab);
+    if (opt.smoke) {
+      // Done once the first frame is painted and the start-up link and profile are saved.
+      auto painted = std::make_shared<bool>(false);
+      auto finishSmoke = [&root, painted] {
+        if (*painted && root->suiteLinkApplied())
+          QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      };
+      QObject::connect(root.get(), &vaastu::VaastuApp::firstFullFrame, &app,
+                       [painted, finishSmoke] {
+                         *painted = true;
+                         finishSmoke();
+                       });
+      QObject::connect(root.get(), &vaastu::VaastuApp::suiteLinkReady, &app, finishSmoke);
+    }
     QObject::connect(root.get(), &vaastu::VaastuApp::firstFullFrame, &app, [&] {
-      if (opt.smoke) QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
       if (opt.drawer) root->shell()->openDrawer();
       if (!opt.screenshot.isEmpty()) {
         // Give queued rebuilds (language, theme) and the fade time to settle.
