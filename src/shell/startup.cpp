@@ -14,6 +14,8 @@
 
 #include "i18n/i18n.h"
 #include "link/tavo_jump.h"
+#include "link/tavo_link.h"
+#include "platform/single_instance.h"
 #include "shell/home_shell.h"
 #include "shell/vaastu_app.h"
 #include "utils/when_done.h"
@@ -48,6 +50,26 @@ StartOptions parseStartOptions(const QStringList& args) {
   return o;
 }
 
+namespace {
+
+// The raw text of the first argument that is a link of this application (empty when none).
+QString linkArgument(const QStringList& args) {
+  for (qsizetype i = 1; i < args.size(); ++i)
+    if (parseTavoLink(args[i])) return args[i];
+  return {};
+}
+
+// Brings the window to the front, restored when it was minimised.
+void bringToFront(QWidget* window) {
+  if (!window) return;
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace
+
 void beforeApplication() {
   // Decoding the large catalogue takes a while: let a worker do it while the toolkit starts.
   prefetchCatalogue();
@@ -74,6 +96,25 @@ int runApplication(QApplication& app) {
   const StartOptions opt = parseStartOptions(app.arguments());
   std::unique_ptr<VaastuApp> root;
 
+  // One optional argument is a link of this application ("davuzazizo://plot?l=60&b=40"); when
+  // the application already runs, the link goes to the running window and this start ends.
+  // Developer runs (smoke test, screenshots) stay apart from a running window.
+  const bool devRun = opt.smoke || !opt.screenshot.isEmpty();
+  platform::SingleInstance instance;
+  if (!devRun) {
+    const QString name = platform::SingleInstance::defaultName();
+    if (platform::SingleInstance::sendToRunning(name, linkArgument(app.arguments()).toUtf8()))
+      return 0;
+    instance.listen(name);
+    QObject::connect(&instance, &platform::SingleInstance::messageReceived, &app,
+                     [&root](const QByteArray& message) {
+                       if (root) bringToFront(root->shell());
+                       // Anything that is not a well-formed link is ignored.
+                       if (auto link = parseTavoLink(QString::fromUtf8(message)))
+                         deliverTavoLink(*link);
+                     });
+  }
+
   if (opt.smoke) {
     QTimer::singleShot(10000, &app, [] {
       std::fputs("vaastu --smoke: the shell did not paint within 10 s\n", stderr);
@@ -86,8 +127,20 @@ int runApplication(QApplication& app) {
     root = std::make_unique<VaastuApp>();
     if (opt.light) root->themeMode()->setValue(Brightness::Light);
     if (!opt.tab.isEmpty()) jumpTo(opt.tab);
+    if (opt.smoke) {
+      // Done once the first frame is painted and the start-up link and profile are saved.
+      auto painted = std::make_shared<bool>(false);
+      auto finishSmoke = [&root, painted] {
+        if (*painted && root->suiteLinkApplied())
+          QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      };
+      QObject::connect(root.get(), &VaastuApp::firstFullFrame, &app, [painted, finishSmoke] {
+        *painted = true;
+        finishSmoke();
+      });
+      QObject::connect(root.get(), &VaastuApp::suiteLinkReady, &app, finishSmoke);
+    }
     QObject::connect(root.get(), &VaastuApp::firstFullFrame, &app, [&] {
-      if (opt.smoke) QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
       if (opt.drawer) root->shell()->openDrawer();
       if (!opt.screenshot.isEmpty()) {
         // Give queued rebuilds (language, theme) and the fade time to settle.

@@ -1,6 +1,7 @@
 #include "shell/vaastu_app.h"
 
 #include "i18n/i18n.h"
+#include "link/tavo_hookup.h"
 #include "screens/screen_table.h"
 #include "shell/home_shell.h"
 #include "utils/when_done.h"
@@ -69,7 +70,14 @@ VaastuApp::VaastuApp(QObject* parent)
 VaastuApp::~VaastuApp() { delete _shell.data(); }
 
 void VaastuApp::start(bool show) {
-  _vaastu->init();
+  VaastuStore* store = _vaastu;
+  // The suite hook-up waits for this load only, and runs after a failed load as well.
+  whenDone(_vaastu->init(), this, [this, store] {
+    whenDone(hookUpTavo(*store), this, [this] {
+      _suiteLinkApplied = true;
+      emit suiteLinkReady();
+    });
+  });
   _practice->init();
 
   _shell = new HomeShell(_vaastu, _practice, _themeMode);

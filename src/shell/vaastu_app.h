@@ -30,8 +30,12 @@ class VaastuApp : public QObject {
 
   static constexpr int themeFadeMs = 200;
 
+  // The start-up profile and link have been applied and their changes saved.
+  bool suiteLinkApplied() const { return _suiteLinkApplied; }
+
  signals:
   void firstFullFrame();
+  void suiteLinkReady();
 
  private:
   void _onThemeChanged();
@@ -41,6 +45,7 @@ class VaastuApp : public QObject {
   PracticeStore* _practice;
   ThemeModeNotifier* _themeMode;
   QPointer<HomeShell> _shell;
+  bool _suiteLinkApplied = false;
 };
 
 }  // namespace vaastu

@@ -2,6 +2,7 @@
 //
 //   tavo-suite-server [serve] --root DIR [--host 127.0.0.1] [--port 0] [--verbose]
 //                     [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix PATH]
+//                     [--log FILE]
 //   tavo-suite-server release --archive FILE --build N --base-url URL [--app vaastu] [--out REGISTRY]
 //   tavo-suite-server manifest --file MANIFEST
 #include <algorithm>
@@ -26,10 +27,12 @@ const char *kUsage =
     "Usage:\n"
     "  tavo-suite-server [serve] [--root DIR] [--host ADDR] [--port N] [--verbose]\n"
     "                    [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix PATH]\n"
+    "                    [--log FILE]\n"
     "      Serves DIR under /static/ and the audit PDF service at POST /vaastu/audit/pdf.\n"
     "      Prints the base address as its first line. --root defaults to the sample root;\n"
     "      --host defaults to 127.0.0.1 and --port 0 picks a free port. The fault switches\n"
-    "      apply to every path, or to paths starting with --fault-prefix.\n"
+    "      apply to every path, or to paths starting with --fault-prefix. --log appends one line\n"
+    "      per request to FILE: method, path and query, status and body bytes sent.\n"
     "  tavo-suite-server release --archive FILE --build N --base-url URL [--app ID] [--out REGISTRY]\n"
     "      Prints the registry \"windows\" entry for an update archive served from the folder\n"
     "      address URL; with --out, also writes it into that registry file (app ID, default vaastu).\n"
@@ -81,7 +84,8 @@ long long number(const std::map<std::string, std::string> &args, const std::stri
 }
 
 int serve(const std::vector<std::string> &rest) {
-  auto args = parseArgs(rest, {"--root", "--host", "--port", "--delay-ms", "--status", "--truncate-bytes", "--fault-prefix"},
+  auto args = parseArgs(rest, {"--root", "--host", "--port", "--delay-ms", "--status", "--truncate-bytes", "--fault-prefix",
+                         "--log"},
                         {"--verbose"});
   ServerOptions o;
   o.root = args.count("--root") ? args["--root"] : SUITE_SERVER_SAMPLE_ROOT;
@@ -92,6 +96,7 @@ int serve(const std::vector<std::string> &rest) {
   o.truncateBytes = number(args, "--truncate-bytes", -1, 0, 1LL << 40);
   o.faultPrefix = args.count("--fault-prefix") ? args["--fault-prefix"] : "";
   o.verbose = args.count("--verbose") > 0;
+  if (args.count("--log")) o.logFile = args["--log"];
 
   // Signals are taken by a waiting thread rather than a handler; block them before any
   // worker thread exists so every thread inherits the mask.

@@ -22,6 +22,10 @@ namespace {
 constexpr size_t kHardBodyLimit = 64 * 1024 * 1024;
 constexpr size_t kChunk = 64 * 1024;
 
+// Body bytes handed to the socket for the request this thread is answering (streamed bodies
+// count what was actually sent, so a truncated answer logs its real length).
+thread_local long long tStreamedBytes = 0;
+
 void jsonError(httplib::Response &res, int status, const std::string &message) {
   res.status = status;
   res.set_content(Json{{"error", message}}.dump(), "application/json; charset=utf-8");
@@ -33,6 +37,10 @@ SuiteServer::SuiteServer(ServerOptions options) : _options(std::move(options)), 
   std::error_code ec;
   _root = fs::canonical(_options.root, ec);
   if (ec || !fs::is_directory(_root)) throw std::runtime_error("root folder not found: " + _options.root.string());
+  if (!_options.logFile.empty()) {
+    _log = std::make_unique<std::ofstream>(_options.logFile, std::ios::app);
+    if (!*_log) throw std::runtime_error("cannot open the log file: " + _options.logFile.string());
+  }
   routes();
 }
 
@@ -89,6 +97,7 @@ void SuiteServer::routes() {
   s.set_default_headers({{"Cache-Control", "no-cache"}, {"X-Content-Type-Options", "nosniff"}});
 
   s.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+    tStreamedBytes = 0;
     if (!faulted(req)) return httplib::Server::HandlerResponse::Unhandled;
     if (_options.delayMs > 0) pause();
     if (_options.status > 0) {
@@ -113,11 +122,10 @@ void SuiteServer::routes() {
   s.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
     jsonError(res, 500, "internal error");
   });
-  if (_options.verbose) {
-    s.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-      std::cerr << req.method << ' ' << req.target << ' ' << res.status << std::endl;
-    });
-  }
+  s.set_logger([this](const httplib::Request &req, const httplib::Response &res) {
+    if (_options.verbose) std::cerr << req.method << ' ' << req.target << ' ' << res.status << std::endl;
+    if (_log) logRequest(req, res);
+  });
 
   s.Get("/static", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/static/", 301); });
   s.Get(R"(/static/(.*))", [this](const httplib::Request &req, httplib::Response &res) { staticFile(req, res); });
@@ -144,6 +152,15 @@ void SuiteServer::routes() {
          });
 }
 
+void SuiteServer::logRequest(const httplib::Request &req, const httplib::Response &res) {
+  // Plain bodies go out whole (HEAD sends none); streamed ones were counted as they went.
+  long long sent = tStreamedBytes;
+  if (req.method != "HEAD") sent += static_cast<long long>(res.body.size());
+  std::lock_guard<std::mutex> lock(_logMutex);
+  *_log << req.method << ' ' << req.target << ' ' << res.status << ' ' << sent << '\n';
+  _log->flush();
+}
+
 void SuiteServer::staticFile(const httplib::Request &req, httplib::Response &res) {
   auto target = resolveStatic(_root, req.matches[1].str());
   if (!target) return jsonError(res, 404, "not found");
@@ -168,6 +185,7 @@ void SuiteServer::sendBytes(const httplib::Request &req, httplib::Response &res,
                            [shared, cut](size_t offset, size_t, httplib::DataSink &sink) {
                              if (offset >= static_cast<size_t>(cut)) return false;
                              sink.write(shared->data() + offset, static_cast<size_t>(cut) - offset);
+                             tStreamedBytes += static_cast<long long>(cut) - static_cast<long long>(offset);
                              return true;
                            });
 }
@@ -190,6 +208,7 @@ void SuiteServer::sendFile(const httplib::Request &req, httplib::Response &res, 
                              auto got = static_cast<size_t>(in->gcount());
                              if (got == 0) return false;  // the file shrank while being sent
                              sink.write(buffer.data(), got);
+                             tStreamedBytes += static_cast<long long>(got);
                              return true;
                            });
 }

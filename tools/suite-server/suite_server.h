@@ -1,7 +1,9 @@
 #pragma once
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace httplib {
@@ -20,6 +22,9 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;                   // 0: any free port
   bool verbose = false;           // one line per request on stderr
+  // When set, one line per request is appended to this file: method, path with query, status
+  // and body bytes sent ("GET /static/x.json?t=1 200 155").
+  std::filesystem::path logFile;
 
   // Fault switches, so clients can be tested against slow, failing and short answers. They
   // apply to every path, or only to paths starting with faultPrefix when it is set.
@@ -53,6 +58,7 @@ class SuiteServer {
   void staticFile(const httplib::Request &req, httplib::Response &res);
   void auditPdf(const httplib::Request &req, httplib::Response &res, std::string body, bool tooLarge);
   void pause() const;
+  void logRequest(const httplib::Request &req, const httplib::Response &res);
 
   ServerOptions _options;
   std::filesystem::path _root;  // canonical
@@ -60,6 +66,8 @@ class SuiteServer {
   int _port = 0;
   std::atomic<bool> _stopping{false};
   std::atomic<bool> _runReturned{false};
+  std::unique_ptr<std::ofstream> _log;
+  std::mutex _logMutex;
 };
 
 }  // namespace vaastu::suite
