@@ -12,11 +12,11 @@ namespace vaastu {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kPdfLanguages = {"hi", "mr",  "ne", "sa",
+constexpr std::array<std::string_view, 7> kPdfLanguages = {"hi",  "mr",  "ne", "sa",
                                                            "mai", "kok", "doi"};
-constexpr std::array<std::string_view, 5> kKeyRooms = {
-    "Main Entrance / Door", "Kitchen", "Master Bedroom", "Pooja / Prayer Room",
-    "Bathroom / Toilet"};
+constexpr std::array<std::string_view, 5> kKeyRooms = {"Main Entrance / Door", "Kitchen",
+                                                       "Master Bedroom", "Pooja / Prayer Room",
+                                                       "Bathroom / Toilet"};
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -98,8 +98,7 @@ std::string placementZone(std::string_view code) {
   return caps;
 }
 
-SuggestOutcome suggestFindings(const PracticeData& data, Audit& audit,
-                               const Placements& analyzer) {
+SuggestOutcome suggestFindings(const PracticeData& data, Audit& audit, const Placements& analyzer) {
   SuggestOutcome out;
   if (analyzer.empty()) return out;
   const bool english = pdfLang() == "en";
@@ -139,8 +138,8 @@ bool fillZones(Audit& audit, const Placements& analyzer) {
   std::vector<std::pair<std::string, std::vector<std::string>>> groups;
   for (const auto& [room, code] : analyzer) {
     const std::string zone = to8(code);
-    auto it = std::find_if(groups.begin(), groups.end(),
-                           [&](const auto& g) { return g.first == zone; });
+    auto it =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == zone; });
     if (it == groups.end()) {
       groups.push_back({zone, {}});
       it = std::prev(groups.end());

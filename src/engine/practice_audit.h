@@ -41,8 +41,7 @@ struct SuggestOutcome {
 // Turns the Analyzer's wrongly placed rooms into findings and its ideally placed rooms into
 // strengths of `audit`, in the PDF's language. A finding whose issue the audit already has,
 // and a strength it already lists, are not added again. Does nothing for empty placements.
-SuggestOutcome suggestFindings(const PracticeData& data, Audit& audit,
-                               const Placements& analyzer);
+SuggestOutcome suggestFindings(const PracticeData& data, Audit& audit, const Placements& analyzer);
 
 // Adds the Analyzer's room names (in the PDF's language) to the "there" text of the zone of
 // each placement, after what is there and without repeating a name. False, and the audit

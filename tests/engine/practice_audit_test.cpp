@@ -162,7 +162,8 @@ TEST_F(AuditEngineTest, NothingPlacedLeavesTheAuditAlone) {
 
 TEST_F(AuditEngineTest, FillZonesGroupsRoomsByMainDirectionAndAddsNothingTheSecondTime) {
   Audit a = blankAudit();
-  const Placements rooms = {{"Kitchen", "SSE"}, {"Pooja / Prayer Room", "ne"}, {"Master Bedroom", "S"}};
+  const Placements rooms = {
+      {"Kitchen", "SSE"}, {"Pooja / Prayer Room", "ne"}, {"Master Bedroom", "S"}};
   ASSERT_TRUE(fillZones(a, rooms));
   EXPECT_EQ(a.zones["S"]["there"], "Kitchen, Master Bedroom");
   EXPECT_EQ(a.zones["NE"]["there"], "Pooja / Prayer Room");
@@ -303,10 +304,11 @@ TEST(RemediesTableTest, SixteenRowsWithUniqueDoshasInTableOrder) {
     EXPECT_FALSE(row.icon.empty());
     EXPECT_FALSE(row.remedy.empty());
   }
-  EXPECT_EQ(rows[7].toJson().dump(),
-            R"({"dosha":"Mirror facing the bed","icon":"🪞","effect":"Disturbs sleep, health and )"
-            R"(relationships (energy bounces back at night).","remedy":"Cover the mirror at night )"
-            R"(with a cloth, or reposition it so it does not reflect the sleeping person."})");
+  EXPECT_EQ(
+      rows[7].toJson().dump(),
+      R"({"dosha":"Mirror facing the bed","icon":"🪞","effect":"Disturbs sleep, health and )"
+      R"(relationships (energy bounces back at night).","remedy":"Cover the mirror at night )"
+      R"(with a cloth, or reposition it so it does not reflect the sleeping person."})");
 }
 
 }  // namespace

@@ -67,15 +67,16 @@ TEST_F(CliAuditPayloadTest, PrintsThePayloadInItsKeyOrder) {
   CliRun r = run({kAudit, R"({"Kitchen":"SE","Master Bedroom":"NE"})"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out,
-            R"({"lang":"en","audit":{"client":{"name":"Mehta","concerns":["Health"]},)"
-            R"("property":{"type":"Shop","address":""},"date":"7 Mar 2025","consultant":"Rao",)"
-            R"("score":50,"summary":"","strengths":["Bright"],"intake":[{"q":"Goal?","a":"More sales"}],)"
-            R"("zones":[{"name":"North","there":"Door","notes":""},{"name":"C","there":"","notes":"open"}],)"
-            R"("findings":[{"severity":"High","zone":"North-east","issue":"Toilet","reason":"",)"
-            R"("remedy":"Shut"},{"severity":"Low","zone":"North","issue":"Clutter","reason":"",)"
-            R"("remedy":""}],"followup":"","notes":""}})"
-            "\n");
+  EXPECT_EQ(
+      r.out,
+      R"({"lang":"en","audit":{"client":{"name":"Mehta","concerns":["Health"]},)"
+      R"("property":{"type":"Shop","address":""},"date":"7 Mar 2025","consultant":"Rao",)"
+      R"("score":50,"summary":"","strengths":["Bright"],"intake":[{"q":"Goal?","a":"More sales"}],)"
+      R"("zones":[{"name":"North","there":"Door","notes":""},{"name":"C","there":"","notes":"open"}],)"
+      R"("findings":[{"severity":"High","zone":"North-east","issue":"Toilet","reason":"",)"
+      R"("remedy":"Shut"},{"severity":"Low","zone":"North","issue":"Clutter","reason":"",)"
+      R"("remedy":""}],"followup":"","notes":""}})"
+      "\n");
 }
 
 TEST_F(CliAuditPayloadTest, ScoreIsNullWithAnEmptyAnalyzer) {
@@ -109,13 +110,12 @@ TEST_P(CliAuditPayloadLanguage, ContentTextsFollowThePdfLanguage) {
   EXPECT_EQ(p["audit"]["date"], c.date);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, CliAuditPayloadLanguage,
-    ::testing::Values(LangCase{"Marathi", "mr", "mr", "आरोग्य", "दुकान", "उद्दिष्ट?", "उत्तर",
-                               "ईशान्य", "7 मार्च 2025"},
-                      LangCase{"Bengali", "bn", "en", "Health", "Shop", "Goal?", "North",
-                               "North-east", "7 Mar 2025"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Languages, CliAuditPayloadLanguage,
+                         ::testing::Values(LangCase{"Marathi", "mr", "mr", "आरोग्य", "दुकान",
+                                                    "उद्दिष्ट?", "उत्तर", "ईशान्य", "7 मार्च 2025"},
+                                           LangCase{"Bengali", "bn", "en", "Health", "Shop",
+                                                    "Goal?", "North", "North-east", "7 Mar 2025"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct UsageCase {
   std::string name;
