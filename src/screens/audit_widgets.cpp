@@ -28,6 +28,9 @@ TapRow::TapRow(QWidget* parent) : QAbstractButton(parent) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_Hover);
+  // Children inherit the background role, and with a button's role labels would take the
+  // greyed button text colour; the row paints its own background anyway.
+  setBackgroundRole(QPalette::Window);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   _row = new QHBoxLayout(this);
   _row->setContentsMargins(14, 10, 12, 10);
@@ -123,6 +126,7 @@ namespace {
 class SectionHeader : public QAbstractButton {
  public:
   explicit SectionHeader(QWidget* parent) : QAbstractButton(parent) {
+    setBackgroundRole(QPalette::Window);  // labels inside keep the main text colour
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
   }

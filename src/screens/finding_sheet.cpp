@@ -35,13 +35,13 @@ QString jsonQs(const Json& object, const char* key) {
 
 // Fits a sheet to the window it opens over: a comfortable reading width, never taller than
 // the window.
-void sizeToWindow(QDialog* dialog, QWidget* parent, int preferredWidth) {
+void sizeToWindow(QDialog* dialog, QWidget* parent, int preferredWidth, int contentHeight) {
   QWidget* window = parent ? parent->window() : nullptr;
   const QSize avail = window ? window->size() : QSize(1000, 800);
   const int w = std::min(preferredWidth, std::max(320, avail.width() - 32));
   const int h = std::max(320, avail.height() - 40);
   dialog->setMinimumWidth(std::min(w, 360));
-  dialog->resize(w, std::min(h, dialog->sizeHint().height()));
+  dialog->resize(w, std::min(h, contentHeight));
   dialog->setMaximumHeight(h);
 }
 
@@ -201,7 +201,12 @@ FindingSheet::FindingSheet(std::shared_ptr<const PracticeData> data, const Findi
 
   // Dismissing the sheet (Esc, the window's close button) counts as Back.
   connect(this, &QDialog::rejected, this, [this] { _result.reset(); });
-  sizeToWindow(this, parent, 620);
+  // The whole sheet when the window is tall enough; the buttons row is about 70 px.
+  content->setMinimumWidth(0);
+  const int contentWidth = std::min(620, parent ? parent->window()->width() - 32 : 620);
+  const int contentHeight = content->hasHeightForWidth() ? content->heightForWidth(contentWidth)
+                                                         : content->sizeHint().height();
+  sizeToWindow(this, parent, 620, contentHeight + 72);
 }
 
 void FindingSheet::showEvent(QShowEvent* event) {
@@ -285,7 +290,9 @@ RemedyPicker::RemedyPicker(QWidget* parent) : QDialog(parent) {
   }
   scroll->setWidget(content);
   outer->addWidget(scroll, 1);
-  QWidget* window = parent ? parent->window() : nullptr;
+  // Sized by the main window, not by the sheet it opens over.
+  QWidget* window = parent;
+  while (window && window->parentWidget()) window = window->parentWidget();
   const int h = window ? std::max(360, window->height() - 60) : 640;
   const int w = window ? std::min(560, std::max(320, window->width() - 48)) : 560;
   resize(w, std::min(h, 720));

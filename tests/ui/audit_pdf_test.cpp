@@ -103,6 +103,10 @@ TEST_F(AuditPdfTest, SavesARealPdfAndOpensIt) {
   EXPECT_TRUE(text.contains(QStringLiteral("Mehta"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("शौचालय"))) << text.toStdString();
   EXPECT_EQ(filesInFolder(), QStringList{QFileInfo(expectedPath()).fileName()});
+  // Kept for looking at by eye, like the screenshots.
+  const QString shots = qEnvironmentVariable("VAASTU_SHOTS_DIR");
+  if (!shots.isEmpty() && QDir().mkpath(shots))
+    QFile::copy(expectedPath(), QDir(shots).filePath(QStringLiteral("audit-mr.pdf")));
 }
 
 TEST_F(AuditPdfTest, AnOpenerThatFailsLeavesTheFileAndSaysWhereItIs) {
