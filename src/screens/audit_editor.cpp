@@ -79,7 +79,7 @@ QWidget* checkRow(const QString& objectName, const QString& title, const QString
   col->addWidget(check);
   if (!subtitle.isEmpty()) {
     auto* sub = smallText(subtitle);
-    sub->setContentsMargins(28, 0, 0, 0);
+    sub->setContentsMargins(22, 0, 0, 0);
     col->addWidget(sub);
   }
   return box;
