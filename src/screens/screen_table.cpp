@@ -3,6 +3,7 @@
 #include <array>
 
 #include "screens/analyzer_screen.h"
+#include "screens/audit_screen.h"
 #include "screens/compass_screen.h"
 #include "screens/plot_screen.h"
 #include "screens/rooms_screen.h"
@@ -21,6 +22,7 @@ std::array<ScreenFactory, vaastuTabs.size()> makeTable() {
   set("analyzer", makeAnalyzerScreen);
   set("rooms", makeRoomsScreen);
   set("plot", makePlotScreen);
+  set("audit", makeAuditScreen);
   return table;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/build_info.h"
 #include "engine/i18n.h"
 #include "engine/practice.h"
+#include "engine/practice_audit.h"
 #include "engine/practice_records.h"
 #include "engine/practice_reports.h"
 #include "engine/practice_scoring.h"
@@ -212,6 +213,26 @@ const Registrar comparisonTextCommand{make(
       PracticeData data = s.content();
       s.language();
       return comparisonText(data, properties);
+    })};
+
+const Registrar auditPayloadCommand{make(
+    "audit-payload", "AUDIT ANALYZER",
+    "The audit PDF request body for an audit (JSON) and the Analyzer's placements (a JSON "
+    "object of room to direction code); texts in the PDF's language.",
+    R"(vaastu-cli audit-payload '{"id":"1","client":"Mehta","date":"2025-03-07"}' '{"Kitchen":"SE"}' --lang mr)",
+    [](const Args& args) {
+      Setup s = setup(args, 2, "AUDIT ANALYZER");
+      const auto& p = s.positional;
+      Audit audit = readRecord<Audit>("AUDIT", p[0]);
+      Placements analyzer = placementsFromJson(parsePlacements("ANALYZER", p[1]));
+      PracticeData data = s.content();
+      s.language();
+      try {
+        return dump(auditPayload(data, audit, analyzer));
+      } catch (const PracticeError& e) {
+        throw UsageError("the content file \"" + s.contentPath +
+                         "\" does not fit an audit (" + e.what() + ")");
+      }
     })};
 
 const Registrar recordCommand{

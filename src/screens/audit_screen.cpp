@@ -1,0 +1,196 @@
+#include "screens/audit_screen.h"
+
+#include "link/tavo_content.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "engine/practice_reports.h"
+#include "i18n/i18n.h"
+#include "screens/audit_editor.h"
+#include "screens/audit_widgets.h"
+#include "store/practice_store.h"
+#include "theme.h"
+#include "widgets/icons.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+
+namespace {
+
+// The leading circle of an audit row: ticked stages over all stages.
+class StageBadge : public QWidget {
+ public:
+  explicit StageBadge(const QString& text) : _text(text) {
+    setFixedSize(44, 44);
+    setAccessibleName(text);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor accent(hud::accent);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(accent, 0.15));
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    p.setPen(readableTextColour(accent));
+    p.setFont(hudFont(11, 700));
+    p.drawText(rect(), Qt::AlignCenter, _text);
+  }
+
+ private:
+  QString _text;
+};
+
+
+}  // namespace
+
+std::shared_ptr<const PracticeData> AuditScreen::content() {
+  try {
+    return PracticeData::load(tavoContentText);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+AuditScreen::AuditScreen(ScreenContext& context, QWidget* parent)
+    : TabBody({}, parent), _context(context) {
+  setObjectName(QStringLiteral("screen_audit"));
+  auto* progress = new QProgressBar;
+  progress->setObjectName(QStringLiteral("audit.progress"));
+  progress->setRange(0, 0);
+  progress->setMaximumWidth(160);
+  progress->setAccessibleName(tq("Loading…"));
+  auto* holder = new QWidget;
+  auto* h = new QHBoxLayout(holder);
+  h->setContentsMargins(0, 120, 0, 0);
+  h->addWidget(progress, 0, Qt::AlignHCenter);
+  _progress = holder;
+  addWidget(holder);
+  _data = PracticeData::cached();
+  if (_data)
+    _load();
+  else
+    QTimer::singleShot(0, this, &AuditScreen::_load);
+}
+
+void AuditScreen::_load() {
+  if (!_data) _data = content();
+  if (!_data) return;  // keeps waiting, as the content cannot be read
+  delete _progress;
+  _progress = nullptr;
+
+  auto* head = new QWidget;
+  auto* headCol = new QVBoxLayout(head);
+  headCol->setContentsMargins(0, 0, 0, 0);
+  headCol->setSpacing(14);
+  auto* intro = hudLabel(
+      tq("Follow the seven stages, record each zone, rank what you find and give the client a "
+         "clear report."),
+      TextStyle::BodyMedium, "secondary");
+  intro->setWordWrap(true);
+  intro->setObjectName(QStringLiteral("audit.intro"));
+  headCol->addWidget(intro);
+  _newButton = new QPushButton(icon("add", 18, currentHudTheme().onPrimary), tq("New audit"));
+  _newButton->setObjectName(QStringLiteral("audit.new"));
+  _newButton->setProperty("variant", QStringLiteral("filled"));
+  _newButton->setCursor(Qt::PointingHandCursor);
+  connect(_newButton, &QPushButton::clicked, this, [this] { open(newAudit()); });
+  headCol->addWidget(_newButton, 0, Qt::AlignLeft);
+  auto* card = new SectionCard(tq("Site audit"), "assignment", head);
+  card->setObjectName(QStringLiteral("audit.header"));
+  addWidget(card);
+
+  auto* list = new QWidget;
+  list->setObjectName(QStringLiteral("audit.list"));
+  _list = new QVBoxLayout(list);
+  _list->setContentsMargins(SectionCard::glowMargin(), 4, SectionCard::glowMargin(), 0);
+  _list->setSpacing(8);
+  addWidget(list);
+  if (_context.practice)
+    connect(_context.practice, &PracticeStore::changed, this, &AuditScreen::_rebuild);
+  _rebuild();
+}
+
+Audit AuditScreen::newAudit() const {
+  using namespace std::chrono;
+  const year_month_day today = istToday();
+  const year_month_day followup{sys_days(today) + days(_data ? _data->followupDays() : 21)};
+  return Audit(newId(), ymd(today), _context.practice ? _context.practice->consultant() : "",
+               ymd(followup));
+}
+
+AuditEditor* AuditScreen::open(const Audit& audit) {
+  if (!_data) return nullptr;
+  if (_editor) _editor->dismiss();
+  QWidget* host = _context.window ? _context.window : window();
+  auto* editor = new AuditEditor(_context.practice, _context.vaastu, _data, audit, host);
+  editor->setOwner(this);
+  editor->open();
+  _editor = editor;
+  return editor;
+}
+
+void AuditScreen::_rebuild() {
+  if (!_list) return;
+  clearLayout(_list);
+  const auto audits =
+      _context.practice ? _context.practice->audits() : std::vector<std::shared_ptr<Audit>>{};
+  if (audits.empty()) {
+    auto* empty = hudLabel(tq("Your audits appear here. They stay on this device."),
+                           TextStyle::BodyMedium, "secondary");
+    empty->setObjectName(QStringLiteral("audit.empty"));
+    empty->setWordWrap(true);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setContentsMargins(0, 24, 0, 24);
+    _list->addWidget(empty);
+    return;
+  }
+  const std::size_t stageCount = _data->stages().size();
+  for (const auto& audit : audits) {
+    if (!audit) continue;
+    auto* row = new TapRow;
+    row->setObjectName(QStringLiteral("audit.row.") + qs(audit->id));
+    row->setFillOpacity(0.75);
+    row->row()->addWidget(new StageBadge(QString::number(audit->stages.size()) + QLatin1Char('/') +
+                                         QString::number(stageCount)),
+                          0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString name = audit->client.empty() ? tq("Client") : qs(audit->client);
+    auto* title = hudLabel(name, TextStyle::BodyLarge);
+    title->setFont(hudFont(16, 700, 0, name));
+    title->setObjectName(QStringLiteral("auditTitle"));
+    texts->addWidget(title);
+    QStringList parts{tq(audit->type)};
+    if (!audit->date.empty()) parts << qs(niceDate(audit->date));
+    parts << QString::number(rankedFindings(*audit).size()) + QLatin1Char(' ') + tq("findings");
+    auto* subtitle = hudLabel(parts.join(QStringLiteral(" · ")), TextStyle::BodySmall, "secondary");
+    subtitle->setObjectName(QStringLiteral("auditSubtitle"));
+    subtitle->setWordWrap(true);
+    texts->addWidget(subtitle);
+    row->row()->addLayout(texts, 1);
+    row->row()->addWidget(iconLabel("chevron_right", 22, currentHudTheme().onSurfaceVariant), 0,
+                          Qt::AlignVCenter);
+    row->setAccessibleName(name + QStringLiteral(", ") + subtitle->text());
+    const std::weak_ptr<Audit> weak = audit;
+    connect(row, &TapRow::clicked, this, [this, weak] {
+      if (auto a = weak.lock()) open(*a);
+    });
+    _list->addWidget(row);
+  }
+}
+
+QWidget* makeAuditScreen(ScreenContext& context) {
+  return new AuditScreen(context);
+}
+
+}  // namespace vaastu
+

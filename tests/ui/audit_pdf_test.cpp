@@ -1,0 +1,191 @@
+// The audit PDF end to end: the stand-in suite server on loopback makes the PDF, the app saves it
+// under a temporary Downloads folder and hands it to a recording opener.
+#include "screens/audit_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/i18n.h"
+#include "screens/audit_screen.h"
+#include "support/recording_opener.h"
+#include "support/suite_server.h"
+#include "ui_test_support.h"
+
+namespace vaastu {
+namespace {
+
+using uitest::settle;
+using uitest::waitUntil;
+
+QString pdfText(const QString& path) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class AuditPdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(_downloads.isValid());
+    qputenv("VAASTU_DOWNLOADS_DIR", QFile::encodeName(_downloads.path()));
+    data = AuditScreen::content();
+    ASSERT_NE(data, nullptr);
+    audit.client = "Mehta & Sons";
+    audit.findings = {Finding("f1", "NE", "Toilet", "", "high", "Keep it shut", false, false)};
+  }
+  void TearDown() override {
+    setAuditPdfTimeoutForTesting(0);
+    qunsetenv("VAASTU_DOWNLOADS_DIR");
+    unsetenv("TAVO_SERVER_URL");
+    setCurrentLanguage("en");
+  }
+
+  QString folder() const { return _downloads.filePath(QStringLiteral("TAVO Vaastu")); }
+  QString expectedPath() const {
+    return QDir(folder()).filePath(QStringLiteral("vaastu-audit-Mehta-Sons-2025-03-07.pdf"));
+  }
+  QStringList filesInFolder() const {
+    return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  }
+
+  // Runs the request against a server started with `faults`; gives the outcome.
+  std::optional<AuditPdfOutcome> request(const QStringList& faults) {
+    testing::SuiteServer server(faults);
+    EXPECT_TRUE(server.isRunning());
+    setenv("TAVO_SERVER_URL", server.base().toUtf8().constData(), 1);
+    QWidget screen;
+    screen.resize(600, 400);
+    screen.show();
+    std::optional<AuditPdfOutcome> outcome;
+    downloadAuditPdf(&screen, *data, audit, {}, [&](AuditPdfOutcome o, const QString& path) {
+      outcome = o;
+      savedPath = path;
+    });
+    EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }, 30000));
+    settle();
+    auto* bar = screen.findChild<QLabel*>(QStringLiteral("snackBar"));
+    snack = bar ? bar->text() : QString();
+    return outcome;
+  }
+
+  QTemporaryDir _downloads;
+  std::shared_ptr<const PracticeData> data;
+  Audit audit{"a1", "2025-03-07", "Rao", ""};
+  testing::RecordingOpener opener;
+  QString savedPath;
+  QString snack;
+};
+
+TEST_F(AuditPdfTest, SavesARealPdfAndOpensIt) {
+  setCurrentLanguage("mr");
+  audit.findings[0].issue = "शौचालय ईशान्येत";
+  const auto outcome = request({});
+  ASSERT_EQ(outcome, AuditPdfOutcome::Opened) << snack.toStdString();
+  EXPECT_EQ(savedPath, expectedPath());
+  QFile file(expectedPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+  ASSERT_EQ(opener.count(), 1);
+  EXPECT_EQ(opener.last(), QUrl::fromLocalFile(expectedPath()));
+  const QString text = pdfText(expectedPath());
+  EXPECT_TRUE(text.contains(QStringLiteral("Mehta"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("शौचालय"))) << text.toStdString();
+  EXPECT_EQ(filesInFolder(), QStringList{QFileInfo(expectedPath()).fileName()});
+  // Kept for looking at by eye, like the screenshots.
+  const QString shots = qEnvironmentVariable("VAASTU_SHOTS_DIR");
+  if (!shots.isEmpty() && QDir().mkpath(shots))
+    QFile::copy(expectedPath(), QDir(shots).filePath(QStringLiteral("audit-mr.pdf")));
+}
+
+TEST_F(AuditPdfTest, AnOpenerThatFailsLeavesTheFileAndSaysWhereItIs) {
+  opener.setResult(false);
+  ASSERT_EQ(request({}), AuditPdfOutcome::Saved);
+  EXPECT_TRUE(QFile::exists(expectedPath()));
+  EXPECT_EQ(snack, QStringLiteral("Saved: ") + QDir::toNativeSeparators(expectedPath()));
+}
+
+struct FaultCase {
+  std::string name;
+  QStringList faults;
+  AuditPdfOutcome outcome;
+  QString message;
+  int timeoutMs;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AuditPdfFault : public AuditPdfTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(AuditPdfFault, ShowsTheMessageAndKeepsAnEarlierPdf) {
+  ASSERT_TRUE(QDir().mkpath(folder()));
+  {
+    QFile earlier(expectedPath());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("%PDF-earlier");
+  }
+  setAuditPdfTimeoutForTesting(GetParam().timeoutMs);
+  EXPECT_EQ(request(GetParam().faults), GetParam().outcome);
+  EXPECT_EQ(snack, GetParam().message);
+  QFile file(expectedPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("%PDF-earlier"));
+  // No partial or temporary file beside it.
+  EXPECT_EQ(filesInFolder(), QStringList{QFileInfo(expectedPath()).fileName()});
+  EXPECT_EQ(opener.count(), 0);
+}
+
+const QString kNotMade = QStringLiteral("Could not make the PDF. Please try again.");
+const QString kUnreachable =
+    QStringLiteral("Could not reach TAVO — check your internet connection.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AuditPdfFault,
+    ::testing::Values(FaultCase{"ServerError",
+                                {QStringLiteral("--status"), QStringLiteral("500")},
+                                AuditPdfOutcome::NotAPdf,
+                                kNotMade,
+                                0},
+                      FaultCase{"JsonWithStatus200",
+                                {QStringLiteral("--status"), QStringLiteral("200")},
+                                AuditPdfOutcome::NotAPdf,
+                                kNotMade,
+                                0},
+                      FaultCase{"TruncatedBody",
+                                {QStringLiteral("--truncate-bytes"), QStringLiteral("200")},
+                                AuditPdfOutcome::Unreachable,
+                                kUnreachable,
+                                0},
+                      FaultCase{"SlowerThanTheTimeout",
+                                {QStringLiteral("--delay-ms"), QStringLiteral("3000")},
+                                AuditPdfOutcome::Unreachable,
+                                kUnreachable,
+                                600}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(AuditPdfTest, NoServerListeningIsUnreachable) {
+  setenv("TAVO_SERVER_URL", "http://127.0.0.1:9", 1);
+  QWidget screen;
+  std::optional<AuditPdfOutcome> outcome;
+  downloadAuditPdf(&screen, *data, audit, {},
+                   [&](AuditPdfOutcome o, const QString&) { outcome = o; });
+  ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 30000));
+  EXPECT_EQ(*outcome, AuditPdfOutcome::Unreachable);
+  EXPECT_FALSE(QDir(folder()).exists());
+}
+
+}  // namespace
+}  // namespace vaastu
