@@ -208,11 +208,11 @@ QWidget* AuditEditor::_clientBody() {
   col->addWidget(labelledField(tq("Phone"), phone));
 
   const std::vector<std::string> types = _data->propertyTypes();
-  ChoiceField::Items items;
+  DirDropdown::Items items;
   for (const std::string& type : types) items.emplace_back(qs(type), tq(type));
   const bool known = std::find(types.begin(), types.end(), _a->type) != types.end();
   const QString selected = known ? qs(_a->type) : (types.empty() ? QString() : qs(types.front()));
-  auto* type = new ChoiceField(tq("Property type"), items, tq("Select…"), selected,
+  auto* type = new DirDropdown(tq("Property type"), items, tq("Select…"), selected,
                                [this](const QString& value) {
                                  _a->type = value.toStdString();
                                  _save();

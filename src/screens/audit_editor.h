@@ -25,7 +25,7 @@ class QVBoxLayout;
 
 namespace vaastu {
 
-class ChoiceField;
+class DirDropdown;
 class CollapsibleSection;
 class GrowingTextEdit;
 class PracticeStore;

@@ -79,11 +79,11 @@ FindingSheet::FindingSheet(std::shared_ptr<const PracticeData> data, const Findi
 
   // 2. Zone.
   const std::vector<std::string> zones = _data->zones();
-  ChoiceField::Items items;
+  DirDropdown::Items items;
   for (const std::string& code : zones)
     items.emplace_back(qs(code), tq(_data->zoneName(code).value_or(code)));
   const bool known = std::find(zones.begin(), zones.end(), _f.zone) != zones.end();
-  _zone = new ChoiceField(tq("Zone"), items, tq("Select…"), qs(known ? _f.zone : std::string("C")),
+  _zone = new DirDropdown(tq("Zone"), items, tq("Select…"), qs(known ? _f.zone : std::string("C")),
                           [this](const QString& code) { _f.zone = code.toStdString(); });
   _zone->setObjectName(QStringLiteral("findingSheet.zone"));
   col->addWidget(_zone);

@@ -17,7 +17,7 @@ class QToolButton;
 
 namespace vaastu {
 
-class ChoiceField;
+class DirDropdown;
 class GrowingTextEdit;
 class HudSwitch;
 class SevChip;
@@ -35,7 +35,7 @@ class FindingSheet : public QDialog {
   Finding _out();
 
   SevChip* sevChip() const { return _chip; }
-  ChoiceField* zoneField() const { return _zone; }
+  DirDropdown* zoneField() const { return _zone; }
   QLineEdit* issueField() const { return _issue; }
   QLineEdit* reasonField() const { return _reason; }
   GrowingTextEdit* remedyField() const { return _remedy; }
@@ -60,7 +60,7 @@ class FindingSheet : public QDialog {
   Finding _f;
   std::optional<Finding> _result;
   SevChip* _chip = nullptr;
-  ChoiceField* _zone = nullptr;
+  DirDropdown* _zone = nullptr;
   QLineEdit* _issue = nullptr;
   QLineEdit* _reason = nullptr;
   GrowingTextEdit* _remedy = nullptr;

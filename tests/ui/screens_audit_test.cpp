@@ -157,7 +157,7 @@ TEST_F(AuditTest, UnknownTypeShowsTheFirstTypeAndKeepsItsOwn) {
   AuditScreen* s = openScreen();
   AuditEditor* e = editStored(s, a);
   ASSERT_NE(e, nullptr);
-  auto* typeField = part<ChoiceField>(e, QStringLiteral("audit.type"));
+  auto* typeField = part<DirDropdown>(e, QStringLiteral("audit.type"));
   EXPECT_EQ(typeField->currentValue(), QStringLiteral("Home"));
   // Another change stores the audit with its own type untouched.
   type(part<QLineEdit>(e, QStringLiteral("audit.phone")), QStringLiteral("98"));
