@@ -135,6 +135,12 @@ void ElementBadge::paintEvent(QPaintEvent*) {
   p.setBrush(withOpacity(_colour, 0.16));
   p.drawEllipse(QRectF(rect()));
   p.setPen(readableTextColour(_colour));
+  // A longer text ("Centre") is set smaller so that it stays inside the circle.
+  QFont f = font();
+  const int room = width() - 8;
+  const int wide = QFontMetrics(f).horizontalAdvance(_text);
+  if (wide > room && wide > 0) f.setPixelSize(std::max(8, f.pixelSize() * room / wide));
+  p.setFont(f);
   p.drawText(rect(), Qt::AlignCenter, _text);
 }
 
