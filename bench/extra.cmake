@@ -3,3 +3,9 @@ if(TARGET Qt6::Widgets)
   add_executable(minimal_window ${CMAKE_CURRENT_LIST_DIR}/minimal_window.cpp)
   target_link_libraries(minimal_window PRIVATE Qt6::Widgets)
 endif()
+
+# Tool screens: from a change of their inputs to the next painted frame (offscreen).
+if(TARGET vaastu_ui)
+  add_executable(screens_bench ${CMAKE_CURRENT_LIST_DIR}/screens_bench.cpp)
+  target_link_libraries(screens_bench PRIVATE vaastu_ui benchmark::benchmark)
+endif()

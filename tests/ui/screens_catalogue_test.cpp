@@ -1,6 +1,6 @@
-// Every text the Compass, Analyzer, Rooms and Plot screens look up is translated into every
-// language, and the screens built in each language show no English text that has a
-// translation (a forgotten lookup).
+// Every text the tool screens (Compass, Analyzer, Rooms, Plot, Entrance, Aayadi, Commercial,
+// Elements, Remedies) look up is translated into every language, and the screens built in each
+// language show no English text that has a translation (a forgotten lookup).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,11 +12,18 @@
 #include <vector>
 
 #include "engine/vaastu.h"
+#include "engine/vaastu_reference.h"
+#include "screens/aayadi_screen.h"
 #include "screens/analyzer_screen.h"
+#include "screens/commercial_screen.h"
 #include "screens/compass_screen.h"
+#include "screens/elements_screen.h"
+#include "screens/entrance_screen.h"
 #include "screens/plot_screen.h"
+#include "screens/remedies_screen.h"
 #include "screens/rooms_screen.h"
 #include "screens_support.h"
+#include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
@@ -94,15 +101,85 @@ Keys plotKeys() {
   return k;
 }
 
+Keys entranceKeys() {
+  Keys k;
+  addAll(k, EntranceScreen::fixedTexts);
+  add(k, "— not set —");
+  add(k, "Select…");
+  for (const DirectionInfo& d : directionTable()) add(k, d.name);
+  for (const EntranceGuide& g : entranceGuides())
+    for (std::string_view s : {g.quality, g.brings, g.best, g.caution}) add(k, s);
+  for (const PadaSide& side : padaSides()) {
+    add(k, side.name);
+    for (const Pada& p : side.padas)
+      for (std::string_view s : {p.name, p.quality, p.meaning}) add(k, s);
+  }
+  return k;
+}
+
+Keys aayadiKeys() {
+  Keys k;
+  addAll(k, AayadiScreen::fixedTexts);
+  for (const YoniRow& y : yoniTable()) {
+    add(k, y.name);
+    add(k, y.desc);
+  }
+  // Every band and verdict the calculation gives for sizes a user types.
+  for (int l = 5; l <= 120; ++l)
+    for (int b = 5; b <= 60; b += 5) {
+      const AayadiResult r = aayadi(l, b);
+      add(k, r.band);
+      add(k, r.verdict);
+    }
+  return k;
+}
+
+Keys commercialKeys() {
+  Keys k;
+  addAll(k, CommercialScreen::fixedTexts);
+  for (const BusinessType& b : businessTypes()) {
+    add(k, b.label);
+    add(k, businessAdvice(b.key));
+    for (const AreaRule& r : commercialRulesFor(b.key)) {
+      add(k, r.area);
+      add(k, r.remedy);
+    }
+  }
+  for (const QString& name : AnalyzerScreen::codeNames()) add(k, name.toStdString());
+  addBands(k);
+  return k;
+}
+
+Keys elementsKeys() {
+  Keys k;
+  addAll(k, ElementsScreen::fixedTexts);
+  for (const ElementRow& e : elementTable())
+    for (std::string_view s : {e.element, e.color, e.governs, e.balance}) add(k, s);
+  for (const ActivityRow& a : activityTable())
+    for (std::string_view s : {a.act, a.face, a.why, a.never}) add(k, s);
+  return k;
+}
+
+Keys remediesKeys() {
+  Keys k;
+  addAll(k, RemediesScreen::fixedTexts);
+  for (const RemedyRow& r : remedyTable())
+    for (std::string_view s : {r.dosha, r.effect, r.remedy}) add(k, s);
+  return k;
+}
+
 struct ScreenKeys {
   const char* screen;
   Keys (*keys)();
 };
 
-const ScreenKeys kScreens[] = {
-    {"compass", compassKeys}, {"analyzer", analyzerKeys}, {"rooms", roomsKeys}, {"plot", plotKeys}};
+const ScreenKeys kScreens[] = {{"compass", compassKeys},       {"analyzer", analyzerKeys},
+                               {"rooms", roomsKeys},           {"plot", plotKeys},
+                               {"entrance", entranceKeys},     {"aayadi", aayadiKeys},
+                               {"commercial", commercialKeys}, {"elements", elementsKeys},
+                               {"remedies", remediesKeys}};
 
-TEST(ScreensCatalogue, EveryKeyOfTheFourScreensIsTranslatedIntoEveryLanguage) {
+TEST(ScreensCatalogue, EveryKeyOfTheToolScreensIsTranslatedIntoEveryLanguage) {
   ASSERT_TRUE(loadCatalogue(uitest::packagedCatalogue()));
   std::vector<std::string> missing;
   for (const ScreenKeys& s : kScreens) {
@@ -146,6 +223,8 @@ QStringList shownTexts(const QWidget* root) {
     out << itemTexts(c) << c->placeholderText();
   for (const TintPill* p : root->findChildren<TintPill*>()) out << p->text();
   for (const QualityChip* c : root->findChildren<QualityChip*>()) out << c->text();
+  for (const ClampedText* c : root->findChildren<ClampedText*>()) out << c->text();
+  for (const ElementBadge* b : root->findChildren<ElementBadge*>()) out << b->text();
   return out;
 }
 
@@ -197,6 +276,28 @@ TEST_P(ScreensInEveryLanguage, NoFixedOrTableTextLeftInEnglish) {
   expectNone(untranslated(rooms, roomsKeys()), "rooms");
 
   expectNone(untranslated(host(new PlotScreen(store.get())), plotKeys()), "plot");
+}
+
+TEST_P(ScreensInEveryLanguage, NoTextOfTheReferenceAndCalculatorScreensLeftInEnglish) {
+  LanguageScope lang(GetParam());
+  store->setEntrance("SE");  // two sides of padas
+  store->setBiz("restaurant");
+  store->setCommercial("Toilets", "NE");  // a dosha
+  store->setCommercial("Main entrance", "N");
+
+  auto expectNone = [](const QStringList& found, const char* where) {
+    EXPECT_TRUE(found.isEmpty()) << where << ": "
+                                 << found.join(QStringLiteral(" | ")).toStdString();
+  };
+  expectNone(untranslated(host(new EntranceScreen(store.get())), entranceKeys()), "entrance");
+  expectNone(untranslated(host(new AayadiScreen(store.get())), aayadiKeys()), "aayadi");
+  store->setAayadi(0, 30);
+  expectNone(untranslated(host(new AayadiScreen(store.get())), aayadiKeys()), "aayadi hint");
+  expectNone(untranslated(host(new CommercialScreen(store.get())), commercialKeys()), "commercial");
+  expectNone(untranslated(host(new ElementsScreen), elementsKeys()), "elements");
+  RemediesScreen* remedies = host(new RemediesScreen);
+  for (int i = 0; i < remedies->cardCount(); ++i) remedies->card(i)->setExpanded(true);
+  expectNone(untranslated(remedies, remediesKeys()), "remedies");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensInEveryLanguage,

@@ -1,0 +1,204 @@
+#include "screens/aayadi_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "i18n/i18n.h"
+#include "screens/screen_registry.h"
+#include "store/vaastu_store.h"
+#include "widgets/icons.h"
+#include "widgets/tool_widgets.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+
+namespace {
+
+// A text field under its small label.
+QWidget* labelledField(const QString& label, QLineEdit* edit) {
+  auto* box = new QWidget;
+  auto* col = new QVBoxLayout(box);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(4);
+  auto* caption = hudLabel(label, TextStyle::LabelSmall, "secondary");
+  caption->setWordWrap(true);
+  caption->setBuddy(edit);
+  col->addWidget(caption);
+  col->addWidget(edit);
+  edit->setAccessibleName(label);
+  return box;
+}
+
+// "✓ text" / "✗ text": a test of the calculation and what it means.
+QWidget* checkLine(bool ok, const QString& text, const QFont& font, const QString& name) {
+  auto* row = new QWidget;
+  row->setObjectName(name);
+  row->setProperty("ok", ok);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 2, 0, 2);
+  line->setSpacing(8);
+  const QColor colour(ok ? hud::good : hud::bad);
+  auto* icon = iconLabel(ok ? "check_circle" : "cancel", 16, readableTextColour(colour));
+  icon->setObjectName(QStringLiteral("checkIcon"));
+  icon->setProperty("icon", ok ? QStringLiteral("check_circle") : QStringLiteral("cancel"));
+  line->addWidget(icon, 0, Qt::AlignTop);
+  auto* label = wrapLabel(text, TextStyle::BodySmall);
+  label->setFont(font);
+  label->setObjectName(QStringLiteral("checkText"));
+  line->addWidget(label, 1);
+  return row;
+}
+
+}  // namespace
+
+double AayadiScreen::parseFeet(const QString& text) {
+  bool ok = false;
+  const double value = text.trimmed().toDouble(&ok);
+  return ok && std::isfinite(value) ? value : 0.0;
+}
+
+QString AayadiScreen::feetText(double feet) {
+  if (!std::isfinite(feet)) return QStringLiteral("0");
+  return QString::number(std::round(feet) + 0.0, 'f', 0);
+}
+
+AayadiScreen::AayadiScreen(VaastuStore* store, QWidget* parent)
+    : TabBody({}, parent), _store(store) {
+  setObjectName(QStringLiteral("screen_aayadi"));
+
+  // The fields are filled once from the store; afterwards they hold what the user typed, so a
+  // store change made elsewhere does not overwrite it.
+  static const QRegularExpression number(QStringLiteral("[0-9]*\\.?[0-9]*"));
+  auto makeField = [this](double stored, const char* name) {
+    auto* edit = new QLineEdit(feetText(stored));
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setValidator(new QRegularExpressionValidator(number, edit));
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    edit->setClearButtonEnabled(false);
+    connect(edit, &QLineEdit::textEdited, this, &AayadiScreen::_edited);
+    return edit;
+  };
+  _length = makeField(_store ? _store->aayadiLength() : 0, "aayadi.length");
+  _breadth = makeField(_store ? _store->aayadiBreadth() : 0, "aayadi.breadth");
+
+  auto* fields = new QWidget;
+  auto* row = new QHBoxLayout(fields);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(12);
+  row->addWidget(labelledField(tq("Length (ft)"), _length), 1);
+  row->addWidget(labelledField(tq("Breadth (ft)"), _breadth), 1);
+  auto* input = new SectionCard(tq("Building dimensions (feet)"), "straighten", fields);
+  input->setObjectName(QStringLiteral("aayadi.inputCard"));
+  addWidget(input);
+
+  auto* results = new QWidget;
+  results->setObjectName(QStringLiteral("aayadi.results"));
+  _resultLayout = new QVBoxLayout(results);
+  _resultLayout->setContentsMargins(0, 0, 0, 0);
+  _resultLayout->setSpacing(4);
+  addWidget(results);
+  // The card linking to the floor-plan app (no business type) goes after the results.
+
+  if (_store) connect(_store, &VaastuStore::changed, this, &AayadiScreen::_rebuild);
+  _rebuild();
+}
+
+void AayadiScreen::_edited() {
+  if (_store) _store->setAayadi(parseFeet(_length->text()), parseFeet(_breadth->text()));
+}
+
+void AayadiScreen::_rebuild() {
+  clearLayout(_resultLayout);
+  const double length = _store ? _store->aayadiLength() : 0;
+  const double breadth = _store ? _store->aayadiBreadth() : 0;
+  // Written so that NaN also counts as "not above 0".
+  if (!(length > 0) || !(breadth > 0)) {
+    auto* hint = new PlainCard(tq("Enter length and breadth to check the dimensions."));
+    hint->setObjectName(QStringLiteral("aayadi.hint"));
+    _resultLayout->addWidget(hint);
+    return;
+  }
+  const AayadiResult result = aayadi(length, breadth);
+  _resultLayout->addWidget(_buildVerdictCard(result));
+  _resultLayout->addWidget(_buildCalculationCard(result));
+}
+
+QWidget* AayadiScreen::_buildVerdictCard(const AayadiResult& result) {
+  const QColor colour = qualityColor(result.band);
+  auto* card = new TintedCard(colour);
+  card->setObjectName(QStringLiteral("aayadi.verdictCard"));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(18, 16, 18, 16);
+  row->setSpacing(14);
+  const bool verified = result.aayaOk && result.yoniOk;
+  const char* iconName = verified ? "verified" : "info";
+  auto* icon = iconLabel(iconName, 34, readableTextColour(colour));
+  icon->setObjectName(QStringLiteral("aayadi.verdictIcon"));
+  icon->setProperty("icon", QString::fromLatin1(iconName));
+  row->addWidget(icon, 0, Qt::AlignVCenter);
+  auto* col = new QVBoxLayout;
+  col->setSpacing(6);
+  col->addWidget(new QualityChip(qs(result.band)), 0, Qt::AlignLeft);
+  auto* verdict = wrapLabel(tq(result.verdict), TextStyle::BodyMedium);
+  verdict->setObjectName(QStringLiteral("aayadi.verdict"));
+  col->addWidget(verdict);
+  row->addLayout(col, 1);
+  return alignedCard(card);
+}
+
+QWidget* AayadiScreen::_buildCalculationCard(const AayadiResult& r) {
+  auto* body = new QWidget;
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(6);
+
+  auto* area = new KV(tq("Area (sq ft)"), QString::number(r.area), true);
+  area->setObjectName(QStringLiteral("aayadi.area"));
+  col->addWidget(area);
+  auto* pair = new QHBoxLayout;
+  pair->setSpacing(12);
+  auto* aaya = new KV(tq("Aaya (income)"), QString::number(r.aaya));
+  aaya->setObjectName(QStringLiteral("aayadi.aaya"));
+  auto* vyaya = new KV(tq("Vyaya (expense)"), QString::number(r.vyaya));
+  vyaya->setObjectName(QStringLiteral("aayadi.vyaya"));
+  pair->addWidget(aaya, 1);
+  pair->addWidget(vyaya, 1);
+  col->addLayout(pair);
+
+  const QString aayaText =
+      r.aayaOk ? tq("Aaya exceeds Vyaya — good.") : tq("Aaya must exceed Vyaya — adjust the size.");
+  col->addWidget(checkLine(r.aayaOk, aayaText, textFont(TextStyle::BodySmall, aayaText),
+                           QStringLiteral("aayadi.aayaCheck")));
+  col->addSpacing(2);
+  col->addWidget(hudDivider());
+  col->addSpacing(2);
+  const QString yoniText =
+      tq("Yoni") + QStringLiteral(": ") + tq(r.yoni) + QStringLiteral(" — ") + tq(r.yoniDesc);
+  col->addWidget(checkLine(r.yoniOk, yoniText, hudFont(14, 600, 0, yoniText),
+                           QStringLiteral("aayadi.yoniCheck")));
+
+  auto addCount = [&](std::string_view label, int value, const char* of, const char* name) {
+    auto* kv = new KV(tq(label), QString::number(value) + QString::fromLatin1(of));
+    kv->setObjectName(QString::fromLatin1(name));
+    col->addWidget(kv);
+  };
+  addCount("Nakshatra", r.nakshatra, " / 27", "aayadi.nakshatra");
+  addCount("Vara (weekday)", r.vara, " / 7", "aayadi.vara");
+  addCount("Tithi", r.tithi, " / 15", "aayadi.tithi");
+
+  auto* card = new SectionCard(tq("Shadvarga"), "calculate", body);
+  card->setObjectName(QStringLiteral("aayadi.calcCard"));
+  return card;
+}
+
+QWidget* makeAayadiScreen(ScreenContext& context) {
+  return new AayadiScreen(context.vaastu);
+}
+
+}  // namespace vaastu
+
+VAASTU_REGISTER_SCREEN("aayadi", vaastu::makeAayadiScreen)

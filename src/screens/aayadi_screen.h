@@ -1,0 +1,64 @@
+#pragma once
+// The Aayadi tab: the length and breadth of a building, stored on every keystroke, with the
+// traditional Shadvarga calculation for the stored numbers.
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <string_view>
+
+#include "engine/vaastu.h"
+#include "widgets/common.h"
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace vaastu {
+
+class VaastuStore;
+struct ScreenContext;
+
+class AayadiScreen : public TabBody {
+  Q_OBJECT
+ public:
+  static constexpr std::array<std::string_view, 14> fixedTexts = {
+      "Building dimensions (feet)",
+      "Length (ft)",
+      "Breadth (ft)",
+      "Enter length and breadth to check the dimensions.",
+      "Shadvarga",
+      "Area (sq ft)",
+      "Aaya (income)",
+      "Vyaya (expense)",
+      "Aaya exceeds Vyaya — good.",
+      "Aaya must exceed Vyaya — adjust the size.",
+      "Yoni",
+      "Nakshatra",
+      "Vara (weekday)",
+      "Tithi"};
+
+  // What a field's text counts as: trimmed, parsed as a real number; 0 when empty, not a
+  // number or not finite.
+  static double parseFeet(const QString& text);
+  // A stored size as the field first shows it: rounded, without decimals.
+  static QString feetText(double feet);
+
+  explicit AayadiScreen(VaastuStore* store, QWidget* parent = nullptr);
+
+  QLineEdit* lengthField() const { return _length; }
+  QLineEdit* breadthField() const { return _breadth; }
+
+ private:
+  void _edited();
+  void _rebuild();
+  QWidget* _buildVerdictCard(const AayadiResult& result);
+  QWidget* _buildCalculationCard(const AayadiResult& result);
+
+  VaastuStore* _store;
+  QLineEdit* _length = nullptr;
+  QLineEdit* _breadth = nullptr;
+  QVBoxLayout* _resultLayout = nullptr;
+};
+
+QWidget* makeAayadiScreen(ScreenContext& context);
+
+}  // namespace vaastu

@@ -1,0 +1,182 @@
+#include "screens/commercial_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "engine/vaastu_reference.h"
+#include "i18n/i18n.h"
+#include "screens/analyzer_screen.h"
+#include "screens/entrance_screen.h"
+#include "screens/screen_registry.h"
+#include "store/vaastu_store.h"
+#include "widgets/tool_widgets.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+
+CommercialScreen::CommercialScreen(VaastuStore* store, QWidget* parent)
+    : TabBody({}, parent), _store(store) {
+  setObjectName(QStringLiteral("screen_commercial"));
+
+  // Business card: the type and its advice.
+  ChoiceField::Items types;
+  for (const BusinessType& b : businessTypes()) types.emplace_back(qs(b.key), tq(b.label));
+  const QString biz = _store ? qs(_store->biz()) : QString();
+  _type = new ChoiceField(tq("Type"), types, QString(), biz, [this](const QString& key) {
+    // Every choice, the current type included, starts the placements afresh.
+    if (_store) _store->setBiz(key.isEmpty() ? std::string("retail") : key.toStdString());
+  });
+  _type->setObjectName(QStringLiteral("commercial.typeField"));
+  _type->comboBox()->setObjectName(QStringLiteral("commercial.type"));
+
+  _adviceBox = new TintBox(QColor(hud::accent), 0.06, 10);
+  _adviceBox->setObjectName(QStringLiteral("commercial.adviceBox"));
+  auto* adviceRow = new QHBoxLayout(_adviceBox);
+  adviceRow->setContentsMargins(12, 10, 12, 10);
+  _advice = wrapLabel(QString(), TextStyle::BodySmall);
+  _advice->setObjectName(QStringLiteral("commercial.advice"));
+  adviceRow->addWidget(_advice);
+
+  auto* business = new QWidget;
+  auto* bizCol = new QVBoxLayout(business);
+  bizCol->setContentsMargins(0, 0, 0, 0);
+  bizCol->setSpacing(10);
+  bizCol->addWidget(_type);
+  bizCol->addWidget(_adviceBox);
+  auto* bizCard = new SectionCard(tq("Business type"), "storefront", business);
+  bizCard->setObjectName(QStringLiteral("commercial.businessCard"));
+  addWidget(bizCard);
+
+  // Areas card: one drop-down per area rule of the type, replaced only when the type changes.
+  _clear = new QPushButton(tq("Clear"));
+  _clear->setObjectName(QStringLiteral("commercial.clear"));
+  _clear->setProperty("variant", QStringLiteral("text"));
+  _clear->setCursor(Qt::PointingHandCursor);
+  connect(_clear, &QPushButton::clicked, this, [this] {
+    if (_store) _store->clearCommercial();
+  });
+  auto* areas = new QWidget;
+  areas->setObjectName(QStringLiteral("commercial.areas"));
+  _areaLayout = new QVBoxLayout(areas);
+  _areaLayout->setContentsMargins(0, 0, 0, 0);
+  _areaLayout->setSpacing(10);
+  auto* areaCard = new SectionCard(tq("Place your areas"), "grid_view", areas, _clear);
+  areaCard->setObjectName(QStringLiteral("commercial.areaCard"));
+  addWidget(areaCard);
+
+  auto* results = new QWidget;
+  results->setObjectName(QStringLiteral("commercial.results"));
+  _resultLayout = new QVBoxLayout(results);
+  _resultLayout->setContentsMargins(0, 0, 0, 0);
+  _resultLayout->setSpacing(4);
+  addWidget(results);
+  // The card linking to the floor-plan app (given the business type) goes after the results.
+
+  if (_store) connect(_store, &VaastuStore::changed, this, &CommercialScreen::_rebuild);
+  _rebuild();
+}
+
+DirDropdown* CommercialScreen::dropdown(std::string_view area) const {
+  for (size_t i = 0; i < _areas.size(); ++i)
+    if (_areas[i] == area) return _dropdowns.value(static_cast<int>(i));
+  return nullptr;
+}
+
+void CommercialScreen::_rebuildAreas(const std::string& biz) {
+  _dropdowns.clear();
+  _areas.clear();
+  clearLayout(_areaLayout);
+  for (const AreaRule& rule : commercialRulesFor(biz)) {
+    const std::string key(rule.area);
+    const QString label = qs(rule.icon) + QStringLiteral("  ") + tq(rule.area);
+    auto* dd = new DirDropdown(label, QString(), AnalyzerScreen::codes(),
+                               AnalyzerScreen::codeNames(), [this, key](const QString& code) {
+                                 if (_store) _store->setCommercial(key, code.toStdString());
+                               });
+    dd->setObjectName(QStringLiteral("commercial.field.") + qs(rule.area));
+    dd->comboBox()->setObjectName(QStringLiteral("commercial.area.") + qs(rule.area));
+    _areaLayout->addWidget(dd);
+    _dropdowns.append(dd);
+    _areas.push_back(key);
+  }
+  // New widgets join the end of the window's focus chain: put them back in reading order,
+  // after the type and the card's "Clear".
+  QWidget* previous = _clear;
+  QWidget::setTabOrder(_type->comboBox(), _clear);
+  for (DirDropdown* dd : _dropdowns) {
+    QWidget::setTabOrder(previous, dd->comboBox());
+    previous = dd->comboBox();
+  }
+  _areasBiz = biz;
+  _areasBuilt = true;
+}
+
+void CommercialScreen::_rebuild() {
+  const std::string biz = _store ? _store->biz() : std::string("retail");
+  const OrderedTextMap placements = _store ? _store->commercial() : OrderedTextMap{};
+
+  _type->setValue(qs(biz));
+  const std::string_view advice = businessAdvice(biz);
+  _advice->setText(tq(advice));
+  _adviceBox->setVisible(!advice.empty());
+
+  if (!_areasBuilt || biz != _areasBiz) _rebuildAreas(biz);
+  for (size_t i = 0; i < _areas.size(); ++i) {
+    keepSelection(_dropdowns[static_cast<int>(i)]->comboBox(),
+                  qs(VaastuStore::lookup(placements, _areas[i])));
+  }
+  _clear->setVisible(!placements.empty());
+
+  clearLayout(_resultLayout);
+  if (placements.empty()) {
+    auto* hint = new PlainCard(tq("Set at least one area to see the score."));
+    hint->setObjectName(QStringLiteral("commercial.hint"));
+    _resultLayout->addWidget(hint);
+    return;
+  }
+  const CommercialResult result = analyzeCommercial(placements, biz);
+  _resultLayout->addWidget(scoreCard(tq("Commercial Vastu score"), QStringLiteral("commercial"),
+                                     result.score, result.band, result.verdict));
+  if (!result.doshas.empty()) _resultLayout->addWidget(_buildDoshaCard(result));
+}
+
+QWidget* CommercialScreen::_buildDoshaCard(const CommercialResult& result) {
+  auto* body = new QWidget;
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(12);
+  const QColor bad(hud::bad);
+  for (const AreaDosha& d : result.doshas) {
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("commercial.dosha.") + qs(d.area));
+    auto* row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(emojiLabel(d.icon, 20), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    const QString head = tq(d.area) + QStringLiteral(" — ") + tq(d.where);
+    auto* title = wrapLabel(head, TextStyle::BodyMedium, readableTextColour(bad));
+    title->setFont(hudFont(14, 700, 0, head));
+    title->setObjectName(QStringLiteral("doshaTitle"));
+    texts->addWidget(title);
+    auto* remedy = wrapLabel(tq(d.remedy), TextStyle::BodySmall);
+    remedy->setObjectName(QStringLiteral("doshaRemedy"));
+    texts->addWidget(remedy);
+    row->addLayout(texts, 1);
+    col->addWidget(block);
+  }
+  auto* card = new SectionCard(tq("Doshas & remedies"), "healing", body);
+  card->setObjectName(QStringLiteral("commercial.doshaCard"));
+  return card;
+}
+
+QWidget* makeCommercialScreen(ScreenContext& context) {
+  return new CommercialScreen(context.vaastu);
+}
+
+}  // namespace vaastu
+
+VAASTU_REGISTER_SCREEN("commercial", vaastu::makeCommercialScreen)

@@ -1,0 +1,60 @@
+#pragma once
+// The Entrance tab: which way the main door faces, stored at once, with the guidance for that
+// facing and the eight entrance padas (door positions) of each side the facing touches.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <string_view>
+
+#include "engine/vaastu_reference.h"
+#include "widgets/common.h"
+
+class QComboBox;
+class QVBoxLayout;
+
+namespace vaastu {
+
+class VaastuStore;
+struct ScreenContext;
+
+class EntranceScreen : public TabBody {
+  Q_OBJECT
+ public:
+  // The screen's own fixed texts (catalogue keys).
+  static constexpr std::array<std::string_view, 7> fixedTexts = {
+      "Which way does your main door face?",
+      "Main entrance faces",
+      "Pick a facing direction to see the entrance guidance.",
+      "Brings",
+      "Best",
+      "Caution",
+      "side gates (padas)"};
+
+  // The eight direction codes, N to NW, and code → English name.
+  static const QStringList& codes();
+  static const QMap<QString, QString>& directionNames();
+  // The icon of a pada's quality: star, thumbs-up, circle with a minus sign or warning.
+  static std::string_view qualityIcon(std::string_view quality);
+
+  explicit EntranceScreen(VaastuStore* store, QWidget* parent = nullptr);
+
+  DirDropdown* facingDropdown() const { return _facing; }
+
+ private:
+  void _rebuild();
+  QWidget* _buildGuidanceCard(const EntranceGuide& guide);
+  QWidget* _buildSideCard(std::string_view side);
+
+  VaastuStore* _store;
+  DirDropdown* _facing = nullptr;
+  QVBoxLayout* _resultLayout = nullptr;
+};
+
+QWidget* makeEntranceScreen(ScreenContext& context);
+
+// Selects the item of `code` in a DirDropdown's combo box, or nothing (the hint) for an empty
+// or unknown code, except that a chosen "— not set —" stays chosen.
+void keepSelection(QComboBox* combo, const QString& code);
+
+}  // namespace vaastu
