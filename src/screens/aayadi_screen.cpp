@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
 #include "widgets/tool_widgets.h"
@@ -201,4 +200,3 @@ QWidget* makeAayadiScreen(ScreenContext& context) {
 
 }  // namespace vaastu
 
-VAASTU_REGISTER_SCREEN("aayadi", vaastu::makeAayadiScreen)

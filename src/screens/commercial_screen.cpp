@@ -9,7 +9,6 @@
 #include "i18n/i18n.h"
 #include "screens/analyzer_screen.h"
 #include "screens/entrance_screen.h"
-#include "screens/screen_registry.h"
 #include "store/vaastu_store.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
@@ -21,10 +20,10 @@ CommercialScreen::CommercialScreen(VaastuStore* store, QWidget* parent)
   setObjectName(QStringLiteral("screen_commercial"));
 
   // Business card: the type and its advice.
-  ChoiceField::Items types;
+  DirDropdown::Items types;
   for (const BusinessType& b : businessTypes()) types.emplace_back(qs(b.key), tq(b.label));
   const QString biz = _store ? qs(_store->biz()) : QString();
-  _type = new ChoiceField(tq("Type"), types, QString(), biz, [this](const QString& key) {
+  _type = new DirDropdown(tq("Type"), types, QString(), biz, [this](const QString& key) {
     // Every choice, the current type included, starts the placements afresh.
     if (_store) _store->setBiz(key.isEmpty() ? std::string("retail") : key.toStdString());
   });
@@ -92,7 +91,7 @@ void CommercialScreen::_rebuildAreas(const std::string& biz) {
     const std::string key(rule.area);
     const QString label = qs(rule.icon) + QStringLiteral("  ") + tq(rule.area);
     auto* dd = new DirDropdown(label, QString(), AnalyzerScreen::codes(),
-                               AnalyzerScreen::codeNames(), [this, key](const QString& code) {
+                               [this, key](const QString& code) {
                                  if (_store) _store->setCommercial(key, code.toStdString());
                                });
     dd->setObjectName(QStringLiteral("commercial.field.") + qs(rule.area));
@@ -179,4 +178,3 @@ QWidget* makeCommercialScreen(ScreenContext& context) {
 
 }  // namespace vaastu
 
-VAASTU_REGISTER_SCREEN("commercial", vaastu::makeCommercialScreen)

@@ -17,7 +17,7 @@ class QVBoxLayout;
 
 namespace vaastu {
 
-class ChoiceField;
+class DirDropdown;
 class TintBox;
 class VaastuStore;
 struct ScreenContext;
@@ -38,7 +38,7 @@ class CommercialScreen : public TabBody {
 
   explicit CommercialScreen(VaastuStore* store, QWidget* parent = nullptr);
 
-  ChoiceField* typeField() const { return _type; }
+  DirDropdown* typeField() const { return _type; }
   QPushButton* clearButton() const { return _clear; }
   // The drop-downs of the current business type's areas, in order.
   const QList<DirDropdown*>& areaDropdowns() const { return _dropdowns; }
@@ -50,7 +50,7 @@ class CommercialScreen : public TabBody {
   QWidget* _buildDoshaCard(const CommercialResult& result);
 
   VaastuStore* _store;
-  ChoiceField* _type = nullptr;
+  DirDropdown* _type = nullptr;
   TintBox* _adviceBox = nullptr;
   QLabel* _advice = nullptr;
   QPushButton* _clear = nullptr;

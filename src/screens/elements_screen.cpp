@@ -6,7 +6,6 @@
 
 #include "engine/vaastu_reference.h"
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
 
@@ -104,4 +103,3 @@ QWidget* makeElementsScreen(ScreenContext&) {
 
 }  // namespace vaastu
 
-VAASTU_REGISTER_SCREEN("elements", vaastu::makeElementsScreen)

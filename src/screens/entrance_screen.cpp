@@ -6,7 +6,6 @@
 
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"
@@ -31,15 +30,6 @@ const QStringList& EntranceScreen::codes() {
   return list;
 }
 
-const QMap<QString, QString>& EntranceScreen::directionNames() {
-  static const QMap<QString, QString> map = [] {
-    QMap<QString, QString> m;
-    for (const DirectionInfo& d : directionTable()) m.insert(qs(d.code), qs(d.name));
-    return m;
-  }();
-  return map;
-}
-
 std::string_view EntranceScreen::qualityIcon(std::string_view quality) {
   if (quality == "Excellent") return "star";
   if (quality == "Good") return "thumb_up";
@@ -53,7 +43,7 @@ EntranceScreen::EntranceScreen(VaastuStore* store, QWidget* parent)
 
   // The drop-down lives as long as the screen and follows the store.
   const QString current = _store ? qs(_store->entranceFacing()) : QString();
-  _facing = new DirDropdown(tq("Main entrance faces"), current, codes(), directionNames(),
+  _facing = new DirDropdown(tq("Main entrance faces"), current, codes(),
                             [this](const QString& code) {
                               if (_store) _store->setEntrance(code.toStdString());
                             });
@@ -109,8 +99,7 @@ QWidget* EntranceScreen::_buildGuidanceCard(const EntranceGuide& guide) {
   caution->setObjectName(QStringLiteral("entrance.caution"));
   col->addWidget(caution);
 
-  const QString name = directionNames().value(qs(guide.facing), qs(guide.facing));
-  const QString title = tq(name.toStdString()) + QStringLiteral(" — ") + tq(guide.quality);
+  const QString title = codeName(qs(guide.facing)) + QStringLiteral(" — ") + tq(guide.quality);
   auto* card = new SectionCard(title, "explore", body);
   card->setObjectName(QStringLiteral("entrance.guidanceCard"));
   return card;
@@ -164,4 +153,3 @@ QWidget* makeEntranceScreen(ScreenContext& context) {
 
 }  // namespace vaastu
 
-VAASTU_REGISTER_SCREEN("entrance", vaastu::makeEntranceScreen)

@@ -33,7 +33,6 @@ class EntranceScreen : public TabBody {
 
   // The eight direction codes, N to NW, and code → English name.
   static const QStringList& codes();
-  static const QMap<QString, QString>& directionNames();
   // The icon of a pada's quality: star, thumbs-up, circle with a minus sign or warning.
   static std::string_view qualityIcon(std::string_view quality);
 

@@ -16,7 +16,7 @@
 #include "engine/practice_audit.h"
 #include "engine/practice_reports.h"
 #include "engine/practice_scoring.h"
-#include "engine/vaastu_remedies.h"
+#include "engine/vaastu_reference.h"
 #include "i18n/i18n.h"
 #include "screens/audit_widgets.h"
 #include "theme.h"
@@ -264,7 +264,7 @@ RemedyPicker::RemedyPicker(QWidget* parent) : QDialog(parent) {
   col->setContentsMargins(16, 8, 16, 16);
   col->setSpacing(8);
   int index = 0;
-  for (const RemedyRow& r : remediesTable()) {
+  for (const RemedyRow& r : remedyTable()) {
     auto* row = new TapRow;
     row->setObjectName(QStringLiteral("remedyPicker.row.") + QString::number(index++));
     row->setFillOpacity(0.35);

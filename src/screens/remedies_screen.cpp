@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "screens/screen_registry.h"
 #include "widgets/icons.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
@@ -180,4 +179,3 @@ QWidget* makeRemediesScreen(ScreenContext&) {
 
 }  // namespace vaastu
 
-VAASTU_REGISTER_SCREEN("remedies", vaastu::makeRemediesScreen)

@@ -2,10 +2,15 @@
 
 #include <array>
 
+#include "screens/aayadi_screen.h"
 #include "screens/analyzer_screen.h"
 #include "screens/audit_screen.h"
+#include "screens/commercial_screen.h"
 #include "screens/compass_screen.h"
+#include "screens/elements_screen.h"
+#include "screens/entrance_screen.h"
 #include "screens/plot_screen.h"
+#include "screens/remedies_screen.h"
 #include "screens/rooms_screen.h"
 #include "screens/vaastu_tabs.h"
 
@@ -21,8 +26,13 @@ std::array<ScreenFactory, vaastuTabs.size()> makeTable() {
   set("compass", makeCompassScreen);
   set("analyzer", makeAnalyzerScreen);
   set("rooms", makeRoomsScreen);
+  set("entrance", makeEntranceScreen);
   set("plot", makePlotScreen);
   set("audit", makeAuditScreen);
+  set("aayadi", makeAayadiScreen);
+  set("elements", makeElementsScreen);
+  set("commercial", makeCommercialScreen);
+  set("remedies", makeRemediesScreen);
   return table;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/i18n.h"
 #include "engine/practice_reports.h"
 #include "engine/practice_scoring.h"
-#include "engine/vaastu_remedies.h"
+#include "engine/vaastu_reference.h"
 #include "practice_test_util.h"
 
 namespace vaastu {
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(RemediesTableTest, SixteenRowsWithUniqueDoshasInTableOrder) {
-  const auto rows = remediesTable();
+  const auto rows = remedyTable();
   ASSERT_EQ(rows.size(), 16u);
   EXPECT_EQ(rows.front().dosha, "Toilet in the North-East");
   EXPECT_EQ(rows.back().dosha, "Septic tank / STP in the NE, SW or centre");

@@ -12,7 +12,7 @@
 
 #include "engine/practice_audit.h"
 #include "engine/practice_reports.h"
-#include "engine/vaastu_remedies.h"
+#include "engine/vaastu_reference.h"
 #include "screens/audit_editor.h"
 #include "screens/audit_screen.h"
 #include "screens/audit_widgets.h"
@@ -357,10 +357,10 @@ TEST_F(AuditFindingTest, PickingARemedyReplacesWhatWasTyped) {
   });
   QTest::mouseClick(sheet->pickRemedyButton(), Qt::LeftButton);
   settle();
-  EXPECT_EQ(sheet->remedyField()->toPlainText(), qs(remediesTable()[7].remedy));
+  EXPECT_EQ(sheet->remedyField()->toPlainText(), qs(remedyTable()[7].remedy));
   QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
   settle();
-  EXPECT_EQ(storedFirst().findings[0].remedy, std::string(remediesTable()[7].remedy));
+  EXPECT_EQ(storedFirst().findings[0].remedy, std::string(remedyTable()[7].remedy));
 }
 
 TEST_F(AuditTest, DuplicateStrengthsAreRemovedOneAtATime) {

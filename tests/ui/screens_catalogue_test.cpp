@@ -145,7 +145,7 @@ Keys commercialKeys() {
       add(k, r.remedy);
     }
   }
-  for (const QString& name : AnalyzerScreen::codeNames()) add(k, name.toStdString());
+  for (const QString& code : AnalyzerScreen::codes()) add(k, dirName(code.toStdString()));
   addBands(k);
   return k;
 }
