@@ -5,7 +5,7 @@ if(TARGET Qt6::Widgets)
 endif()
 
 # Tool screens: from a change of their inputs to the next painted frame (offscreen).
-if(TARGET vaastu_ui)
+if(TARGET vaastu_shell)
   add_executable(screens_bench ${CMAKE_CURRENT_LIST_DIR}/screens_bench.cpp)
-  target_link_libraries(screens_bench PRIVATE vaastu_ui benchmark::benchmark)
+  target_link_libraries(screens_bench PRIVATE vaastu_shell benchmark::benchmark)
 endif()
