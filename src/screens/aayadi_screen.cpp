@@ -52,6 +52,26 @@ QWidget* checkLine(bool ok, const QString& text, const QFont& font, const QStrin
   return row;
 }
 
+// Points a check line built by checkLine at another outcome.
+void setCheckLine(QWidget* row, bool ok, const QString& text) {
+  row->setProperty("ok", ok);
+  const char* name = ok ? "check_circle" : "cancel";
+  auto* icon = row->findChild<QLabel*>(QStringLiteral("checkIcon"));
+  if (icon->property("icon").toString() != QLatin1String(name)) {
+    icon->setPixmap(iconPixmap(name, 16, readableTextColour(QColor(ok ? hud::good : hud::bad))));
+    icon->setProperty("icon", QString::fromLatin1(name));
+  }
+  row->findChild<QLabel*>(QStringLiteral("checkText"))->setText(text);
+}
+
+QString aayaText(bool ok) {
+  return ok ? tq("Aaya exceeds Vyaya — good.") : tq("Aaya must exceed Vyaya — adjust the size.");
+}
+
+QString yoniText(const AayadiResult& r) {
+  return tq("Yoni") + QStringLiteral(": ") + tq(r.yoni) + QStringLiteral(" — ") + tq(r.yoniDesc);
+}
+
 }  // namespace
 
 double AayadiScreen::parseFeet(const QString& text) {
@@ -111,19 +131,60 @@ void AayadiScreen::_edited() {
 }
 
 void AayadiScreen::_rebuild() {
-  clearLayout(_resultLayout);
   const double length = _store ? _store->aayadiLength() : 0;
   const double breadth = _store ? _store->aayadiBreadth() : 0;
   // Written so that NaN also counts as "not above 0".
   if (!(length > 0) || !(breadth > 0)) {
+    clearLayout(_resultLayout);
     auto* hint = new PlainCard(tq("Enter length and breadth to check the dimensions."));
     hint->setObjectName(QStringLiteral("aayadi.hint"));
     _resultLayout->addWidget(hint);
     return;
   }
   const AayadiResult result = aayadi(length, breadth);
+  // Typing changes numbers, not the cards: update the cards in place, so a keystroke costs a
+  // few texts instead of two new cards.
+  if (_update(result)) return;
+  clearLayout(_resultLayout);
   _resultLayout->addWidget(_buildVerdictCard(result));
   _resultLayout->addWidget(_buildCalculationCard(result));
+}
+
+bool AayadiScreen::_update(const AayadiResult& r) {
+  QWidget* results = _resultLayout->parentWidget();
+  auto* card = results->findChild<TintedCard*>(QStringLiteral("aayadi.verdictCard"));
+  auto* calc = results->findChild<QWidget*>(QStringLiteral("aayadi.calcCard"));
+  if (!card || !calc) return false;
+
+  const QColor colour = qualityColor(r.band);
+  card->setTint(colour);
+  const char* iconName = r.aayaOk && r.yoniOk ? "verified" : "info";
+  auto* icon = card->findChild<QLabel*>(QStringLiteral("aayadi.verdictIcon"));
+  icon->setPixmap(iconPixmap(iconName, 34, readableTextColour(colour)));
+  icon->setProperty("icon", QString::fromLatin1(iconName));
+  auto* chip = card->findChild<QualityChip*>();
+  if (chip->label() != qs(r.band)) {
+    auto* fresh = new QualityChip(qs(r.band));
+    delete card->layout()->replaceWidget(chip, fresh);
+    chip->hide();
+    chip->deleteLater();
+  }
+  card->findChild<QLabel*>(QStringLiteral("aayadi.verdict"))->setText(tq(r.verdict));
+
+  auto setValue = [calc](const char* name, const QString& value) {
+    calc->findChild<KV*>(QString::fromLatin1(name))->valueLabel()->setText(value);
+  };
+  setValue("aayadi.area", QString::number(r.area));
+  setValue("aayadi.aaya", QString::number(r.aaya));
+  setValue("aayadi.vyaya", QString::number(r.vyaya));
+  setValue("aayadi.nakshatra", QString::number(r.nakshatra) + QStringLiteral(" / 27"));
+  setValue("aayadi.vara", QString::number(r.vara) + QStringLiteral(" / 7"));
+  setValue("aayadi.tithi", QString::number(r.tithi) + QStringLiteral(" / 15"));
+  setCheckLine(calc->findChild<QWidget*>(QStringLiteral("aayadi.aayaCheck")), r.aayaOk,
+               aayaText(r.aayaOk));
+  setCheckLine(calc->findChild<QWidget*>(QStringLiteral("aayadi.yoniCheck")), r.yoniOk,
+               yoniText(r));
+  return true;
 }
 
 QWidget* AayadiScreen::_buildVerdictCard(const AayadiResult& result) {
@@ -168,16 +229,14 @@ QWidget* AayadiScreen::_buildCalculationCard(const AayadiResult& r) {
   pair->addWidget(vyaya, 1);
   col->addLayout(pair);
 
-  const QString aayaText =
-      r.aayaOk ? tq("Aaya exceeds Vyaya — good.") : tq("Aaya must exceed Vyaya — adjust the size.");
-  col->addWidget(checkLine(r.aayaOk, aayaText, textFont(TextStyle::BodySmall, aayaText),
+  const QString aayaLine = aayaText(r.aayaOk);
+  col->addWidget(checkLine(r.aayaOk, aayaLine, textFont(TextStyle::BodySmall, aayaLine),
                            QStringLiteral("aayadi.aayaCheck")));
   col->addSpacing(2);
   col->addWidget(hudDivider());
   col->addSpacing(2);
-  const QString yoniText =
-      tq("Yoni") + QStringLiteral(": ") + tq(r.yoni) + QStringLiteral(" — ") + tq(r.yoniDesc);
-  col->addWidget(checkLine(r.yoniOk, yoniText, hudFont(14, 600, 0, yoniText),
+  const QString yoniLine = yoniText(r);
+  col->addWidget(checkLine(r.yoniOk, yoniLine, hudFont(14, 600, 0, yoniLine),
                            QStringLiteral("aayadi.yoniCheck")));
 
   auto addCount = [&](std::string_view label, int value, const char* of, const char* name) {

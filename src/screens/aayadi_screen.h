@@ -50,6 +50,8 @@ class AayadiScreen : public TabBody {
  private:
   void _edited();
   void _rebuild();
+  // Puts a new result into the cards on screen; false when there are none to update.
+  bool _update(const AayadiResult& result);
   QWidget* _buildVerdictCard(const AayadiResult& result);
   QWidget* _buildCalculationCard(const AayadiResult& result);
 

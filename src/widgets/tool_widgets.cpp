@@ -108,6 +108,12 @@ TintedCard::TintedCard(const QColor& tint, QWidget* parent) : QWidget(parent), _
   setObjectName(QStringLiteral("tintedCard"));
 }
 
+void TintedCard::setTint(const QColor& tint) {
+  if (tint == _tint) return;
+  _tint = tint;
+  update();
+}
+
 void TintedCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

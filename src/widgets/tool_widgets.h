@@ -67,6 +67,7 @@ class TintedCard : public QWidget {
  public:
   explicit TintedCard(const QColor& tint, QWidget* parent = nullptr);
   QColor tint() const { return _tint; }
+  void setTint(const QColor& tint);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

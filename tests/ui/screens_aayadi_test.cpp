@@ -209,6 +209,36 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, AayadiVerdictTest,
                                            VerdictCase{"BothFail", false, false, hud::bad}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AayadiTest, ANewResultOnTheSameCardsShowsEveryPartOfIt) {
+  const auto [goodL, goodB] = sizeWhere(true, true);
+  const auto [badL, badB] = sizeWhere(false, false);
+  store->setAayadi(goodL, goodB);
+  AayadiScreen* s = open();
+  const TintedCard* card = s->findChild<TintedCard*>(QStringLiteral("aayadi.verdictCard"));
+  ASSERT_NE(card, nullptr);
+  store->setAayadi(badL, badB);
+  settle();
+  const AayadiResult r = aayadi(badL, badB);
+  ASSERT_EQ(s->findChildren<TintedCard*>().size(), 1);
+  EXPECT_EQ(card->tint(), QColor(hud::bad));
+  EXPECT_EQ(
+      card->findChild<QLabel*>(QStringLiteral("aayadi.verdictIcon"))->property("icon").toString(),
+      QStringLiteral("info"));
+  const QList<QualityChip*> chips = card->findChildren<QualityChip*>();
+  ASSERT_EQ(chips.size(), 1);
+  EXPECT_EQ(chips.first()->label(), str(r.band));
+  EXPECT_TRUE(chips.first()->isVisible());
+  EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("aayadi.verdict"))->text(), str(r.verdict));
+  EXPECT_EQ(kvValue(s, "aayadi.area"), QString::number(r.area));
+  EXPECT_EQ(kvValue(s, "aayadi.tithi"), QString::number(r.tithi) + QStringLiteral(" / 15"));
+  const QWidget* yoni = s->findChild<QWidget*>(QStringLiteral("aayadi.yoniCheck"));
+  EXPECT_FALSE(yoni->property("ok").toBool());
+  EXPECT_EQ(yoni->findChild<QLabel*>(QStringLiteral("checkIcon"))->property("icon").toString(),
+            QStringLiteral("cancel"));
+  EXPECT_EQ(yoni->findChild<QLabel*>(QStringLiteral("checkText"))->text(),
+            QStringLiteral("Yoni: ") + str(r.yoni) + QStringLiteral(" — ") + str(r.yoniDesc));
+}
+
 TEST(AayadiParse, TextsCountAsTheirNumberOrZero) {
   EXPECT_EQ(AayadiScreen::parseFeet(QStringLiteral(" 12.5 ")), 12.5);
   EXPECT_EQ(AayadiScreen::parseFeet(QStringLiteral(".")), 0);
