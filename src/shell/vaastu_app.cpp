@@ -7,6 +7,7 @@
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
+#include "widgets/share_dialog.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -58,6 +59,8 @@ VaastuApp::VaastuApp(QObject* parent)
       _themeMode(new ThemeModeNotifier(this)) {
   // Every start is dark, whatever was shown last time.
   applyHudTheme(Brightness::Dark);
+  // Reports shared from the practice tabs open the share dialog.
+  installShareDialog();
   // Queued: both changes are triggered from inside the shell's own menus and buttons, which
   // the rebuild replaces.
   connect(_themeMode, &ThemeModeNotifier::changed, this, &VaastuApp::_onThemeChanged,

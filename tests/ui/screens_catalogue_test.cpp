@@ -12,11 +12,20 @@
 #include <vector>
 
 #include "engine/vaastu.h"
+#include "engine/practice.h"
 #include "screens/analyzer_screen.h"
+#include "screens/buy_rent_screen.h"
+#include "screens/plan_screen.h"
+#include "screens/property_editor.h"
+#include "store/practice_store.h"
+#include "utils/practice_content.h"
+#include "widgets/share_dialog.h"
 #include "screens/compass_screen.h"
 #include "screens/plot_screen.h"
 #include "screens/rooms_screen.h"
 #include "screens_support.h"
+#include "engine/practice_reports.h"
+#include "screens/practice_widgets.h"
 #include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
@@ -94,15 +103,73 @@ Keys plotKeys() {
   return k;
 }
 
+// The practice content, loaded once from the packaged asset.
+const PracticeData& practiceData() {
+  static std::shared_ptr<const PracticeData> data = [] {
+    auto future = loadPracticeContent();
+    uitest::waitFor(future);
+    return future.result();
+  }();
+  return *data;
+}
+
+std::string text(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it == object.end() ? std::string() : jsonText(*it);
+}
+
+Keys buyRentKeys() {
+  const PracticeData& d = practiceData();
+  Keys k;
+  addAll(k, BuyRentScreen::fixedTexts);
+  addAll(k, PropertyEditor::fixedTexts);
+  addAll(k, ShareDialog::fixedTexts);
+  for (const char* kind : {"flat", "plot"})
+    for (const Json& item : d.checklist(kind)) {
+      add(k, text(item, "text"));
+      add(k, text(item, "hint"));
+    }
+  for (const Json& r : d.ratings()) add(k, text(r, "label"));
+  for (const Json& b : d.bands()) {
+    add(k, text(b, "label"));
+    add(k, text(b, "advice"));
+  }
+  for (const std::string& e : d.essentials()) add(k, e);
+  for (const std::string& e : d.dueDiligence()) add(k, e);
+  add(k, d.perspective());
+  add(k, d.rentalNote());
+  for (std::string_view report : {"not rated yet", "Hard limits", "Made with TAVO Vaastu"})
+    add(k, report);
+  return k;
+}
+
+Keys planKeys() {
+  const PracticeData& d = practiceData();
+  Keys k;
+  addAll(k, PlanScreen::fixedTexts);
+  for (const char* key : {"home", "work"}) {
+    const Json plan = d.plan(key);
+    add(k, text(plan, "title"));
+    add(k, text(plan, "intro"));
+    for (const Json& week : PracticeData::_m(plan["weeks"])) {
+      add(k, text(week, "title"));
+      for (const std::string& task : PracticeData::_s(week["tasks"])) add(k, task);
+    }
+    for (const Json& entry : PracticeData::_m(plan["diary"])) add(k, text(entry, "label"));
+  }
+  return k;
+}
+
 struct ScreenKeys {
   const char* screen;
   Keys (*keys)();
 };
 
 const ScreenKeys kScreens[] = {
-    {"compass", compassKeys}, {"analyzer", analyzerKeys}, {"rooms", roomsKeys}, {"plot", plotKeys}};
+    {"compass", compassKeys}, {"analyzer", analyzerKeys}, {"rooms", roomsKeys},
+    {"plot", plotKeys},       {"buyrent", buyRentKeys},   {"plan", planKeys}};
 
-TEST(ScreensCatalogue, EveryKeyOfTheFourScreensIsTranslatedIntoEveryLanguage) {
+TEST(ScreensCatalogue, EveryKeyOfTheScreensIsTranslatedIntoEveryLanguage) {
   ASSERT_TRUE(loadCatalogue(uitest::packagedCatalogue()));
   std::vector<std::string> missing;
   for (const ScreenKeys& s : kScreens) {
@@ -146,6 +213,11 @@ QStringList shownTexts(const QWidget* root) {
     out << itemTexts(c) << c->placeholderText();
   for (const TintPill* p : root->findChildren<TintPill*>()) out << p->text();
   for (const QualityChip* c : root->findChildren<QualityChip*>()) out << c->text();
+  for (const ExpandHeader* h : root->findChildren<ExpandHeader*>()) out << h->text();
+  for (const ElidedLines* l : root->findChildren<ElidedLines*>())
+    out << l->text().split(QStringLiteral(" · "));
+  for (const QWidget* w : root->findChildren<QWidget*>())
+    if (!w->toolTip().isEmpty()) out << w->toolTip();
   return out;
 }
 
@@ -197,6 +269,43 @@ TEST_P(ScreensInEveryLanguage, NoFixedOrTableTextLeftInEnglish) {
   expectNone(untranslated(rooms, roomsKeys()), "rooms");
 
   expectNone(untranslated(host(new PlotScreen(store.get())), plotKeys()), "plot");
+
+  // The practice tabs, with content on screen: a rated, rented property in the list and open
+  // in the editor, and a running plan past its first week.
+  PracticeStore practice;
+  ASSERT_TRUE(waitFor(practice.init()));
+  auto flat = std::make_shared<PropertyEval>(newId(), "flat");
+  flat->ratings = {{"entrance", "poor"}, {"kitchen", "fair"}, {"master_bedroom", "poor"}};
+  auto plot = std::make_shared<PropertyEval>(newId(), "plot");
+  plot->rental = true;
+  plot->ratings = {{"shape", "good"}};
+  ASSERT_TRUE(waitFor(practice.upsertProperty(flat)));
+  ASSERT_TRUE(waitFor(practice.upsertProperty(plot)));
+  BuyRentScreen* buyRent = host(new BuyRentScreen(&practice));
+  expectNone(untranslated(buyRent, buyRentKeys()), "buy / rent");
+  for (auto property : {flat, plot}) {
+    PropertyEditor* editor = buyRent->openProperty(property);
+    ASSERT_NE(editor, nullptr);
+    settle();
+    expectNone(untranslated(editor, buyRentKeys()), "property editor");
+    editor->dismiss();
+    settle();
+  }
+
+  const auto today = istToday();
+  const std::chrono::year_month_day start{std::chrono::sys_days(today) - std::chrono::days(9)};
+  ASSERT_TRUE(waitFor(practice.startPlan("home", ymd(start))));
+  practice.plan("home")->diary[1]["sleep"] = 3;
+  practice.plan("home")->diary[10]["sleep"] = 4;
+  PlanScreen* plan = host(new PlanScreen(&practice));
+  for (int w = 0; w < 4; ++w)
+    if (plan->weekCard(w)) plan->weekCard(w)->setExpanded(true);
+  expectNone(untranslated(plan, planKeys()), "plan, running");
+  plan->segment(QStringLiteral("work"))->click();
+  settle();
+  expectNone(untranslated(plan, planKeys()), "plan, not started");
+  ShareDialog share(QStringLiteral("x"), QStringLiteral("y"));
+  expectNone(untranslated(&share, buyRentKeys()), "share dialog");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreensInEveryLanguage,
