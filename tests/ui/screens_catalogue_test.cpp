@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/vaastu.h"
 #include "engine/practice.h"
+#include "engine/practice_reports.h"
+#include "engine/vaastu.h"
 #include "screens/analyzer_screen.h"
 #include "screens/buy_rent_screen.h"
+#include "screens/compass_screen.h"
 #include "screens/plan_screen.h"
+#include "screens/plot_screen.h"
+#include "screens/practice_widgets.h"
 #include "screens/property_editor.h"
+#include "screens/rooms_screen.h"
+#include "screens_support.h"
 #include "store/practice_store.h"
 #include "utils/practice_content.h"
 #include "widgets/share_dialog.h"
-#include "screens/compass_screen.h"
-#include "screens/plot_screen.h"
-#include "screens/rooms_screen.h"
-#include "screens_support.h"
-#include "engine/practice_reports.h"
-#include "screens/practice_widgets.h"
 #include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
@@ -165,9 +165,9 @@ struct ScreenKeys {
   Keys (*keys)();
 };
 
-const ScreenKeys kScreens[] = {
-    {"compass", compassKeys}, {"analyzer", analyzerKeys}, {"rooms", roomsKeys},
-    {"plot", plotKeys},       {"buyrent", buyRentKeys},   {"plan", planKeys}};
+const ScreenKeys kScreens[] = {{"compass", compassKeys}, {"analyzer", analyzerKeys},
+                               {"rooms", roomsKeys},     {"plot", plotKeys},
+                               {"buyrent", buyRentKeys}, {"plan", planKeys}};
 
 TEST(ScreensCatalogue, EveryKeyOfTheScreensIsTranslatedIntoEveryLanguage) {
   ASSERT_TRUE(loadCatalogue(uitest::packagedCatalogue()));
