@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -301,6 +302,8 @@ PropertyEditor* BuyRentScreen::openProperty(std::shared_ptr<PropertyEval> proper
   editor->setOwner(this);
   _editor = editor;
   editor->open();
+  // Typing can start at once: the name is what a new checklist needs first.
+  editor->nameField()->setFocus(Qt::OtherFocusReason);
   return editor;
 }
 

@@ -329,10 +329,9 @@ void PlanScreen::_buildRunning(const Json& plan, const std::shared_ptr<PlanRun>&
     card->header()->setObjectName(QStringLiteral("plan.weekHeader.%1").arg(w));
     int t = 0;
     for (const std::string& task : tasksOf(weekJson)) {
-      auto* box = new QCheckBox(tq(task));
+      auto* box = new QCheckBox;
       const QString id = taskId(w, t);
       box->setObjectName(QStringLiteral("plan.task.") + id);
-      box->setAccessibleName(tq(task));
       box->setCursor(Qt::PointingHandCursor);
       connect(box, &QCheckBox::clicked, this, [this, id](bool on) {
         if (!_run || !_store) return;
@@ -342,7 +341,8 @@ void PlanScreen::_buildRunning(const Json& plan, const std::shared_ptr<PlanRun>&
           _run->done.erase(id.toStdString());
         _store->notifyChanged();
       });
-      card->bodyLayout()->addWidget(box);
+      // The text wraps beside the box, so long tasks stay whole in a narrow window.
+      card->bodyLayout()->addWidget(checkRow(box, tq(task)));
       _taskBoxes.insert(id, box);
       ++t;
     }

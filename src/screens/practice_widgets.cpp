@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -260,6 +261,34 @@ void ElidedLines::paintEvent(QPaintEvent*) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+ClickRow::ClickRow(QAbstractButton* button, QWidget* parent) : QWidget(parent), _button(button) {
+  setCursor(Qt::PointingHandCursor);
+}
+
+void ClickRow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+      _button && _button->isEnabled())
+    _button->click();
+}
+
+QWidget* checkRow(QAbstractButton* box, const QString& text, QWidget* parent) {
+  auto* row = new ClickRow(box, parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 3, 0, 3);
+  layout->setSpacing(8);
+  box->setAccessibleName(text);
+  layout->addWidget(box, 0, Qt::AlignTop);
+  auto* label = new MeasuredLabel(text, row);
+  label->setObjectName(QStringLiteral("checkRowText"));
+  label->setFont(textFont(TextStyle::BodyMedium, text));
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  layout->addWidget(label, 1);
+  return row;
+}
 
 QPushButton* hudButton(std::string_view iconName, const QString& text, const QString& objectName,
                        const char* variant, QWidget* parent) {

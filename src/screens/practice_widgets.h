@@ -117,6 +117,23 @@ class ElidedLines : public QWidget {
   int _maxLines;
 };
 
+// A row that presses its button when clicked anywhere (a list tile holding a switch or a
+// check box beside a wrapping text).
+class ClickRow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ClickRow(QAbstractButton* button, QWidget* parent = nullptr);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QAbstractButton* _button;
+};
+
+// A check box with its text wrapping beside it; clicking the text ticks it too.
+QWidget* checkRow(QAbstractButton* box, const QString& text, QWidget* parent = nullptr);
+
 // A push button in one of the HUD variants ("filled", "tonal", "outlined", "text") with an
 // optional leading icon in the variant's text colour.
 QPushButton* hudButton(std::string_view icon, const QString& text, const QString& objectName,

@@ -50,23 +50,6 @@ std::string itemText(const std::vector<Json>& items, const std::string& key) {
   return key;
 }
 
-// A row that toggles its switch when clicked anywhere, as a list tile does.
-class SwitchRow : public QWidget {
- public:
-  SwitchRow(HudSwitch* sw, QWidget* parent = nullptr) : QWidget(parent), _switch(sw) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-      _switch->click();
-  }
-
- private:
-  HudSwitch* _switch;
-};
-
 }  // namespace
 
 PropertyEditor::PropertyEditor(std::shared_ptr<const PracticeData> data, PracticeStore* store,
@@ -124,7 +107,7 @@ QWidget* PropertyEditor::_buildIdentityCard() {
   _rental = new HudSwitch(tq("I am renting, not buying"));
   _rental->setObjectName(QStringLiteral("editor.rental"));
   _rental->setChecked(_p->rental);
-  auto* row = new SwitchRow(_rental);
+  auto* row = new ClickRow(_rental);
   row->setObjectName(QStringLiteral("editor.rentalRow"));
   auto* r = new QHBoxLayout(row);
   r->setContentsMargins(0, 4, 0, 4);

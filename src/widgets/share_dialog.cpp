@@ -89,7 +89,8 @@ ShareDialog::ShareDialog(const QString& text, const QString& subject, QWidget* p
   _status->hide();
   column->addWidget(_status);
 
-  auto* row = new FlowLayout(8, 8);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
   _copy = actionButton("content_copy", tq("Copy"), "shareDialog.copy", "filled", this);
   _save = actionButton("save_alt", tq("Save as…"), "shareDialog.save", "outlined", this);
   _mail = actionButton("mail", tq("E-mail"), "shareDialog.email", "outlined", this);
@@ -98,7 +99,9 @@ ShareDialog::ShareDialog(const QString& text, const QString& subject, QWidget* p
   _close->setProperty("variant", QStringLiteral("text"));
   _close->setAutoDefault(false);
   _close->setCursor(Qt::PointingHandCursor);
-  for (QPushButton* b : {_copy, _save, _mail, _close}) row->addWidget(b);
+  for (QPushButton* b : {_copy, _save, _mail}) row->addWidget(b, 0, Qt::AlignVCenter);
+  row->addStretch(1);
+  row->addWidget(_close, 0, Qt::AlignVCenter);
   column->addLayout(row);
 
   connect(_copy, &QPushButton::clicked, this, &ShareDialog::copy);
