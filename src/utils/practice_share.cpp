@@ -1,6 +1,6 @@
 #include "utils/practice_share.h"
 
-#include <QSaveFile>
+#include "platform/platform.h"
 
 namespace vaastu {
 
@@ -9,11 +9,6 @@ namespace {
 SharePresenter& presenter() {
   static SharePresenter p;
   return p;
-}
-
-ShareUrlOpener& opener() {
-  static ShareUrlOpener o;
-  return o;
 }
 
 QByteArray encoded(const QString& text) {
@@ -40,14 +35,7 @@ QUrl mailtoUrl(const QString& subject, const QString& body) {
 }
 
 bool saveTextFile(const QString& path, const QString& text, QString* error) {
-  QSaveFile file(path);
-  const QByteArray bytes = text.toUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+  return platform::writeFileAtomic(path, text.toUtf8(), error);
 }
 
 QString shareFileName(const QString& subject) {
@@ -66,14 +54,6 @@ QString shareFileName(const QString& subject) {
   name = name.left(80).trimmed();
   if (name.isEmpty()) name = QStringLiteral("share");
   return name + QStringLiteral(".txt");
-}
-
-void setShareUrlOpener(ShareUrlOpener o) {
-  opener() = std::move(o);
-}
-
-const ShareUrlOpener& shareUrlOpener() {
-  return opener();
 }
 
 }  // namespace vaastu

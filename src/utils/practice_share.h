@@ -1,7 +1,8 @@
 #pragma once
 // Handing a report text to the user on the desktop. shareText shows the text in the share
 // dialog (Copy, Save as…, E-mail); the operations the dialog is built from live here, apart
-// from any widget, so they can be checked on their own.
+// from any widget, so they can be checked on their own. The dialog opens "mailto:" addresses
+// through the platform layer's desktop opener (platform::openUrl, replaceable in tests).
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -22,19 +23,13 @@ void setSharePresenter(SharePresenter presenter);
 // early); line feeds become CR LF as e-mail bodies want them.
 QUrl mailtoUrl(const QString& subject, const QString& body);
 
-// Writes the text as UTF-8, exactly, to `path`: into a temporary file beside it that
-// replaces the target only once complete, so a failure leaves an earlier file untouched.
-// False, with a short reason in `error`, when it cannot.
+// Writes the text as UTF-8, exactly, to `path`, durably and atomically (the platform layer's
+// writeFileAtomic): a failure leaves an earlier file untouched. False, with a short reason in
+// `error`, when it cannot.
 bool saveTextFile(const QString& path, const QString& text, QString* error = nullptr);
 
 // A file name for saving a text under this subject: the subject without the characters that
 // file systems refuse, ".txt" appended ("share.txt" for an empty subject).
 QString shareFileName(const QString& subject);
-
-// How the share dialog opens a "mailto:" address. Empty (the default) means the desktop's
-// own opener; tests put a recorder here.
-using ShareUrlOpener = std::function<bool(const QUrl& url)>;
-void setShareUrlOpener(ShareUrlOpener opener);
-const ShareUrlOpener& shareUrlOpener();
 
 }  // namespace vaastu

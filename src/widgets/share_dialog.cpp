@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "platform/platform.h"
 #include "utils/practice_share.h"
 #include "widgets/common.h"
 #include "widgets/icons.h"
@@ -160,8 +160,7 @@ void ShareDialog::email() {
   const QUrl url = mailtoUrl(_subject, _text);
   bool opened = false;
   try {
-    const ShareUrlOpener& opener = shareUrlOpener();
-    opened = opener ? opener(url) : QDesktopServices::openUrl(url);
+    opened = platform::openUrl(url);
   } catch (...) {
     opened = false;
   }

@@ -17,6 +17,7 @@
 #include <QUrlQuery>
 #include <stdexcept>
 
+#include "platform/platform.h"
 #include "ui_test_support.h"
 #include "utils/practice_share.h"
 
@@ -89,7 +90,7 @@ class ShareDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     ShareDialog::setPathChooser({});
-    setShareUrlOpener({});
+    platform::setOpener({});
     dialog.reset();
     settle();
   }
@@ -145,7 +146,7 @@ TEST_F(ShareDialogTest, CancellingSaveAsWritesNothingAndSaysNothing) {
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(ShareDialogTest, AFailedSaveIsShownAndLeavesAnEarlierFileUntouched) {
+TEST_F(ShareDialogTest, AFailedSaveIsShownAndLeavesNothingBehind) {
   // The target is a folder: the write cannot replace it.
   const QString folder = dir.filePath(QStringLiteral("taken"));
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -155,17 +156,15 @@ TEST_F(ShareDialogTest, AFailedSaveIsShownAndLeavesAnEarlierFileUntouched) {
   EXPECT_TRUE(dialog->status().startsWith(QStringLiteral("Could not save the file: ")));
   EXPECT_TRUE(QFileInfo(folder).isDir());
 
-  // A folder that does not exist.
-  chooseSaveAs(dir.filePath(QStringLiteral("missing/report.txt")));
+  // A path under a file, where no folder can be made.
+  const QString blocker = dir.filePath(QStringLiteral("blocker"));
+  EXPECT_TRUE(saveTextFile(blocker, QStringLiteral("first")));
+  chooseSaveAs(blocker + QStringLiteral("/report.txt"));
   dialog->saveButton()->click();
   EXPECT_TRUE(dialog->statusIsError());
-  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/report.txt"))));
-
-  // An earlier file survives a failure of the next write to it.
-  const QString earlier = dir.filePath(QStringLiteral("earlier.txt"));
-  EXPECT_TRUE(saveTextFile(earlier, QStringLiteral("first")));
-  EXPECT_FALSE(saveTextFile(dir.filePath(QStringLiteral("missing/x.txt")), QStringLiteral("x")));
-  QFile f(earlier);
+  // Nothing half-written is left behind, and the file in the way is untouched.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("blocker")});
+  QFile f(blocker);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("first"));
   dialog->closeButton()->click();
@@ -174,7 +173,7 @@ TEST_F(ShareDialogTest, AFailedSaveIsShownAndLeavesAnEarlierFileUntouched) {
 
 TEST_F(ShareDialogTest, EmailHandsTheEncodedAddressToTheOpener) {
   QList<QUrl> opened;
-  setShareUrlOpener([&](const QUrl& url) {
+  platform::setOpener([&](const QUrl& url) {
     opened << url;
     return true;
   });
@@ -196,7 +195,7 @@ class ShareDialogMailFailure : public ShareDialogTest,
 
 TEST_P(ShareDialogMailFailure, IsShownInTheDialogAndCloseStillWorks) {
   const bool throws = GetParam().throws;
-  setShareUrlOpener([throws](const QUrl&) -> bool {
+  platform::setOpener([throws](const QUrl&) -> bool {
     if (throws) throw std::runtime_error("no opener");
     return false;
   });
