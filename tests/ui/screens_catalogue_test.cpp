@@ -274,6 +274,7 @@ TEST_P(ScreensInEveryLanguage, NoFixedOrTableTextLeftInEnglish) {
   // in the editor, and a running plan past its first week.
   PracticeStore practice;
   ASSERT_TRUE(waitFor(practice.init()));
+  practiceData();  // the content is there before the tabs are built
   auto flat = std::make_shared<PropertyEval>(newId(), "flat");
   flat->ratings = {{"entrance", "poor"}, {"kitchen", "fair"}, {"master_bedroom", "poor"}};
   auto plot = std::make_shared<PropertyEval>(newId(), "plot");
@@ -282,6 +283,7 @@ TEST_P(ScreensInEveryLanguage, NoFixedOrTableTextLeftInEnglish) {
   ASSERT_TRUE(waitFor(practice.upsertProperty(flat)));
   ASSERT_TRUE(waitFor(practice.upsertProperty(plot)));
   BuyRentScreen* buyRent = host(new BuyRentScreen(&practice));
+  ASSERT_TRUE(waitUntil([&] { return buyRent->isReady(); }));
   expectNone(untranslated(buyRent, buyRentKeys()), "buy / rent");
   for (auto property : {flat, plot}) {
     PropertyEditor* editor = buyRent->openProperty(property);
@@ -298,6 +300,7 @@ TEST_P(ScreensInEveryLanguage, NoFixedOrTableTextLeftInEnglish) {
   practice.plan("home")->diary[1]["sleep"] = 3;
   practice.plan("home")->diary[10]["sleep"] = 4;
   PlanScreen* plan = host(new PlanScreen(&practice));
+  ASSERT_TRUE(waitUntil([&] { return plan->isReady(); }));
   for (int w = 0; w < 4; ++w)
     if (plan->weekCard(w)) plan->weekCard(w)->setExpanded(true);
   expectNone(untranslated(plan, planKeys()), "plan, running");
