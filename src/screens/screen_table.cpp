@@ -6,9 +6,11 @@
 #include "screens/analyzer_screen.h"
 #include "screens/audit_screen.h"
 #include "screens/commercial_screen.h"
+#include "screens/buy_rent_screen.h"
 #include "screens/compass_screen.h"
 #include "screens/elements_screen.h"
 #include "screens/entrance_screen.h"
+#include "screens/plan_screen.h"
 #include "screens/plot_screen.h"
 #include "screens/remedies_screen.h"
 #include "screens/rooms_screen.h"
@@ -28,6 +30,8 @@ std::array<ScreenFactory, vaastuTabs.size()> makeTable() {
   set("rooms", makeRoomsScreen);
   set("entrance", makeEntranceScreen);
   set("plot", makePlotScreen);
+  set("buyrent", makeBuyRentScreen);
+  set("plan", makePlanScreen);
   set("audit", makeAuditScreen);
   set("aayadi", makeAayadiScreen);
   set("elements", makeElementsScreen);

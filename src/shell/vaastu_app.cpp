@@ -1,13 +1,16 @@
 #include "shell/vaastu_app.h"
 
 #include "i18n/i18n.h"
+#include "link/tavo_content.h"
 #include "link/tavo_hookup.h"
 #include "screens/screen_table.h"
 #include "shell/home_shell.h"
+#include "utils/practice_content.h"
 #include "utils/when_done.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
+#include "widgets/share_dialog.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -59,6 +62,8 @@ VaastuApp::VaastuApp(QObject* parent)
       _themeMode(new ThemeModeNotifier(this)) {
   // Every start is dark, whatever was shown last time.
   applyHudTheme(Brightness::Dark);
+  // Reports shared from the practice tabs open the share dialog.
+  installShareDialog();
   // Queued: both changes are triggered from inside the shell's own menus and buttons, which
   // the rebuild replaces.
   connect(_themeMode, &ThemeModeNotifier::changed, this, &VaastuApp::_onThemeChanged,
@@ -73,6 +78,9 @@ void VaastuApp::start(bool show) {
   VaastuStore* store = _vaastu;
   // The suite hook-up waits for this load only, and runs after a failed load as well.
   whenDone(_vaastu->init(), this, [this, store] {
+    // The preferences are read now, so the newest usable practice content is known; the
+    // screens read it once per run, possibly on a worker, hence the copy.
+    setPracticeContentReader([text = tavoContentText()] { return text; });
     whenDone(hookUpTavo(*store), this, [this] {
       _suiteLinkApplied = true;
       emit suiteLinkReady();

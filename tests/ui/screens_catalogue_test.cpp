@@ -11,18 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/practice.h"
+#include "engine/practice_reports.h"
 #include "engine/vaastu.h"
 #include "engine/vaastu_reference.h"
 #include "screens/aayadi_screen.h"
 #include "screens/analyzer_screen.h"
+#include "screens/buy_rent_screen.h"
 #include "screens/commercial_screen.h"
 #include "screens/compass_screen.h"
 #include "screens/elements_screen.h"
 #include "screens/entrance_screen.h"
+#include "screens/plan_screen.h"
 #include "screens/plot_screen.h"
+#include "screens/practice_widgets.h"
+#include "screens/property_editor.h"
 #include "screens/remedies_screen.h"
 #include "screens/rooms_screen.h"
 #include "screens_support.h"
+#include "store/practice_store.h"
+#include "utils/practice_content.h"
+#include "widgets/share_dialog.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
 
@@ -168,18 +177,75 @@ Keys remediesKeys() {
   return k;
 }
 
+// The practice content, loaded once from the packaged asset.
+const PracticeData& practiceData() {
+  static std::shared_ptr<const PracticeData> data = [] {
+    auto future = loadPracticeContent();
+    uitest::waitFor(future);
+    return future.result();
+  }();
+  return *data;
+}
+
+std::string text(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it == object.end() ? std::string() : jsonText(*it);
+}
+
+Keys buyRentKeys() {
+  const PracticeData& d = practiceData();
+  Keys k;
+  addAll(k, BuyRentScreen::fixedTexts);
+  addAll(k, PropertyEditor::fixedTexts);
+  addAll(k, ShareDialog::fixedTexts);
+  for (const char* kind : {"flat", "plot"})
+    for (const Json& item : d.checklist(kind)) {
+      add(k, text(item, "text"));
+      add(k, text(item, "hint"));
+    }
+  for (const Json& r : d.ratings()) add(k, text(r, "label"));
+  for (const Json& b : d.bands()) {
+    add(k, text(b, "label"));
+    add(k, text(b, "advice"));
+  }
+  for (const std::string& e : d.essentials()) add(k, e);
+  for (const std::string& e : d.dueDiligence()) add(k, e);
+  add(k, d.perspective());
+  add(k, d.rentalNote());
+  for (std::string_view report : {"not rated yet", "Hard limits", "Made with TAVO Vaastu"})
+    add(k, report);
+  return k;
+}
+
+Keys planKeys() {
+  const PracticeData& d = practiceData();
+  Keys k;
+  addAll(k, PlanScreen::fixedTexts);
+  for (const char* key : {"home", "work"}) {
+    const Json plan = d.plan(key);
+    add(k, text(plan, "title"));
+    add(k, text(plan, "intro"));
+    for (const Json& week : PracticeData::_m(plan["weeks"])) {
+      add(k, text(week, "title"));
+      for (const std::string& task : PracticeData::_s(week["tasks"])) add(k, task);
+    }
+    for (const Json& entry : PracticeData::_m(plan["diary"])) add(k, text(entry, "label"));
+  }
+  return k;
+}
+
 struct ScreenKeys {
   const char* screen;
   Keys (*keys)();
 };
 
-const ScreenKeys kScreens[] = {{"compass", compassKeys},       {"analyzer", analyzerKeys},
-                               {"rooms", roomsKeys},           {"plot", plotKeys},
-                               {"entrance", entranceKeys},     {"aayadi", aayadiKeys},
-                               {"commercial", commercialKeys}, {"elements", elementsKeys},
-                               {"remedies", remediesKeys}};
+const ScreenKeys kScreens[] = {
+    {"compass", compassKeys},   {"analyzer", analyzerKeys},     {"rooms", roomsKeys},
+    {"plot", plotKeys},         {"entrance", entranceKeys},     {"aayadi", aayadiKeys},
+    {"commercial", commercialKeys}, {"elements", elementsKeys}, {"remedies", remediesKeys},
+    {"buyrent", buyRentKeys},   {"plan", planKeys}};
 
-TEST(ScreensCatalogue, EveryKeyOfTheToolScreensIsTranslatedIntoEveryLanguage) {
+TEST(ScreensCatalogue, EveryKeyOfTheScreensIsTranslatedIntoEveryLanguage) {
   ASSERT_TRUE(loadCatalogue(uitest::packagedCatalogue()));
   std::vector<std::string> missing;
   for (const ScreenKeys& s : kScreens) {
@@ -225,6 +291,11 @@ QStringList shownTexts(const QWidget* root) {
   for (const QualityChip* c : root->findChildren<QualityChip*>()) out << c->text();
   for (const ClampedText* c : root->findChildren<ClampedText*>()) out << c->text();
   for (const ElementBadge* b : root->findChildren<ElementBadge*>()) out << b->text();
+  for (const ExpandHeader* h : root->findChildren<ExpandHeader*>()) out << h->text();
+  for (const ElidedLines* l : root->findChildren<ElidedLines*>())
+    out << l->text().split(QStringLiteral(" · "));
+  for (const QWidget* w : root->findChildren<QWidget*>())
+    if (!w->toolTip().isEmpty()) out << w->toolTip();
   return out;
 }
 
@@ -276,6 +347,46 @@ TEST_P(ScreensInEveryLanguage, NoFixedOrTableTextLeftInEnglish) {
   expectNone(untranslated(rooms, roomsKeys()), "rooms");
 
   expectNone(untranslated(host(new PlotScreen(store.get())), plotKeys()), "plot");
+
+  // The practice tabs, with content on screen: a rated, rented property in the list and open
+  // in the editor, and a running plan past its first week.
+  PracticeStore practice;
+  ASSERT_TRUE(waitFor(practice.init()));
+  practiceData();  // the content is there before the tabs are built
+  auto flat = std::make_shared<PropertyEval>(newId(), "flat");
+  flat->ratings = {{"entrance", "poor"}, {"kitchen", "fair"}, {"master_bedroom", "poor"}};
+  auto plot = std::make_shared<PropertyEval>(newId(), "plot");
+  plot->rental = true;
+  plot->ratings = {{"shape", "good"}};
+  ASSERT_TRUE(waitFor(practice.upsertProperty(flat)));
+  ASSERT_TRUE(waitFor(practice.upsertProperty(plot)));
+  BuyRentScreen* buyRent = host(new BuyRentScreen(&practice));
+  ASSERT_TRUE(waitUntil([&] { return buyRent->isReady(); }));
+  expectNone(untranslated(buyRent, buyRentKeys()), "buy / rent");
+  for (auto property : {flat, plot}) {
+    PropertyEditor* editor = buyRent->openProperty(property);
+    ASSERT_NE(editor, nullptr);
+    settle();
+    expectNone(untranslated(editor, buyRentKeys()), "property editor");
+    editor->dismiss();
+    settle();
+  }
+
+  const auto today = istToday();
+  const std::chrono::year_month_day start{std::chrono::sys_days(today) - std::chrono::days(9)};
+  ASSERT_TRUE(waitFor(practice.startPlan("home", ymd(start))));
+  practice.plan("home")->diary[1]["sleep"] = 3;
+  practice.plan("home")->diary[10]["sleep"] = 4;
+  PlanScreen* plan = host(new PlanScreen(&practice));
+  ASSERT_TRUE(waitUntil([&] { return plan->isReady(); }));
+  for (int w = 0; w < 4; ++w)
+    if (plan->weekCard(w)) plan->weekCard(w)->setExpanded(true);
+  expectNone(untranslated(plan, planKeys()), "plan, running");
+  plan->segment(QStringLiteral("work"))->click();
+  settle();
+  expectNone(untranslated(plan, planKeys()), "plan, not started");
+  ShareDialog share(QStringLiteral("x"), QStringLiteral("y"));
+  expectNone(untranslated(&share, buyRentKeys()), "share dialog");
 }
 
 TEST_P(ScreensInEveryLanguage, NoTextOfTheReferenceAndCalculatorScreensLeftInEnglish) {

@@ -1,0 +1,324 @@
+#include "screens/buy_rent_screen.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "engine/practice_reports.h"
+#include "i18n/i18n.h"
+#include "screens/practice_widgets.h"
+#include "screens/property_editor.h"
+#include "store/practice_store.h"
+#include "utils/practice_content.h"
+#include "utils/practice_share.h"
+#include "utils/when_done.h"
+#include "widgets/icons.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+
+namespace {
+
+std::optional<int> scoreOrNothing(const PracticeData& data, const PropertyEval& p) {
+  try {
+    return scoreOf(data, p).score;
+  } catch (const PracticeError&) {
+    return std::nullopt;
+  }
+}
+
+QLabel* transparent(QLabel* label) {
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<PropertyEval>> rankedProperties(
+    const PracticeData& data, const std::vector<std::shared_ptr<PropertyEval>>& properties) {
+  std::vector<std::pair<int, std::shared_ptr<PropertyEval>>> scored;
+  for (const auto& p : properties)
+    if (p) scored.emplace_back(scoreOrNothing(data, *p).value_or(-1), p);
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::shared_ptr<PropertyEval>> out;
+  for (auto& s : scored) out.push_back(std::move(s.second));
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString PropertyTile::subtitleOf(const PracticeData& data, const PropertyEval& p) {
+  QStringList pieces;
+  pieces << tq(p.kind == "plot" ? "Plot" : "Flat");
+  if (p.rental) pieces << tq("renting");
+  pieces << QStringLiteral("%1 / %2 %3")
+                .arg(p.ratings.size())
+                .arg(data.checklist(p.kind).size())
+                .arg(tq("rated"));
+  ChecklistScore s;
+  try {
+    s = scoreOf(data, p);
+  } catch (const PracticeError&) {
+  }
+  if (!s.band.empty()) pieces << tq(s.band);
+  if (!s.hardLimits.empty())
+    pieces << QStringLiteral("⚠ %1 %2").arg(s.hardLimits.size()).arg(tq("hard limits"));
+  return pieces.join(QStringLiteral(" · "));
+}
+
+PropertyTile::PropertyTile(const PracticeData& data, const PropertyEval& p, QWidget* parent)
+    : QAbstractButton(parent) {
+  setObjectName(QStringLiteral("buyrent.tile.") + qs(p.id));
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  const std::optional<int> score = scoreOrNothing(data, p);
+  _score = score.value_or(-1);
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 10, 10, 10);
+  row->setSpacing(14);
+  if (score) {
+    auto* ring = new ScoreRing(*score, 46, this);
+    ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(ring, 0, Qt::AlignVCenter);
+  } else {
+    auto* kind = transparent(
+        iconLabel(p.kind == "plot" ? "landscape" : "apartment", 30, QColor(hud::accent), this));
+    kind->setObjectName(QStringLiteral("tileKindIcon"));
+    kind->setFixedSize(46, 46);
+    kind->setAlignment(Qt::AlignCenter);
+    row->addWidget(kind, 0, Qt::AlignVCenter);
+  }
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(3);
+  const QString title = p.name.empty() ? tq("Unnamed property") : qs(p.name);
+  _title = transparent(new MeasuredLabel(title, this));
+  _title->setObjectName(QStringLiteral("tileTitle"));
+  _title->setFont(hudFont(15, 700, 0, title));
+  _title->setTextFormat(Qt::PlainText);
+  _title->setWordWrap(true);
+  _title->setForegroundRole(QPalette::WindowText);
+  texts->addWidget(_title);
+  const QString sub = subtitleOf(data, p);
+  _subtitle = transparent(new MeasuredLabel(sub, this));
+  _subtitle->setObjectName(QStringLiteral("tileSubtitle"));
+  _subtitle->setFont(hudFont(12, 500, 0, sub));
+  _subtitle->setProperty("role", QStringLiteral("secondary"));
+  _subtitle->setWordWrap(true);
+  texts->addWidget(_subtitle);
+  row->addLayout(texts, 1);
+  row->addWidget(
+      transparent(iconLabel("chevron_right", 22, currentHudTheme().onSurfaceVariant, this)), 0,
+      Qt::AlignVCenter);
+
+  setText(title);
+  setAccessibleName(title);
+  setAccessibleDescription((score ? QString::number(*score) + QStringLiteral("% · ") : QString()) +
+                           sub);
+}
+
+QString PropertyTile::title() const {
+  return _title->text();
+}
+QString PropertyTile::subtitle() const {
+  return _subtitle->text();
+}
+
+void PropertyTile::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const HudTheme& th = currentHudTheme();
+  const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+  p.setPen(QPen(withOpacity(th.primary, th.isDark() ? 0.30 : 0.22), 1));
+  p.setBrush(th.isDark() ? withOpacity(th.surface, 0.92) : th.surface);
+  p.drawRoundedRect(r, 16, 16);
+  if (_hover || isDown() || hasFocus()) {
+    p.setPen(hasFocus() ? QPen(withOpacity(th.primary, 0.8), 1.5) : Qt::NoPen);
+    p.setBrush(withOpacity(th.primary, isDown() ? 0.14 : 0.06));
+    p.drawRoundedRect(r, 16, 16);
+  }
+}
+
+void PropertyTile::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    click();
+    event->accept();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
+void PropertyTile::enterEvent(QEnterEvent* event) {
+  _hover = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void PropertyTile::leaveEvent(QEvent* event) {
+  _hover = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BuyRentScreen::BuyRentScreen(PracticeStore* store, QWidget* window, QWidget* parent)
+    : TabBody({}, parent), _store(store), _window(window) {
+  setObjectName(QStringLiteral("screen_buyrent"));
+  if (auto data = PracticeData::cached()) {
+    _data = std::move(data);
+    _build();
+    return;
+  }
+  // Nothing but the progress indicator until the content is there.
+  _waiting = new BusyRing;
+  _waiting->setMinimumHeight(240);
+  addWidget(_waiting);
+  whenDone(loadPracticeContent(), this, [this] {
+    auto data = PracticeData::cached();
+    if (!data) return;  // keeps waiting; the next visit to the tab tries again
+    _data = std::move(data);
+    _build();
+  });
+}
+
+void BuyRentScreen::_build() {
+  if (_waiting) {
+    _waiting->hide();
+    _waiting->deleteLater();
+    _waiting = nullptr;
+  }
+  // The guide.
+  auto* guide = new QWidget;
+  auto* g = new QVBoxLayout(guide);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->setSpacing(6);
+  int n = 0;
+  for (const std::string& step : _data->dueDiligence()) {
+    auto* line =
+        wrapLabel(QString::number(++n) + QStringLiteral(". ") + tq(step), TextStyle::BodyMedium);
+    line->setObjectName(QStringLiteral("buyrent.step"));
+    g->addWidget(line);
+  }
+  g->addSpacing(4);
+  auto* perspective =
+      wrapLabel(tq(_data->perspective()), TextStyle::BodySmall, currentHudTheme().onSurfaceVariant);
+  perspective->setObjectName(QStringLiteral("buyrent.perspective"));
+  g->addWidget(perspective);
+  auto* guideCard = new SectionCard(tq("Before you buy or rent"), "checklist", guide);
+  guideCard->setObjectName(QStringLiteral("buyrent.guide"));
+  addWidget(guideCard);
+
+  // The actions.
+  auto* actions = new QWidget;
+  actions->setObjectName(QStringLiteral("buyrent.actions"));
+  auto* flow = new FlowLayout(8, 8, actions);
+  flow->setContentsMargins(SectionCard::glowMargin(), 6, SectionCard::glowMargin(), 8);
+  _checkFlat =
+      hudButton("apartment", tq("Check a flat"), QStringLiteral("buyrent.checkFlat"), "filled");
+  _checkPlot =
+      hudButton("landscape", tq("Check a plot"), QStringLiteral("buyrent.checkPlot"), "tonal");
+  _share = hudButton("share", tq("Share comparison"), QStringLiteral("buyrent.share"), "outlined");
+  flow->addWidget(_checkFlat);
+  flow->addWidget(_checkPlot);
+  flow->addWidget(_share);
+  connect(_checkFlat, &QPushButton::clicked, this, [this] { _newProperty("flat"); });
+  connect(_checkPlot, &QPushButton::clicked, this, [this] { _newProperty("plot"); });
+  connect(_share, &QPushButton::clicked, this, &BuyRentScreen::_shareComparison);
+  addWidget(actions);
+
+  auto* list = new QWidget;
+  list->setObjectName(QStringLiteral("buyrent.list"));
+  _listLayout = new QVBoxLayout(list);
+  _listLayout->setContentsMargins(0, 0, 0, 0);
+  _listLayout->setSpacing(8);
+  addWidget(list);
+
+  if (_store) connect(_store, &PracticeStore::changed, this, &BuyRentScreen::_rebuild);
+  _rebuild();
+}
+
+void BuyRentScreen::_rebuild() {
+  if (!_data || !_listLayout) return;
+  const auto& properties =
+      _store ? _store->properties() : std::vector<std::shared_ptr<PropertyEval>>{};
+  _share->setVisible(properties.size() >= 2);
+  clearLayout(_listLayout);
+  if (properties.empty()) {
+    auto* empty = new PlainCard(tq(
+        "Add each property you are considering, rate it, and the best options rise to the top."));
+    empty->setObjectName(QStringLiteral("buyrent.empty"));
+    _listLayout->addWidget(empty);
+    return;
+  }
+  auto* title =
+      sectionTitle(tq(properties.size() == 1 ? "Your options" : "Your options, best first"));
+  title->setObjectName(QStringLiteral("buyrent.listTitle"));
+  title->setContentsMargins(SectionCard::glowMargin() + 4, 8, SectionCard::glowMargin(), 0);
+  _listLayout->addWidget(title);
+  for (const auto& p : rankedProperties(*_data, properties)) {
+    auto* tile = new PropertyTile(*_data, *p);
+    std::weak_ptr<PropertyEval> weak = p;
+    connect(tile, &QAbstractButton::clicked, this, [this, weak] {
+      if (auto property = weak.lock()) openProperty(property);
+    });
+    _listLayout->addWidget(alignedCard(tile));
+  }
+}
+
+QList<PropertyTile*> BuyRentScreen::tiles() const {
+  QList<PropertyTile*> out;
+  if (!_listLayout) return out;
+  for (int i = 0; i < _listLayout->count(); ++i)
+    if (QWidget* w = _listLayout->itemAt(i)->widget())
+      if (auto* tile = w->findChild<PropertyTile*>()) out << tile;
+  return out;
+}
+
+QLabel* BuyRentScreen::listTitle() const {
+  if (!_listLayout) return nullptr;
+  for (int i = 0; i < _listLayout->count(); ++i)
+    if (auto* l = qobject_cast<QLabel*>(_listLayout->itemAt(i)->widget())) return l;
+  return nullptr;
+}
+
+void BuyRentScreen::_newProperty(const char* kind) {
+  // Not stored yet: the editor stores it with its first change.
+  openProperty(std::make_shared<PropertyEval>(newId(), kind));
+}
+
+PropertyEditor* BuyRentScreen::openProperty(std::shared_ptr<PropertyEval> property) {
+  if (!_data || !property) return nullptr;
+  if (_editor && !_editor->isDismissed()) return _editor;
+  QWidget* host = _window ? _window.data() : window();
+  auto* editor = new PropertyEditor(_data, _store, *property, host);
+  editor->setOwner(this);
+  _editor = editor;
+  editor->open();
+  // Typing can start at once: the name is what a new checklist needs first.
+  editor->nameField()->setFocus(Qt::OtherFocusReason);
+  return editor;
+}
+
+void BuyRentScreen::_shareComparison() {
+  if (!_data || !_store) return;
+  try {
+    const std::string text = comparisonText(*_data, rankedProperties(*_data, _store->properties()));
+    shareText(qs(text), tq("Vaastu property comparison"));
+  } catch (const PracticeError&) {
+    // A comparison that cannot be written is not shared; nothing else is affected.
+  }
+}
+
+QWidget* makeBuyRentScreen(ScreenContext& context) {
+  return new BuyRentScreen(context.practice, context.window);
+}
+
+}  // namespace vaastu
+

@@ -1,0 +1,400 @@
+#include "screens/property_editor.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "engine/practice_reports.h"
+#include "i18n/i18n.h"
+#include "screens/practice_widgets.h"
+#include "store/practice_store.h"
+#include "utils/when_done.h"
+#include "widgets/common.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/hud_switch.h"
+#include "widgets/icons.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+
+namespace {
+
+int intOf(const Json& item, const char* key) {
+  const auto it = item.find(key);
+  return it != item.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+bool isTrue(const Json& item, const char* key) {
+  const auto it = item.find(key);
+  return it != item.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The weight a point carries in the score: its own while buying; while renting, 3 for the
+// points a tenant lives with and 1 for the rest.
+int effectiveWeight(const Json& item, bool renting) {
+  if (renting) return isTrue(item, "tenant") ? 3 : 1;
+  return intOf(item, "weight");
+}
+
+std::string itemText(const std::vector<Json>& items, const std::string& key) {
+  for (const Json& item : items)
+    if (jsonText(item.value("key", Json())) == key) return jsonText(item.value("text", Json()));
+  return key;
+}
+
+}  // namespace
+
+PropertyEditor::PropertyEditor(std::shared_ptr<const PracticeData> data, PracticeStore* store,
+                               const PropertyEval& property, QWidget* window)
+    : FullPage(QString(), window),
+      _data(std::move(data)),
+      _store(store),
+      // The working copy shares nothing with the record handed in.
+      _p(std::make_shared<PropertyEval>(PropertyEval::fromJson(property.toJson()))) {
+  setObjectName(QStringLiteral("propertyEditor"));
+  setTitle(tq(_p->kind == "plot" ? "Plot checklist" : "Flat checklist"));
+  _delete = addAction("delete_outline", tq("Delete"), QStringLiteral("editor.delete"),
+                      [this] { requestDelete(); });
+
+  _body = new TabBody;
+  _body->setObjectName(QStringLiteral("editor.body"));
+  _body->addWidget(_buildIdentityCard());
+  auto* results = new QWidget;
+  results->setObjectName(QStringLiteral("editor.results"));
+  _resultLayout = new QVBoxLayout(results);
+  _resultLayout->setContentsMargins(0, 0, 0, 0);
+  _resultLayout->setSpacing(4);
+  _body->addWidget(results);
+  _body->addWidget(_buildEssentialsCard());
+  _body->addWidget(_buildPointsCard());
+  _body->addWidget(_buildNotesCard());
+  setBody(_body);
+  _refresh();
+}
+
+QWidget* PropertyEditor::_buildIdentityCard() {
+  auto* card = plainCardFrame();
+  card->setObjectName(QStringLiteral("editor.identity"));
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(16, 14, 16, 14);
+  col->setSpacing(6);
+
+  auto* label = hudLabel(tq("Name or address"), TextStyle::LabelSmall, "secondary");
+  label->setWordWrap(true);
+  col->addWidget(label);
+  _name = new QLineEdit(QString::fromStdString(_p->name));
+  _name->setObjectName(QStringLiteral("editor.name"));
+  _name->setAccessibleName(tq("Name or address"));
+  _name->setPlaceholderText(tq("Name or address"));
+  _name->addAction(icon("home", 18, currentHudTheme().onSurfaceVariant),
+                   QLineEdit::LeadingPosition);
+  _name->setClearButtonEnabled(false);
+  label->setBuddy(_name);
+  connect(_name, &QLineEdit::textEdited, this, [this] { _save(); });
+  col->addWidget(_name);
+  col->addSpacing(8);
+  col->addWidget(hudDivider());
+  col->addSpacing(4);
+
+  _rental = new HudSwitch(tq("I am renting, not buying"));
+  _rental->setObjectName(QStringLiteral("editor.rental"));
+  _rental->setChecked(_p->rental);
+  auto* row = new ClickRow(_rental);
+  row->setObjectName(QStringLiteral("editor.rentalRow"));
+  auto* r = new QHBoxLayout(row);
+  r->setContentsMargins(0, 4, 0, 4);
+  r->setSpacing(12);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(3);
+  auto* title = hudLabel(tq("I am renting, not buying"), TextStyle::BodyLarge);
+  title->setWordWrap(true);
+  title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  texts->addWidget(title);
+  _rentalNote = hudLabel(tq(_data->rentalNote()), TextStyle::BodySmall, "secondary");
+  _rentalNote->setObjectName(QStringLiteral("editor.rentalNote"));
+  _rentalNote->setWordWrap(true);
+  _rentalNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+  texts->addWidget(_rentalNote);
+  r->addLayout(texts, 1);
+  r->addWidget(_rental, 0, Qt::AlignVCenter);
+  connect(_rental, &QAbstractButton::toggled, this, [this](bool on) {
+    if (_p->rental == on) return;
+    _p->rental = on;
+    _save();
+  });
+  col->addWidget(row);
+  return alignedCard(card);
+}
+
+QWidget* PropertyEditor::_buildEssentialsCard() {
+  auto* body = new QWidget;
+  auto* flow = new FlowLayout(8, 8, body);
+  flow->setContentsMargins(0, 0, 0, 0);
+  for (const std::string& e : _data->essentials()) {
+    auto* chip = new QPushButton(tq(e));
+    chip->setObjectName(QStringLiteral("editor.essential.%1").arg(_essentialChips.size()));
+    chip->setProperty("chip", true);
+    chip->setCheckable(true);
+    chip->setChecked(_p->essentials.contains(e));
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setAccessibleName(tq(e));
+    connect(chip, &QPushButton::clicked, this, [this, e](bool on) {
+      if (on)
+        _p->essentials.insert(e);
+      else
+        _p->essentials.erase(e);
+      _save();
+    });
+    flow->addWidget(chip);
+    _essentialChips.append(chip);
+  }
+  auto* card = new SectionCard(tq("First, the essentials"), "verified", body);
+  card->setObjectName(QStringLiteral("editor.essentials"));
+  return card;
+}
+
+QWidget* PropertyEditor::_buildPointsCard() {
+  auto* body = new QWidget;
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(4);
+  const std::vector<Json> items = _data->checklist(_p->kind);
+  const std::vector<Json> scale = _data->ratings();
+  bool first = true;
+  for (const Json& item : items) {
+    const std::string key = jsonText(item.value("key", Json()));
+    const QString qkey = qs(key);
+    if (!first) {
+      col->addSpacing(6);
+      col->addWidget(hudDivider());
+      col->addSpacing(6);
+    }
+    first = false;
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("editor.item.") + qkey);
+    auto* b = new QVBoxLayout(block);
+    b->setContentsMargins(0, 0, 0, 0);
+    b->setSpacing(6);
+
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    const QString text = tq(jsonText(item.value("text", Json())));
+    auto* textLabel = wrapLabel(text, TextStyle::BodyMedium);
+    textLabel->setFont(hudFont(14, 600, 0, text));
+    textLabel->setObjectName(QStringLiteral("itemText"));
+    head->addWidget(textLabel, 1, Qt::AlignTop);
+    auto* mark = iconLabel("priority_high", 18, QColor(hud::accent));
+    mark->setObjectName(QStringLiteral("editor.highImpact.") + qkey);
+    mark->setToolTip(tq("High impact"));
+    mark->setAccessibleName(tq("High impact"));
+    head->addWidget(mark, 0, Qt::AlignTop);
+    _highImpact.insert(qkey, mark);
+    b->addLayout(head);
+
+    const std::string hint = jsonText(item.value("hint", Json()));
+    if (!hint.empty()) {
+      auto* hintLabel =
+          wrapLabel(tq(hint), TextStyle::BodySmall, currentHudTheme().onSurfaceVariant);
+      hintLabel->setObjectName(QStringLiteral("itemHint"));
+      b->addWidget(hintLabel);
+    }
+
+    auto* segments = new QHBoxLayout;
+    segments->setSpacing(6);
+    QList<QPushButton*> buttons;
+    for (const Json& rating : scale) {
+      const std::string rkey = jsonText(rating.value("key", Json()));
+      const QString label = tq(jsonText(rating.value("label", Json())));
+      auto* seg = new QPushButton(label);
+      seg->setObjectName(QStringLiteral("editor.rate.") + qkey + QLatin1Char('.') + qs(rkey));
+      seg->setProperty("segment", true);
+      seg->setCheckable(true);
+      seg->setAutoExclusive(false);
+      seg->setCursor(Qt::PointingHandCursor);
+      seg->setAccessibleName(text + QStringLiteral(": ") + label);
+      seg->setProperty("ratingKey", qs(rkey));
+      seg->setMinimumWidth(72);
+      connect(seg, &QPushButton::clicked, this, [this, key, rkey] { _rate(key, rkey); });
+      segments->addWidget(seg);
+      buttons.append(seg);
+    }
+    segments->addStretch(1);
+    _ratingButtons.insert(qkey, buttons);
+    b->addLayout(segments);
+    col->addWidget(block);
+  }
+  auto* card = new SectionCard(tq("Vaastu points"), "fact_check", body);
+  card->setObjectName(QStringLiteral("editor.points"));
+  return card;
+}
+
+QWidget* PropertyEditor::_buildNotesCard() {
+  _notes = new QPlainTextEdit;
+  _notes->setObjectName(QStringLiteral("editor.notes"));
+  _notes->setAccessibleName(tq("Notes"));
+  _notes->setPlaceholderText(tq("Notes"));
+  _notes->setTabChangesFocus(true);
+  _notes->setPlainText(QString::fromStdString(_p->notes));
+  // Two to five lines high.
+  const int line = QFontMetrics(_notes->font()).lineSpacing();
+  const int frame = 2 * (_notes->frameWidth() + 8) + 2;
+  _notes->setMinimumHeight(2 * line + frame);
+  _notes->setMaximumHeight(5 * line + frame);
+  _notes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  connect(_notes, &QPlainTextEdit::textChanged, this, [this] { _save(); });
+  auto* card = new SectionCard(tq("Notes"), "edit_note", _notes);
+  card->setObjectName(QStringLiteral("editor.notesCard"));
+  return card;
+}
+
+void PropertyEditor::_rate(const std::string& itemKey, const std::string& ratingKey) {
+  const auto it = _p->ratings.find(itemKey);
+  // Choosing the selected rating again clears it.
+  if (it != _p->ratings.end() && it->second == ratingKey)
+    _p->ratings.erase(it);
+  else
+    _p->ratings[itemKey] = ratingKey;
+  _save();
+}
+
+void PropertyEditor::_save() {
+  if (_deleting || isDismissed()) return;
+  // The record gets the trimmed text; the fields keep what the user typed.
+  _p->name = trimmed(_name->text().toStdString());
+  _p->notes = trimmed(_notes->toPlainText().toStdString());
+  if (_store) _store->upsertProperty(_p);
+  _refresh();
+}
+
+ScoreRing* PropertyEditor::scoreRing() const {
+  return findChild<ScoreRing*>(QStringLiteral("editor.scoreRing"));
+}
+
+QString PropertyEditor::scoreText() const {
+  auto* l = findChild<QLabel*>(QStringLiteral("editor.band"));
+  return l ? l->text() : QString();
+}
+
+QString PropertyEditor::adviceText() const {
+  auto* l = findChild<QLabel*>(QStringLiteral("editor.advice"));
+  return l ? l->text() : QString();
+}
+
+Callout* PropertyEditor::hardLimitsCallout() const {
+  return findChild<Callout*>(QStringLiteral("editor.hardLimits"));
+}
+
+Callout* PropertyEditor::fixablesCallout() const {
+  return findChild<Callout*>(QStringLiteral("editor.fixables"));
+}
+
+QPushButton* PropertyEditor::ratingButton(const std::string& itemKey,
+                                          const std::string& ratingKey) const {
+  for (QPushButton* b : _ratingButtons.value(qs(itemKey)))
+    if (b->property("ratingKey").toString() == qs(ratingKey)) return b;
+  return nullptr;
+}
+
+void PropertyEditor::_refresh() {
+  bool stored = false;
+  if (_store)
+    for (const auto& p : _store->properties())
+      if (p && p->id == _p->id) stored = true;
+  _delete->setVisible(stored);
+
+  _rentalNote->setVisible(_p->rental);
+  if (_rental->isChecked() != _p->rental) _rental->setChecked(_p->rental);
+  for (int i = 0; i < _essentialChips.size(); ++i) {
+    const auto all = _data->essentials();
+    if (i < static_cast<int>(all.size()))
+      _essentialChips[i]->setChecked(_p->essentials.contains(all[i]));
+  }
+
+  const std::vector<Json> items = _data->checklist(_p->kind);
+  for (const Json& item : items) {
+    const std::string key = jsonText(item.value("key", Json()));
+    if (QLabel* mark = _highImpact.value(qs(key)))
+      mark->setVisible(effectiveWeight(item, _p->rental) == 3);
+    const auto rated = _p->ratings.find(key);
+    for (QPushButton* b : _ratingButtons.value(qs(key)))
+      b->setChecked(rated != _p->ratings.end() &&
+                    b->property("ratingKey").toString() == qs(rated->second));
+  }
+
+  // The score card and the call-outs follow every change.
+  clearLayout(_resultLayout);
+  ChecklistScore score;
+  try {
+    score = scoreOf(*_data, *_p);
+  } catch (const PracticeError&) {
+    score = ChecklistScore{};
+  }
+
+  auto* card = plainCardFrame();
+  card->setObjectName(QStringLiteral("editor.scoreCard"));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(16, 14, 16, 14);
+  row->setSpacing(16);
+  auto* ring = new ScoreRing(score.score.value_or(0), 76);
+  ring->setObjectName(QStringLiteral("editor.scoreRing"));
+  row->addWidget(ring, 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(4);
+  if (!score.score) {
+    auto* hint = hudLabel(tq("Rate the points below"), TextStyle::BodyMedium, "secondary");
+    hint->setObjectName(QStringLiteral("editor.band"));
+    hint->setWordWrap(true);
+    texts->addWidget(hint);
+  } else {
+    auto* band = hudLabel(tq(score.band), TextStyle::TitleMedium);
+    band->setObjectName(QStringLiteral("editor.band"));
+    band->setWordWrap(true);
+    texts->addWidget(band);
+    auto* advice = wrapLabel(tq(_data->bandAdvice(score.band)), TextStyle::BodySmall,
+                             currentHudTheme().onSurfaceVariant);
+    advice->setObjectName(QStringLiteral("editor.advice"));
+    texts->addWidget(advice);
+  }
+  row->addLayout(texts, 1);
+  card->setAccessibleName(tq("Score") + QStringLiteral(": ") + ring->text());
+  _resultLayout->addWidget(alignedCard(card));
+
+  auto addCallout = [&](const std::vector<std::string>& keys, QRgb colour,
+                        std::string_view iconName, std::string_view title, const char* name) {
+    if (keys.empty()) return;
+    QStringList lines;
+    for (const std::string& k : keys) lines << QStringLiteral("• ") + tq(itemText(items, k));
+    auto* callout = new Callout(QColor(colour), iconName, tq(title), lines);
+    callout->setObjectName(QLatin1String(name));
+    _resultLayout->addWidget(alignedCard(callout));
+  };
+  addCallout(score.hardLimits, hud::bad, "report", "Hard limits — think twice",
+             "editor.hardLimits");
+  addCallout(score.fixables, hud::caution, "healing", "Fixable with remedies", "editor.fixables");
+}
+
+void PropertyEditor::requestDelete() {
+  if (_deleting || isDismissed()) return;
+  QPointer<PropertyEditor> self(this);
+  askToConfirm(this, tq("Delete this property?"), QString(), tq("Delete"), [self](bool yes) {
+    if (!yes || !self || self->isDismissed() || self->_deleting) return;
+    self->_deleting = true;
+    if (!self->_store) {
+      self->dismiss();
+      return;
+    }
+    whenDone(self->_store->removeProperty(self->_p->id), self.data(), [self] {
+      if (self && !self->isDismissed()) self->dismiss();
+    });
+  });
+}
+
+}  // namespace vaastu
