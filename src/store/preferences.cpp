@@ -7,17 +7,12 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <limits>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "platform/platform.h"
 
 namespace vaastu {
 
@@ -41,38 +36,6 @@ namespace {
 Preferences* gInstance = nullptr;
 std::optional<QFuture<Preferences*>> gInstanceFuture;
 
-#ifdef Q_OS_UNIX
-void syncDirectory(const QString& dir) {
-  int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-#endif
-
-bool writeFileDurably(const QString& path, const QByteArray& bytes) {
-  const QFileInfo info(path);
-  QDir().mkpath(info.absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    file.cancelWriting();
-    return false;
-  }
-#ifdef Q_OS_UNIX
-  // The rename must not reach the disk before the data it points to.
-  if (::fsync(file.handle()) != 0) {
-    file.cancelWriting();
-    return false;
-  }
-#endif
-  if (!file.commit()) return false;
-#ifdef Q_OS_UNIX
-  syncDirectory(info.absolutePath());
-#endif
-  return true;
-}
-
 // Moves an unusable preferences file out of the way so that nothing the user had is lost.
 bool moveAside(const QString& path) {
   const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -80,9 +43,7 @@ bool moveAside(const QString& path) {
   for (int n = 2; QFile::exists(target); ++n)
     target = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
   if (!QFile::rename(path, target)) return false;
-#ifdef Q_OS_UNIX
-  syncDirectory(QFileInfo(path).absolutePath());
-#endif
+  platform::syncFolder(QFileInfo(path).absolutePath());
   return true;
 }
 
@@ -123,10 +84,7 @@ QFuture<bool> readyBool(bool value) {
 }  // namespace
 
 QString Preferences::defaultFilePath() {
-  const QByteArray fromEnv = qgetenv("VAASTU_PREFS_FILE");
-  if (!fromEnv.isEmpty()) return QFile::decodeName(fromEnv);
-  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-         QStringLiteral("/preferences.json");
+  return platform::preferencesFile();
 }
 
 QFuture<Preferences*> Preferences::instance() {
@@ -361,7 +319,7 @@ void Preferences::_takeSnapshot() {
       const bool disabled = writer->disabled;
       taskLock.unlock();
 
-      const bool ok = !disabled && writeFileDurably(writer->path, data);
+      const bool ok = !disabled && platform::writeFileAtomic(writer->path, data);
       ++writer->writes;
 
       taskLock.relock();

@@ -1,0 +1,261 @@
+#include "platform/platform.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <QRandomGenerator>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSaveFile>
+#endif
+
+namespace vaastu::platform {
+
+namespace {
+
+QString envPath(const char* name) {
+  return qEnvironmentVariable(name);
+}
+
+void setError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+}  // namespace
+
+// --- Folders -------------------------------------------------------------------------------
+
+QString appDataDir() {
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (!dir.isEmpty()) QDir().mkpath(dir);
+  return dir;
+}
+
+QString preferencesFile() {
+  const QString fromEnv = envPath("VAASTU_PREFS_FILE");
+  if (!fromEnv.isEmpty()) return fromEnv;
+  return joinPath(appDataDir(), QStringLiteral("preferences.json"));
+}
+
+QString contentDir() {
+  return joinPath(appDataDir(), QStringLiteral("tavo_content"));
+}
+
+QString downloadsDir() {
+  const QString fromEnv = envPath("VAASTU_DOWNLOADS_DIR");
+  if (!fromEnv.isEmpty()) return fromEnv;
+  const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  if (!downloads.isEmpty() && QFileInfo(downloads).isDir()) return downloads;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  // Neither exists yet: the Downloads folder is where a user looks first.
+  return !downloads.isEmpty() ? downloads : documents;
+}
+
+QString tempDir() {
+#ifdef Q_OS_WIN
+  return QDir::tempPath();
+#else
+  const QString fromEnv = envPath("TMPDIR");
+  return fromEnv.isEmpty() ? QStringLiteral("/tmp") : fromEnv;
+#endif
+}
+
+QString updateDir() {
+  return joinPath(tempDir(), QStringLiteral("tavo_updates"));
+}
+
+QString suiteDir() {
+  const QString appData = envPath("APPDATA");
+#ifdef Q_OS_WIN
+  if (appData.isEmpty()) return {};
+  return joinPath(QDir::fromNativeSeparators(appData), QStringLiteral("TAVO"));
+#else
+  if (!appData.isEmpty()) return joinPath(appData, QStringLiteral("TAVO"));
+  QString config = envPath("XDG_CONFIG_HOME");
+  if (config.isEmpty()) config = joinPath(QDir::homePath(), QStringLiteral(".config"));
+  return joinPath(config, QStringLiteral("TAVO"));
+#endif
+}
+
+QString joinPath(const QString& dir, const QString& name) {
+  if (dir.isEmpty()) return name;
+  if (name.isEmpty()) return dir;
+  QString out = dir;
+  while (out.size() > 1 && (out.endsWith(QLatin1Char('/')) || out.endsWith(QLatin1Char('\\'))))
+    out.chop(1);
+  if (!out.endsWith(QLatin1Char('/'))) out += QLatin1Char('/');
+  QString tail = name;
+  while (tail.startsWith(QLatin1Char('/')) || tail.startsWith(QLatin1Char('\\'))) tail.remove(0, 1);
+  return out + tail;
+}
+
+QString nativePath(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
+
+// --- Files ---------------------------------------------------------------------------------
+
+#ifdef Q_OS_WIN
+
+bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error) {
+  const QFileInfo info(path);
+  if (!QDir().mkpath(info.absolutePath())) {
+    setError(error, QStringLiteral("cannot create the folder"));
+    return false;
+  }
+  const QString target = QDir::toNativeSeparators(info.absoluteFilePath());
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  QString temp;
+  for (int attempt = 0; attempt < 16 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = target + QStringLiteral(".tmp-") +
+           QString::number(QRandomGenerator::global()->generate(), 16);
+    handle = CreateFileW(reinterpret_cast<LPCWSTR>(temp.utf16()), GENERIC_WRITE, 0, nullptr,
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    setError(error, QStringLiteral("cannot create a temporary file"));
+    return false;
+  }
+  bool ok = true;
+  qint64 done = 0;
+  while (ok && done < data.size()) {
+    const DWORD chunk = DWORD(qMin<qint64>(data.size() - done, 1 << 20));
+    DWORD written = 0;
+    ok = WriteFile(handle, data.constData() + done, chunk, &written, nullptr) && written > 0;
+    done += written;
+  }
+  // The rename must not reach the disk before the data it points to.
+  ok = ok && FlushFileBuffers(handle);
+  CloseHandle(handle);
+  ok = ok && MoveFileExW(reinterpret_cast<LPCWSTR>(temp.utf16()),
+                         reinterpret_cast<LPCWSTR>(target.utf16()),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) {
+    DeleteFileW(reinterpret_cast<LPCWSTR>(temp.utf16()));
+    setError(error, QStringLiteral("cannot write the file"));
+  }
+  return ok;
+}
+
+void syncFolder(const QString&) {}
+
+#else
+
+void syncFolder(const QString& dir) {
+  const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error) {
+  const QFileInfo info(path);
+  if (!QDir().mkpath(info.absolutePath())) {
+    setError(error, QStringLiteral("cannot create the folder"));
+    return false;
+  }
+  // QSaveFile writes beside the target and renames over it on commit; cancelWriting() and a
+  // failed commit remove the temporary.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    setError(error, file.errorString());
+    return false;
+  }
+  if (file.write(data) != data.size() || !file.flush()) {
+    setError(error, file.errorString());
+    file.cancelWriting();
+    return false;
+  }
+  // The rename must not reach the disk before the data it points to.
+  if (::fsync(file.handle()) != 0) {
+    setError(error, QStringLiteral("cannot sync the file"));
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    setError(error, file.errorString());
+    return false;
+  }
+  syncFolder(info.absolutePath());
+  return true;
+}
+
+#endif
+
+QByteArray readFileCapped(const QString& path, qint64 cap, bool* ok) {
+  if (ok) *ok = false;
+  QFile file(path);
+  if (cap < 0 || !file.open(QIODevice::ReadOnly)) return {};
+  // The size is only a first check: a file that grows while being read (or a device without
+  // a size) is still cut off at the cap.
+  if (!file.isSequential() && file.size() > cap) return {};
+  QByteArray out = file.read(cap + 1);
+  if (out.size() > cap || file.error() != QFileDevice::NoError) return {};
+  if (ok) *ok = true;
+  return out;
+}
+
+// --- Desktop opener ------------------------------------------------------------------------
+
+namespace {
+QMutex gOpenerMutex;
+Opener gOpener;
+}  // namespace
+
+void setOpener(Opener opener) {
+  QMutexLocker lock(&gOpenerMutex);
+  gOpener = std::move(opener);
+}
+
+bool openUrl(const QUrl& url) {
+  Opener opener;
+  {
+    QMutexLocker lock(&gOpenerMutex);
+    opener = gOpener;
+  }
+  if (opener) return opener(url);
+  if (!url.isValid()) return false;
+  return QDesktopServices::openUrl(url);
+}
+
+bool openFile(const QString& path) {
+  return openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+// --- Processes -----------------------------------------------------------------------------
+
+bool startDetached(const QString& program, const QStringList& args, const QString& workDir,
+                   qint64* pid) {
+  return QProcess::startDetached(program, args, workDir, pid);
+}
+
+QString executablePath() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
+#ifdef Q_OS_WIN
+  wchar_t buffer[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
+  return QDir::fromNativeSeparators(QString::fromWCharArray(buffer, int(n)));
+#else
+  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+#endif
+}
+
+qint64 processId() {
+  return QCoreApplication::applicationPid();
+}
+
+}  // namespace vaastu::platform

@@ -1,0 +1,77 @@
+#pragma once
+// The one place where the operating systems differ: the application's folders, durable file
+// writes, the desktop opener and detached processes. Windows and Linux branches live side by
+// side in platform.cpp; everything above this layer is written once.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace vaastu::platform {
+
+// --- Folders -------------------------------------------------------------------------------
+
+// The per-user application data folder (QStandardPaths::AppDataLocation), created on demand.
+QString appDataDir();
+// The preference file: $VAASTU_PREFS_FILE when set, else appDataDir()/"preferences.json".
+QString preferencesFile();
+// Downloaded practice content: appDataDir()/"tavo_content" (not created).
+QString contentDir();
+// The user's Downloads folder, else the Documents folder ($VAASTU_DOWNLOADS_DIR overrides).
+QString downloadsDir();
+// Temporary files. Windows: QDir::tempPath(); Linux: $TMPDIR when set and non-empty, else "/tmp".
+QString tempDir();
+// Update archives and the install script: tempDir()/"tavo_updates".
+QString updateDir();
+// The folder shared by the apps of the suite. Windows: %APPDATA%\TAVO; Linux: $APPDATA/TAVO when
+// APPDATA is set, else $XDG_CONFIG_HOME/TAVO (default ~/.config/TAVO). Empty when none can be
+// found (Windows without APPDATA).
+QString suiteDir();
+
+// `dir` and `name` joined by one separator (internal '/' form; empty `dir` gives `name`).
+QString joinPath(const QString& dir, const QString& name);
+// The path in the form the operating system shows (backslashes on Windows), for users and for
+// other programs.
+QString nativePath(const QString& path);
+
+// --- Files ---------------------------------------------------------------------------------
+
+// Replaces `path` by `data` durably and atomically: a temporary file in the same folder is
+// written, flushed and synced, then renamed over the target, and the folder is synced (Linux).
+// Missing parent folders are created. On failure the target is untouched, no temporary file is
+// left behind, and `error` (when given) receives a short English reason.
+bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// Makes a rename or removal inside `dir` durable (Linux: fsync of the folder; nothing to do on
+// Windows, where the rename itself is written through).
+void syncFolder(const QString& dir);
+
+// The whole file when it holds at most `cap` bytes. A larger, missing or unreadable file gives
+// an empty array and *ok = false; an empty file gives an empty array and *ok = true.
+QByteArray readFileCapped(const QString& path, qint64 cap, bool* ok = nullptr);
+
+// --- Desktop opener ------------------------------------------------------------------------
+
+// Opens an address in the default browser (or a local file in its default application).
+// Gives false when the desktop refused.
+bool openUrl(const QUrl& url);
+// openUrl(QUrl::fromLocalFile(path)).
+bool openFile(const QString& path);
+
+// Replaces the desktop opener, so tests can see what would have been opened. An empty
+// function restores the desktop's own.
+using Opener = std::function<bool(const QUrl&)>;
+void setOpener(Opener opener);
+
+// --- Processes -----------------------------------------------------------------------------
+
+// Starts a program that outlives this one. `pid` (when given) receives its process id.
+bool startDetached(const QString& program, const QStringList& args, const QString& workDir = {},
+                   qint64* pid = nullptr);
+// The running executable's full path.
+QString executablePath();
+// This process's id.
+qint64 processId();
+
+}  // namespace vaastu::platform
