@@ -9,6 +9,7 @@
 #include "screens/screen_registry.h"
 #include "store/vaastu_store.h"
 #include "widgets/vaastu_widgets.h"
+#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -98,6 +99,7 @@ PlotScreen::PlotScreen(VaastuStore* store, QWidget* parent) : TabBody({}, parent
   _resultLayout->setSpacing(4);
   addWidget(results);
   // The card linking to the floor-plan app goes after the results.
+  addWidget(new ZarvelLink(_store));
 
   if (_store) connect(_store, &VaastuStore::changed, this, &PlotScreen::_rebuild);
   _rebuild();
