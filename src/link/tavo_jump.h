@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+
 #include <optional>
 
 namespace vaastu {
