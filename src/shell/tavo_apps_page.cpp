@@ -62,9 +62,7 @@ void clearLayout(QVBoxLayout* layout) {
 
 QLabel* emojiLabel(const QString& emoji, int size, QWidget* parent = nullptr) {
   auto* label = new QLabel(emoji, parent);
-  QFont font = label->font();
-  font.setPixelSize(size);
-  label->setFont(font);
+  label->setFont(emojiFont(size));
   label->setFixedWidth(size + 12);
   label->setAlignment(Qt::AlignCenter);
   return label;

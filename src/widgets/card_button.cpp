@@ -14,6 +14,10 @@ CardButton::CardButton(QWidget* parent) : QAbstractButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  // Children take their text colour from the parent's roles, and a button's give the muted
+  // button text: the card's texts read as main text, like the texts of any other card.
+  setBackgroundRole(QPalette::Window);
+  setForegroundRole(QPalette::WindowText);
   _row = new QHBoxLayout(this);
   _row->setContentsMargins(16, 14, 16, 14);
   _row->setSpacing(14);
@@ -23,6 +27,13 @@ void CardButton::addToRow(QWidget* child, int stretch, Qt::Alignment alignment) 
   child->setAttribute(Qt::WA_TransparentForMouseEvents);
   child->setFocusPolicy(Qt::NoFocus);
   _row->addWidget(child, stretch, alignment);
+}
+
+void CardButton::setInset(int horizontal, int vertical) {
+  _insetX = horizontal;
+  _insetY = vertical;
+  _row->setContentsMargins(16 + horizontal, 14 + vertical, 16 + horizontal, 14 + vertical);
+  update();
 }
 
 QSize CardButton::sizeHint() const {
@@ -42,7 +53,8 @@ void CardButton::paintEvent(QPaintEvent*) {
   const HudTheme& th = currentHudTheme();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QRectF box =
+      QRectF(rect()).adjusted(_insetX + 0.5, _insetY + 0.5, -_insetX - 0.5, -_insetY - 0.5);
   QColor fill = th.isDark() ? withOpacity(th.surface, 0.92) : th.surface;
   if (isDown()) {
     fill = over(th.primary, 0.16, th.surface);
@@ -61,6 +73,10 @@ void CardButton::paintEvent(QPaintEvent*) {
   p.fillPath(path, fill);
   p.setPen(QPen(border, borderWidth));
   p.drawPath(path);
+}
+
+bool CardButton::hitButton(const QPoint& pos) const {
+  return rect().adjusted(_insetX, _insetY, -_insetX, -_insetY).contains(pos);
 }
 
 void CardButton::keyPressEvent(QKeyEvent* event) {

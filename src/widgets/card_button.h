@@ -15,6 +15,8 @@ class CardButton : public QAbstractButton {
   QHBoxLayout* row() const { return _row; }
   // Adds a child to the row (stretch as for QBoxLayout).
   void addToRow(QWidget* child, int stretch = 0, Qt::Alignment alignment = {});
+  // Room left around the painted card, so it lines up with the section cards of a screen.
+  void setInset(int horizontal, int vertical);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -23,6 +25,7 @@ class CardButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool hitButton(const QPoint& pos) const override;
   void keyPressEvent(QKeyEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
@@ -30,6 +33,8 @@ class CardButton : public QAbstractButton {
 
  private:
   QHBoxLayout* _row;
+  int _insetX = 0;
+  int _insetY = 0;
   bool _hover = false;
 };
 

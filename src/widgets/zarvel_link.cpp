@@ -18,6 +18,7 @@ namespace vaastu {
 ZarvelLink::ZarvelLink(VaastuStore* store, const QString& biz, QWidget* parent)
     : CardButton(parent), _store(store), _biz(biz) {
   setObjectName(QStringLiteral("zarvelLink"));
+  setInset(SectionCard::glowMargin(), 4);
   const QString title = tq("Design the zarvel");
   const QString subtitle =
       tq("Opens the Vaastu Zarvel app with this plot: a furnished layout for every floor, cost "

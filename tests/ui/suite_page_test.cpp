@@ -254,6 +254,36 @@ TEST_F(SuitePageTest, ListsEveryOtherAppAndOpensItsWebPage) {
   EXPECT_TRUE(snack(page).isEmpty());
 }
 
+TEST_F(SuitePageTest, TileNamesReadAsMainText) {
+  // Texts inside a whole-card button read like the texts of any other card, in both looks.
+  for (Brightness b : {Brightness::Light, Brightness::Dark}) {
+    applyHudTheme(b);
+    TavoAppsPage* page = openPage();
+    for (const char* name : {"tavoAppsPage.tile.name", "zarvelLink.title"}) {
+      QWidget* host = page;
+      std::unique_ptr<ZarvelLink> card;
+      if (std::string(name) == "zarvelLink.title") {
+        card = std::make_unique<ZarvelLink>(store.get());
+        card->resize(600, 100);
+        host = card.get();
+      }
+      auto* label = host->findChild<QLabel*>(QString::fromLatin1(name));
+      ASSERT_NE(label, nullptr) << name;
+      const QImage image = label->grab().toImage();
+      int best = b == Brightness::Light ? 255 : 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const int l = image.pixelColor(x, y).lightness();
+          best = b == Brightness::Light ? std::min(best, l) : std::max(best, l);
+        }
+      EXPECT_NEAR(best, currentHudTheme().onSurface.lightness(), 24) << name;
+    }
+    window.reset();
+    settle();
+  }
+  applyHudTheme(Brightness::Dark);
+}
+
 TEST_F(SuitePageTest, ATileThatCannotBeOpenedSaysSo) {
   TavoApp hostile =
       TavoApp::fromJson(Json::parse(R"({"id":"evil","name":"Evil","web":"../../x"})"));
