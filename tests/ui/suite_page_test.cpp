@@ -22,8 +22,10 @@
 #include "link/tavo_suite_updates.h"
 #include "screens/plot_screen.h"
 #include "screens_support.h"
+#include "shell/home_shell.h"
 #include "shell/tavo_apps_button.h"
 #include "shell/tavo_apps_page.h"
+#include "store/practice_store.h"
 #include "support/recording_opener.h"
 #include "theme.h"
 #include "widgets/card_button.h"
@@ -506,6 +508,27 @@ TEST_F(SuiteShots, SuitePageInThreeLanguagesTwoThemesTwoWidths) {
       }
     }
   }
+}
+
+TEST_F(SuiteShots, TheTitleBarHoldsTheAppsButton) {
+  PracticeStore practice;
+  ThemeModeNotifier mode;
+  applyHudTheme(Brightness::Dark);
+  for (QSize size : {QSize(1280, 800), QSize(600, 900)}) {
+    tavoUpdateCount().setValue(size.width() > 800 ? 1 : 0);
+    auto shell = std::make_unique<HomeShell>(store.get(), &practice, &mode);
+    shell->resize(size);
+    shell->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    settle();
+    auto* button = shell->findChild<TavoAppsButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    keep(shell.get(),
+         QStringLiteral("shell_%1")
+             .arg(size.width() > 800 ? QStringLiteral("wide_badge") : QStringLiteral("narrow")));
+  }
+  tavoUpdateCount().setValue(0);
 }
 
 TEST_F(SuiteShots, AppsButtonWithAndWithoutBadgeAndTheFloorPlanCard) {
