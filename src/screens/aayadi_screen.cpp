@@ -12,6 +12,7 @@
 #include "widgets/icons.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
+#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -120,7 +121,8 @@ AayadiScreen::AayadiScreen(VaastuStore* store, QWidget* parent)
   _resultLayout->setContentsMargins(0, 0, 0, 0);
   _resultLayout->setSpacing(4);
   addWidget(results);
-  // The card linking to the floor-plan app (no business type) goes after the results.
+  // The card linking to the floor-plan app goes after the results.
+  addWidget(new ZarvelLink(_store));
 
   if (_store) connect(_store, &VaastuStore::changed, this, &AayadiScreen::_rebuild);
   _rebuild();

@@ -12,6 +12,7 @@
 #include "store/vaastu_store.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
+#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -71,7 +72,9 @@ CommercialScreen::CommercialScreen(VaastuStore* store, QWidget* parent)
   _resultLayout->setContentsMargins(0, 0, 0, 0);
   _resultLayout->setSpacing(4);
   addWidget(results);
-  // The card linking to the floor-plan app (given the business type) goes after the results.
+  // The card linking to the floor-plan app, given the business type, goes after the results.
+  _zarvel = new ZarvelLink(_store, biz);
+  addWidget(_zarvel);
 
   if (_store) connect(_store, &VaastuStore::changed, this, &CommercialScreen::_rebuild);
   _rebuild();
@@ -114,6 +117,7 @@ void CommercialScreen::_rebuildAreas(const std::string& biz) {
 
 void CommercialScreen::_rebuild() {
   const std::string biz = _store ? _store->biz() : std::string("retail");
+  if (_zarvel) _zarvel->setBiz(qs(biz));
   const OrderedTextMap placements = _store ? _store->commercial() : OrderedTextMap{};
 
   _type->setValue(qs(biz));

@@ -9,6 +9,7 @@
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"
+#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -59,7 +60,8 @@ EntranceScreen::EntranceScreen(VaastuStore* store, QWidget* parent)
   _resultLayout->setContentsMargins(0, 0, 0, 0);
   _resultLayout->setSpacing(4);
   addWidget(results);
-  // The card linking to the floor-plan app (no business type) goes after the results.
+  // The card linking to the floor-plan app goes after the results.
+  addWidget(new ZarvelLink(_store));
 
   if (_store) connect(_store, &VaastuStore::changed, this, &EntranceScreen::_rebuild);
   _rebuild();

@@ -8,6 +8,7 @@
 #include "i18n/i18n.h"
 #include "store/vaastu_store.h"
 #include "widgets/vaastu_widgets.h"
+#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -86,6 +87,7 @@ PlotScreen::PlotScreen(VaastuStore* store, QWidget* parent) : TabBody({}, parent
   _resultLayout->setSpacing(4);
   addWidget(results);
   // The card linking to the floor-plan app goes after the results.
+  addWidget(new ZarvelLink(_store));
 
   if (_store) connect(_store, &VaastuStore::changed, this, &PlotScreen::_rebuild);
   _rebuild();

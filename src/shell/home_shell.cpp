@@ -3,6 +3,7 @@
 #include "i18n/i18n.h"
 #include "link/tavo_jump.h"
 #include "shell/shell_texts.h"
+#include "shell/tavo_apps_button.h"
 #include "screens/vaastu_tabs.h"
 #include "utils/when_done.h"
 #include "store/practice_store.h"
@@ -205,6 +206,7 @@ QWidget* HomeShell::_buildTitleBar() {
   appsSlot->setObjectName(QStringLiteral("appsButtonSlot"));
   auto* slotLayout = new QHBoxLayout(appsSlot);
   slotLayout->setContentsMargins(0, 0, 0, 0);
+  slotLayout->addWidget(new TavoAppsButton(appsSlot));
   row->addWidget(appsSlot);
 
   // Language: translate icon plus the current language's short label.

@@ -3,6 +3,9 @@
 #include "i18n/i18n.h"
 #include "link/tavo_content.h"
 #include "link/tavo_hookup.h"
+#include "link/tavo_link.h"
+#include "link/tavo_profile_access.h"
+#include "link/tavo_registry.h"
 #include "screens/screen_table.h"
 #include "shell/home_shell.h"
 #include "utils/practice_content.h"
@@ -64,6 +67,11 @@ VaastuApp::VaastuApp(QObject* parent)
   applyHudTheme(Brightness::Dark);
   // Reports shared from the practice tabs open the share dialog.
   installShareDialog();
+  // The suite page reaches the shared profile, and the registry's first load starts the
+  // content refresh, through these hooks of the core layer.
+  setTavoProfileAccess({loadTavoProfile, [] { return tavoProfileOf(); }, shareTavoProfile});
+  setTavoAppCount([] { return static_cast<int>(tavoApps().size()); });
+  TavoRegistry::setFirstLoadHook([] { refreshTavoContent(); });
   // Queued: both changes are triggered from inside the shell's own menus and buttons, which
   // the rebuild replaces.
   connect(_themeMode, &ThemeModeNotifier::changed, this, &VaastuApp::_onThemeChanged,
