@@ -9,11 +9,16 @@ using vaastu::Placements;
 
 // A whole home: eleven rooms, a mix of ideal, good and bad placements and two sub-zones.
 Placements elevenRooms() {
-  return {{"Main Entrance / Door", "NE"}, {"Pooja / Prayer Room", "NNE"},
-          {"Kitchen", "SE"},              {"Master Bedroom", "SW"},
-          {"Children's Bedroom", "W"},    {"Living / Drawing Room", "N"},
-          {"Dining Room", "S"},           {"Bathroom / Toilet", "NE"},
-          {"Study Room", "WSW"},          {"Staircase", "SE"},
+  return {{"Main Entrance / Door", "NE"},
+          {"Pooja / Prayer Room", "NNE"},
+          {"Kitchen", "SE"},
+          {"Master Bedroom", "SW"},
+          {"Children's Bedroom", "W"},
+          {"Living / Drawing Room", "N"},
+          {"Dining Room", "S"},
+          {"Bathroom / Toilet", "NE"},
+          {"Study Room", "WSW"},
+          {"Staircase", "SE"},
           {"Cash Locker / Safe", "SW"}};
 }
 

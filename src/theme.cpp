@@ -6,23 +6,22 @@
 #include <QImage>
 #include <QStringBuilder>
 #include <QTemporaryDir>
-
-#include "widgets/hud.h"
-#include "widgets/icons.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <string>
 
+#include "widgets/hud.h"
+#include "widgets/icons.h"
+
 namespace vaastu {
 
 namespace {
 
-constexpr QRgb kDarkChrome = 0xFF090D18;   // app bar, rail, bottom bar (dark)
+constexpr QRgb kDarkChrome = 0xFF090D18;  // app bar, rail, bottom bar (dark)
 constexpr QRgb kDarkDrawer = 0xFF0A0F1C;
-constexpr QRgb kDarkField = 0xFF111A2E;    // text fields, chips, snack bars (dark)
+constexpr QRgb kDarkField = 0xFF111A2E;  // text fields, chips, snack bars (dark)
 
 // A tone of the seed's hue, for the roles the HUD look does not fix itself. This is a light
 // approximation of tonal palettes: same hue, chroma eased off toward the extremes.
@@ -126,9 +125,9 @@ bool writePng(const QImage& source, const QString& path) {
 QString styleImage(std::string_view icon, const QColor& colour) {
   static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vaastu-ui-XXXXXX"));
   if (!dir.isValid()) return {};
-  const QString path = dir.filePath(QString::fromLatin1(icon.data(), qsizetype(icon.size())) +
-                                    QLatin1Char('_') + colour.name(QColor::HexArgb).mid(1) +
-                                    QStringLiteral(".png"));
+  const QString path =
+      dir.filePath(QString::fromLatin1(icon.data(), qsizetype(icon.size())) + QLatin1Char('_') +
+                   colour.name(QColor::HexArgb).mid(1) + QStringLiteral(".png"));
   if (!QFile::exists(path) && !writePng(iconPixmap(icon, 18, colour).toImage(), path)) return {};
   return QDir::fromNativeSeparators(path);
 }
@@ -174,9 +173,13 @@ QString cssColor(const QColor& c) {
       .arg(c.alpha());
 }
 
-HudTheme buildHudTheme(Brightness brightness) { return makeTheme(brightness); }
+HudTheme buildHudTheme(Brightness brightness) {
+  return makeTheme(brightness);
+}
 
-const HudTheme& currentHudTheme() { return current(); }
+const HudTheme& currentHudTheme() {
+  return current();
+}
 
 void applyHudTheme(Brightness brightness) {
   current() = makeTheme(brightness);
@@ -187,8 +190,8 @@ void applyHudTheme(Brightness brightness) {
 }
 
 QColor qualityColor(std::string_view label) {
-  static constexpr std::array<std::string_view, 5> kGood = {"Excellent", "Auspicious",
-                                                            "Very good", "ideal", "Good"};
+  static constexpr std::array<std::string_view, 5> kGood = {"Excellent", "Auspicious", "Very good",
+                                                            "ideal", "Good"};
   static constexpr std::array<std::string_view, 4> kCaution = {"Mixed", "Average", "Neutral",
                                                                "good"};
   static constexpr std::array<std::string_view, 6> kBad = {
@@ -245,14 +248,22 @@ QFont hudFont(int pixelSize, int weight, qreal letterSpacing, const QString& for
 
 QFont textFont(TextStyle style, const QString& forText) {
   switch (style) {
-    case TextStyle::TitleLarge: return hudFont(22, 800, 0.6, forText);
-    case TextStyle::TitleMedium: return hudFont(16, 700, 0.4, forText);
-    case TextStyle::TitleSmall: return hudFont(14, 700, 0, forText);
-    case TextStyle::LabelMedium: return hudFont(12, 700, 1.1, forText);
-    case TextStyle::LabelSmall: return hudFont(11, 600, 0, forText);
-    case TextStyle::BodyLarge: return hudFont(16, 400, 0, forText);
-    case TextStyle::BodyMedium: return hudFont(14, 400, 0, forText);
-    case TextStyle::BodySmall: return hudFont(12, 400, 0, forText);
+    case TextStyle::TitleLarge:
+      return hudFont(22, 800, 0.6, forText);
+    case TextStyle::TitleMedium:
+      return hudFont(16, 700, 0.4, forText);
+    case TextStyle::TitleSmall:
+      return hudFont(14, 700, 0, forText);
+    case TextStyle::LabelMedium:
+      return hudFont(12, 700, 1.1, forText);
+    case TextStyle::LabelSmall:
+      return hudFont(11, 600, 0, forText);
+    case TextStyle::BodyLarge:
+      return hudFont(16, 400, 0, forText);
+    case TextStyle::BodyMedium:
+      return hudFont(14, 400, 0, forText);
+    case TextStyle::BodySmall:
+      return hudFont(12, 400, 0, forText);
   }
   return QApplication::font();
 }
@@ -308,12 +319,12 @@ QString HudTheme::styleSheet() const {
        u"; border: 1px solid " % out % u"; padding: 4px 6px; }\n";
 
   // Chrome: app bar, navigation, drawer.
-  s += u"#titleBar { background: " % cssColor(appBar) % u"; border-bottom: 1px solid " %
-       a(0.35) % u"; }\n";
+  s += u"#titleBar { background: " % cssColor(appBar) % u"; border-bottom: 1px solid " % a(0.35) %
+       u"; }\n";
   s += u"#sideRail, #sideRailScroll, #sideRailScroll > QWidget > QWidget { background: " %
        cssColor(navigation) % u"; border: none; }\n";
-  s += u"#drawerPanel { background: " % cssColor(drawer) % u"; border-right: 1px solid " %
-       a(0.35) % u"; }\n";
+  s += u"#drawerPanel { background: " % cssColor(drawer) % u"; border-right: 1px solid " % a(0.35) %
+       u"; }\n";
   s += u"#railDivider, QFrame[divider=\"true\"] { background: " % out % u"; border: none; }\n";
 
   // Title bar and other icon buttons.
@@ -324,8 +335,8 @@ QString HudTheme::styleSheet() const {
   s += u"QToolButton::menu-indicator { image: none; width: 0px; }\n";
 
   // Buttons: outlined by default, filled / text / tonal by the "variant" property.
-  s += u"QPushButton { background: transparent; color: " % acc % u"; border: 1px solid " %
-       a(0.60) % u"; border-radius: 12px; padding: 8px 16px; font-weight: 700; }\n";
+  s += u"QPushButton { background: transparent; color: " % acc % u"; border: 1px solid " % a(0.60) %
+       u"; border-radius: 12px; padding: 8px 16px; font-weight: 700; }\n";
   s += u"QPushButton:hover { background: " % a(0.08) % u"; }\n";
   s += u"QPushButton:pressed { background: " % a(0.16) % u"; }\n";
   s += u"QPushButton:disabled { color: " % disabledText % u"; border-color: " % out % u"; }\n";
@@ -336,15 +347,17 @@ QString HudTheme::styleSheet() const {
        disabledText % u"; }\n";
   s += u"QPushButton[variant=\"tonal\"] { background: " % a(0.18) % u"; border: none; }\n";
   s += u"QPushButton[variant=\"text\"] { border: none; padding: 8px 10px; }\n";
-  s += u"QPushButton[variant=\"fab\"] { background: " % acc % u"; color: " %
-       cssColor(onPrimary) % u"; border: none; border-radius: 16px; padding: 14px 18px; }\n";
+  s += u"QPushButton[variant=\"fab\"] { background: " % acc % u"; color: " % cssColor(onPrimary) %
+       u"; border: none; border-radius: 16px; padding: 14px 18px; }\n";
   s += u"QPushButton[chip=\"true\"] { background: " % chip % u"; color: " % onSurf %
-       u"; border: 1px solid " % out % u"; border-radius: 16px; padding: 6px 12px; "
+       u"; border: 1px solid " % out %
+       u"; border-radius: 16px; padding: 6px 12px; "
        u"min-height: 20px; font-weight: 600; }\n";
   s += u"QPushButton[chip=\"true\"]:checked { background: " % a(0.18) % u"; color: " %
        selectedText % u"; border-color: " % a(0.50) % u"; }\n";
   s += u"QPushButton[segment=\"true\"] { background: transparent; color: " % onSurf %
-       u"; border: 1px solid " % a(0.50) % u"; border-radius: 12px; padding: 7px 12px; "
+       u"; border: 1px solid " % a(0.50) %
+       u"; border-radius: 12px; padding: 7px 12px; "
        u"font-weight: 600; }\n";
   s += u"QPushButton[segment=\"true\"]:checked { background: " % a(0.18) % u"; color: " %
        selectedText % u"; }\n";
@@ -353,13 +366,15 @@ QString HudTheme::styleSheet() const {
   const QString fieldRule = u"background: " % field % u"; color: " % onSurf %
                             u"; border: 1px solid " % out %
                             u"; border-radius: 12px; padding: 6px 10px; "
-                            u"selection-background-color: " % a(0.45) %
-                            u"; selection-color: " % onSurf % u";";
+                            u"selection-background-color: " %
+                            a(0.45) % u"; selection-color: " % onSurf % u";";
   s += u"QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QComboBox "
-       u"{ " % fieldRule % u" }\n";
+       u"{ " %
+       fieldRule % u" }\n";
   s += u"QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, "
        u"QDoubleSpinBox:focus, QDateEdit:focus, QComboBox:focus, QComboBox:on { border: 2px "
-       u"solid " % acc % u"; padding: 5px 9px; }\n";
+       u"solid " %
+       acc % u"; padding: 5px 9px; }\n";
   s += u"QLineEdit:disabled, QComboBox:disabled { color: " % disabledText % u"; }\n";
   s += u"QComboBox { padding-right: 28px; }\n";
   s += u"QComboBox:focus, QComboBox:on { padding-right: 27px; }\n";
@@ -373,15 +388,14 @@ QString HudTheme::styleSheet() const {
        u"; selection-color: " % acc % u"; outline: none; padding: 4px; }\n";
 
   // Overlays.
-  s += u"QMenu { background: " % surf % u"; color: " % onSurf % u"; border: 1px solid " %
-       a(0.35) % u"; border-radius: 12px; padding: 6px; }\n";
+  s += u"QMenu { background: " % surf % u"; color: " % onSurf % u"; border: 1px solid " % a(0.35) %
+       u"; border-radius: 12px; padding: 6px; }\n";
   s += u"QMenu::item { padding: 8px 18px 8px 8px; border-radius: 8px; background: "
        u"transparent; }\n";
   s += u"QMenu::item:selected { background: " % a(0.14) % u"; }\n";
   s += u"QMenu::icon { padding-left: 8px; }\n";
   s += u"QMenu::separator { height: 1px; background: " % out % u"; margin: 4px 8px; }\n";
-  s += u"QDialog, QMessageBox { background: " % surf % u"; border: 1px solid " % a(0.35) %
-       u"; }\n";
+  s += u"QDialog, QMessageBox { background: " % surf % u"; border: 1px solid " % a(0.35) % u"; }\n";
   s += u"#snackBar { background: " % cssColor(snackBackground) % u"; color: " %
        cssColor(snackText) % u"; border: 1px solid " % a(0.50) %
        u"; border-radius: 10px; padding: 10px 14px; }\n";
@@ -394,15 +408,15 @@ QString HudTheme::styleSheet() const {
   // widget inside it be styled again from a combined sheet.
   const QColor space(hud::space);
   s += u"QFrame[centreCard=\"true\"] { background: " % cssColor(withOpacity(space, 0.10)) %
-       u"; border: 1px solid " % cssColor(withOpacity(space, 0.45)) %
-       u"; border-radius: 16px; }\n";
+       u"; border: 1px solid " % cssColor(withOpacity(space, 0.45)) % u"; border-radius: 16px; }\n";
 
   // Labels by role.
   s += u"QLabel[role=\"secondary\"] { color: " % onVar % u"; }\n";
   s += u"QLabel[role=\"accent\"] { color: " % acc % u"; }\n";
 
   // Progress, sliders, scroll bars, tabs.
-  s += u"QProgressBar { background: " % out % u"; border: none; border-radius: 3px; "
+  s += u"QProgressBar { background: " % out %
+       u"; border: none; border-radius: 3px; "
        u"max-height: 6px; text-align: center; color: transparent; }\n";
   s += u"QProgressBar::chunk { background: " % acc % u"; border-radius: 3px; }\n";
   s += u"QSlider::groove:horizontal { height: 4px; background: " % out %
@@ -410,7 +424,8 @@ QString HudTheme::styleSheet() const {
   s += u"QSlider::sub-page:horizontal { background: " % acc % u"; border-radius: 2px; }\n";
   s += u"QSlider::handle:horizontal { background: " % acc %
        u"; width: 16px; margin: -6px 0; border-radius: 8px; }\n";
-  s += u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; border: none; "
+  s += u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: "
+       u"transparent; border: none; "
        u"}\n";
   s += u"QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n";
   s += u"QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n";
@@ -423,8 +438,7 @@ QString HudTheme::styleSheet() const {
   s += u"QTabBar::tab { background: transparent; color: " % onVar %
        u"; padding: 8px 14px; border: none; border-bottom: 2px solid transparent; "
        u"font-weight: 600; }\n";
-  s += u"QTabBar::tab:selected { color: " % acc % u"; border-bottom: 2px solid " % acc %
-       u"; }\n";
+  s += u"QTabBar::tab:selected { color: " % acc % u"; border-bottom: 2px solid " % acc % u"; }\n";
   s += u"QCheckBox, QRadioButton { color: " % onSurf % u"; spacing: 8px; }\n";
   return s;
 }

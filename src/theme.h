@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
-
 #include <string_view>
 
 namespace vaastu {
@@ -44,7 +43,7 @@ struct HudTheme {
   bool isDark() const { return brightness == Brightness::Dark; }
 
   // Colour scheme roles.
-  QColor primary;           // the accent as controls use it
+  QColor primary;  // the accent as controls use it
   QColor onPrimary;
   QColor primaryContainer;  // generated tonally from the seed
   QColor onPrimaryContainer;
@@ -57,11 +56,11 @@ struct HudTheme {
   QColor surfaceContainerHighest;
   QColor outline;
   QColor outlineVariant;
-  QColor background;        // page background
+  QColor background;  // page background
 
   // Component colours.
   QColor appBar;
-  QColor navigation;        // side rail, bottom bar
+  QColor navigation;  // side rail, bottom bar
   QColor drawer;
   QColor fieldFill;
   QColor chipFill;

@@ -84,8 +84,10 @@ class CatalogueReader {
 
   bool key(string_t& k) {
     if (_nested) return _nested->key(k);
-    if (_depth == 1) _lang = std::move(k);
-    else _key = std::move(k);
+    if (_depth == 1)
+      _lang = std::move(k);
+    else
+      _key = std::move(k);
     return true;
   }
 
@@ -142,13 +144,18 @@ class CatalogueReader {
 
   bool _handOn(const Json& v) {
     switch (v.type()) {
-      case Json::value_t::null: return _nested->null();
-      case Json::value_t::boolean: return _nested->boolean(v.get<bool>());
-      case Json::value_t::number_integer: return _nested->number_integer(v.get<number_integer_t>());
+      case Json::value_t::null:
+        return _nested->null();
+      case Json::value_t::boolean:
+        return _nested->boolean(v.get<bool>());
+      case Json::value_t::number_integer:
+        return _nested->number_integer(v.get<number_integer_t>());
       case Json::value_t::number_unsigned:
         return _nested->number_unsigned(v.get<number_unsigned_t>());
-      case Json::value_t::number_float: return _nested->number_float(v.get<number_float_t>(), {});
-      default: return false;
+      case Json::value_t::number_float:
+        return _nested->number_float(v.get<number_float_t>(), {});
+      default:
+        return false;
     }
   }
 
@@ -189,7 +196,9 @@ class CatalogueReader {
 
 }  // namespace
 
-const std::array<Language, 17>& languages() { return kLanguages; }
+const std::array<Language, 17>& languages() {
+  return kLanguages;
+}
 
 const Language* findLanguage(std::string_view code) {
   for (const auto& l : kLanguages)
@@ -197,7 +206,9 @@ const Language* findLanguage(std::string_view code) {
   return nullptr;
 }
 
-bool isLanguageCode(std::string_view code) { return findLanguage(code) != nullptr; }
+bool isLanguageCode(std::string_view code) {
+  return findLanguage(code) != nullptr;
+}
 
 struct CatalogueData::Maps {
   Catalogue catalogue;
@@ -248,7 +259,9 @@ void setCurrentLanguage(std::string_view code) {
   resolveCurrent();
 }
 
-std::string_view currentLanguage() { return gCurrent; }
+std::string_view currentLanguage() {
+  return gCurrent;
+}
 
 std::string_view t(std::string_view key) {
   if (gCurrent == "en" || key.empty() || !gCurrentMap) return key;

@@ -10,8 +10,8 @@ namespace vaastu {
 
 struct Language {
   std::string_view code;
-  std::string_view english;  // English name of the language (not shown)
-  std::string_view native;   // shown in the language menu, never translated
+  std::string_view english;     // English name of the language (not shown)
+  std::string_view native;      // shown in the language menu, never translated
   std::string_view shortLabel;  // shown on the title bar's language button
 };
 

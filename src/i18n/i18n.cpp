@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
-
 #include <memory>
 #include <optional>
 #include <utility>

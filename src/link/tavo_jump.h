@@ -3,7 +3,6 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-
 #include <optional>
 
 namespace vaastu {

@@ -260,4 +260,3 @@ QWidget* makeAayadiScreen(ScreenContext& context) {
 }
 
 }  // namespace vaastu
-

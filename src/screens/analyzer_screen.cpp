@@ -182,6 +182,8 @@ QWidget* AnalyzerScreen::_buildDoshaCard(const HomeResult& result) {
   return card;
 }
 
-QWidget* makeAnalyzerScreen(ScreenContext& context) { return new AnalyzerScreen(context.vaastu); }
+QWidget* makeAnalyzerScreen(ScreenContext& context) {
+  return new AnalyzerScreen(context.vaastu);
+}
 
 }  // namespace vaastu

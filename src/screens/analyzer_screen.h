@@ -1,7 +1,6 @@
 #pragma once
 // The Analyzer tab: the user places up to eleven rooms in a direction or zone and sees the
 // home's Vastu score, a verdict per room and the doshas with their remedies.
-#include "screens/screen_table.h"
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "engine/vaastu.h"
+#include "screens/screen_table.h"
 #include "widgets/common.h"
 
 class QPushButton;

@@ -1,7 +1,5 @@
 #include "screens/audit_screen.h"
 
-#include "link/tavo_content.h"
-
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +11,7 @@
 
 #include "engine/practice_reports.h"
 #include "i18n/i18n.h"
+#include "link/tavo_content.h"
 #include "screens/audit_editor.h"
 #include "screens/audit_widgets.h"
 #include "store/practice_store.h"
@@ -48,7 +47,6 @@ class StageBadge : public QWidget {
  private:
   QString _text;
 };
-
 
 }  // namespace
 
@@ -193,4 +191,3 @@ QWidget* makeAuditScreen(ScreenContext& context) {
 }
 
 }  // namespace vaastu
-

@@ -448,8 +448,8 @@ class SnackBar : public QLabel {
     QWidget* host = parentWidget();
     const int w = std::min(560, host->width() - 32);
     // Measured here: the label's own answer leaves out the sheet's padding and border.
-    const QRect text = fontMetrics().boundingRect(QRect(0, 0, w - 30, 10000),
-                                                  Qt::TextWordWrap, this->text());
+    const QRect text =
+        fontMetrics().boundingRect(QRect(0, 0, w - 30, 10000), Qt::TextWordWrap, this->text());
     const int h = text.height() + 24;
     setGeometry((host->width() - w) / 2, host->height() - h - 20, w, h);
   }

@@ -321,4 +321,3 @@ QWidget* makeBuyRentScreen(ScreenContext& context) {
 }
 
 }  // namespace vaastu
-

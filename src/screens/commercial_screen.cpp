@@ -181,4 +181,3 @@ QWidget* makeCommercialScreen(ScreenContext& context) {
 }
 
 }  // namespace vaastu
-

@@ -195,6 +195,8 @@ QWidget* CompassScreen::_buildCentreCard() {
   return alignedCard(card);
 }
 
-QWidget* makeCompassScreen(ScreenContext& context) { return new CompassScreen(context.vaastu); }
+QWidget* makeCompassScreen(ScreenContext& context) {
+  return new CompassScreen(context.vaastu);
+}
 
 }  // namespace vaastu

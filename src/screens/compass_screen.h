@@ -1,13 +1,13 @@
 #pragma once
 // The Compass tab: the eight directions on a tappable rose with the chosen direction's card,
 // or the sixteen zones as cards, and in both views the centre (Brahmasthan).
-#include "screens/screen_table.h"
 #include <QPointer>
 #include <QString>
 #include <array>
 #include <string_view>
 
 #include "engine/vaastu.h"
+#include "screens/screen_table.h"
 #include "widgets/common.h"
 #include "widgets/compass_rose.h"
 

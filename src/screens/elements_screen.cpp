@@ -102,4 +102,3 @@ QWidget* makeElementsScreen(ScreenContext&) {
 }
 
 }  // namespace vaastu
-

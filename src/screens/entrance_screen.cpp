@@ -44,10 +44,10 @@ EntranceScreen::EntranceScreen(VaastuStore* store, QWidget* parent)
 
   // The drop-down lives as long as the screen and follows the store.
   const QString current = _store ? qs(_store->entranceFacing()) : QString();
-  _facing = new DirDropdown(tq("Main entrance faces"), current, codes(),
-                            [this](const QString& code) {
-                              if (_store) _store->setEntrance(code.toStdString());
-                            });
+  _facing =
+      new DirDropdown(tq("Main entrance faces"), current, codes(), [this](const QString& code) {
+        if (_store) _store->setEntrance(code.toStdString());
+      });
   _facing->setObjectName(QStringLiteral("entrance.field"));
   _facing->comboBox()->setObjectName(QStringLiteral("entrance.facing"));
   auto* input = new SectionCard(tq("Which way does your main door face?"), "door_front", _facing);
@@ -154,4 +154,3 @@ QWidget* makeEntranceScreen(ScreenContext& context) {
 }
 
 }  // namespace vaastu
-

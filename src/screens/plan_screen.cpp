@@ -584,4 +584,3 @@ QWidget* makePlanScreen(ScreenContext& context) {
 }
 
 }  // namespace vaastu
-

@@ -197,6 +197,8 @@ QWidget* PlotScreen::_buildFactorsCard(const PlotResult& result) {
   return card;
 }
 
-QWidget* makePlotScreen(ScreenContext& context) { return new PlotScreen(context.vaastu); }
+QWidget* makePlotScreen(ScreenContext& context) {
+  return new PlotScreen(context.vaastu);
+}
 
 }  // namespace vaastu

@@ -1,7 +1,6 @@
 #pragma once
 // The Plot tab: shape, cut and extended corners, road and slope of a plot of land, each stored
 // at once, with the plot's score, band and scored factors.
-#include "screens/screen_table.h"
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "engine/vaastu.h"
+#include "screens/screen_table.h"
 #include "widgets/common.h"
 
 class QVBoxLayout;

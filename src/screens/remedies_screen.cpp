@@ -178,4 +178,3 @@ QWidget* makeRemediesScreen(ScreenContext&) {
 }
 
 }  // namespace vaastu
-

@@ -218,6 +218,8 @@ RoomsScreen::RoomsScreen(QWidget* parent) : TabBody({}, parent) {
   }
 }
 
-QWidget* makeRoomsScreen(ScreenContext&) { return new RoomsScreen; }
+QWidget* makeRoomsScreen(ScreenContext&) {
+  return new RoomsScreen;
+}
 
 }  // namespace vaastu

@@ -1,7 +1,6 @@
 #pragma once
 // The Rooms tab: a read-only guide to where each room of the home belongs, where it is
 // acceptable, where it must not be, and the remedy when it is misplaced.
-#include "screens/screen_table.h"
 #include <QAbstractButton>
 #include <QFrame>
 #include <QList>
@@ -9,6 +8,7 @@
 #include <string_view>
 
 #include "engine/vaastu.h"
+#include "screens/screen_table.h"
 #include "widgets/common.h"
 
 class QLabel;

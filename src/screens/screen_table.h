@@ -2,7 +2,6 @@
 // The screen of each tab. The shell asks this table for the screen of the tab it shows; the
 // table lists every screen factory explicitly, in tab order.
 #include <QWidget>
-
 #include <functional>
 #include <string_view>
 

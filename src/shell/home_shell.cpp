@@ -1,17 +1,5 @@
 #include "shell/home_shell.h"
 
-#include "i18n/i18n.h"
-#include "link/tavo_jump.h"
-#include "shell/shell_texts.h"
-#include "shell/tavo_apps_button.h"
-#include "screens/vaastu_tabs.h"
-#include "utils/when_done.h"
-#include "store/practice_store.h"
-#include "store/vaastu_store.h"
-#include "widgets/common.h"
-#include "widgets/hud.h"
-#include "widgets/icons.h"
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QEnterEvent>
@@ -27,14 +15,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "i18n/i18n.h"
+#include "link/tavo_jump.h"
+#include "screens/vaastu_tabs.h"
+#include "shell/shell_texts.h"
+#include "shell/tavo_apps_button.h"
+#include "store/practice_store.h"
+#include "store/vaastu_store.h"
+#include "utils/when_done.h"
+#include "widgets/common.h"
+#include "widgets/hud.h"
+#include "widgets/icons.h"
+
 namespace vaastu {
 
 namespace {
 
 constexpr int kIconButton = 40;
 
-QToolButton* titleButton(const char* objectName, std::string_view iconName,
-                         const QString& tooltip, QWidget* parent) {
+QToolButton* titleButton(const char* objectName, std::string_view iconName, const QString& tooltip,
+                         QWidget* parent) {
   auto* b = new QToolButton(parent);
   b->setObjectName(QLatin1String(objectName));
   b->setIcon(icon(iconName, 22, currentHudTheme().onSurface));
@@ -109,7 +109,9 @@ QString HomeShell::titleText() const {
   return app + QStringLiteral(" · ") + tq(vaastuTabs[static_cast<size_t>(_current)].label);
 }
 
-QWidget* HomeShell::currentScreen() const { return _hud ? _hud->child() : nullptr; }
+QWidget* HomeShell::currentScreen() const {
+  return _hud ? _hud->child() : nullptr;
+}
 
 void HomeShell::rebuild() {
   setWindowTitle(tq("Vaastu"));
@@ -414,7 +416,9 @@ void HomeShell::_applyLayoutMode() {
   _updateTitle();
 }
 
-bool HomeShell::isDrawerOpen() const { return _drawer && _drawer->isVisible(); }
+bool HomeShell::isDrawerOpen() const {
+  return _drawer && _drawer->isVisible();
+}
 
 void HomeShell::openDrawer() {
   if (!_full || isWideLayout()) return;

@@ -11,7 +11,7 @@ namespace vaastu {
 
 namespace {
 
-constexpr int kRailTop = 4;   // rail entry: space above the icon's pill
+constexpr int kRailTop = 4;    // rail entry: space above the icon's pill
 constexpr int kRailPill = 28;  // height of the pill behind the icon
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QRect>
-
 #include <string_view>
 
 namespace vaastu {

@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 
@@ -154,11 +153,12 @@ int runApplication(QApplication& app) {
             return;
           }
           QWidget* button = menu->parentWidget();
-          menu->popup(button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(),
-                                                 button->height())));
+          menu->popup(button->mapToGlobal(
+              QPoint(button->width() - menu->sizeHint().width(), button->height())));
           QTimer::singleShot(300, &app, [&opt, shell] {
             const QPixmap screen = shell->screen()->grabWindow(0);
-            QCoreApplication::exit(screen.copy(shell->frameGeometry()).save(opt.screenshot) ? 0 : 2);
+            QCoreApplication::exit(screen.copy(shell->frameGeometry()).save(opt.screenshot) ? 0
+                                                                                            : 2);
           });
         });
       }

@@ -9,8 +9,9 @@
 namespace vaastu {
 
 // Developer switches (not advertised): "--smoke" exits 0 once the full shell has painted and
-// the start-up profile and link are applied and saved (1 if that takes longer than 10 s); "--screenshot FILE" saves the window after its first
-// full frame, with "--size WxH", "--lang CODE", "--light", "--tab KEY", "--drawer" and
+// the start-up profile and link are applied and saved (1 if that takes longer than 10 s);
+// "--screenshot FILE" saves the window after its first full frame, with "--size WxH", "--lang
+// CODE", "--light", "--tab KEY", "--drawer" and
 // "--menu language|overflow" (then the whole screen is saved, popup included) to set the scene.
 struct StartOptions {
   bool smoke = false;

@@ -1,5 +1,8 @@
 #include "shell/vaastu_app.h"
 
+#include <QPainter>
+#include <QVariantAnimation>
+
 #include "i18n/i18n.h"
 #include "link/tavo_content.h"
 #include "link/tavo_hookup.h"
@@ -8,15 +11,12 @@
 #include "link/tavo_registry.h"
 #include "screens/screen_table.h"
 #include "shell/home_shell.h"
-#include "utils/practice_content.h"
-#include "utils/when_done.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
+#include "utils/practice_content.h"
+#include "utils/when_done.h"
 #include "widgets/icons.h"
 #include "widgets/share_dialog.h"
-
-#include <QPainter>
-#include <QVariantAnimation>
 
 namespace vaastu {
 
@@ -76,11 +76,12 @@ VaastuApp::VaastuApp(QObject* parent)
   // the rebuild replaces.
   connect(_themeMode, &ThemeModeNotifier::changed, this, &VaastuApp::_onThemeChanged,
           Qt::QueuedConnection);
-  connect(appLang(), &AppLang::changed, this, &VaastuApp::_onLanguageChanged,
-          Qt::QueuedConnection);
+  connect(appLang(), &AppLang::changed, this, &VaastuApp::_onLanguageChanged, Qt::QueuedConnection);
 }
 
-VaastuApp::~VaastuApp() { delete _shell.data(); }
+VaastuApp::~VaastuApp() {
+  delete _shell.data();
+}
 
 void VaastuApp::start(bool show) {
   VaastuStore* store = _vaastu;

@@ -147,7 +147,8 @@ QFuture<void> PracticeStore::_save() {
       return;
     }
     // Built now rather than when the save was asked for, so the latest state is written.
-    prefs->setString(prefkey::kPracticeProperties.qkey(), QString::fromStdString(self->propertiesText()));
+    prefs->setString(prefkey::kPracticeProperties.qkey(),
+                     QString::fromStdString(self->propertiesText()));
     prefs->setString(prefkey::kPracticePlans.qkey(), QString::fromStdString(self->plansText()));
     prefs->setString(prefkey::kPracticeAudits.qkey(), QString::fromStdString(self->auditsText()));
     prefs->setString(prefkey::kPracticeConsultant.qkey(), QString::fromStdString(self->_consultant))

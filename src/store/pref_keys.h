@@ -2,7 +2,6 @@
 // Every key the program keeps in the preference store, named once, next to what it holds and
 // the value it reads as when nothing is stored.
 #include <QString>
-
 #include <cstdint>
 #include <string_view>
 

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QPromise>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <string>

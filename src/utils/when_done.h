@@ -4,7 +4,6 @@
 // future finishes; a watcher owned by the receiver simply dies with it.
 #include <QFutureWatcher>
 #include <QObject>
-
 #include <utility>
 
 namespace vaastu {

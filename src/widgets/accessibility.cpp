@@ -57,8 +57,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     return new ClickableAccessible(button, QAccessible::PageTab);
   // Only the most derived class name is answered, and only for checkable buttons: the
   // others keep the toolkit's own interface, whose press action already clicks.
-  if (className != QString::fromLatin1(object->metaObject()->className()) ||
-      !button->isCheckable())
+  if (className != QString::fromLatin1(object->metaObject()->className()) || !button->isCheckable())
     return nullptr;
   if (qobject_cast<QRadioButton*>(button))
     return new ClickableAccessible(button, QAccessible::RadioButton);

@@ -1,28 +1,27 @@
 #include "widgets/common.h"
-#include "widgets/accessibility.h"
 
-#include "engine/vaastu.h"
-#include "i18n/i18n.h"
-#include "widgets/hud.h"
-#include "widgets/icons.h"
-
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QList>
-#include <QPair>
 #include <QPainter>
+#include <QPair>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QVBoxLayout>
-#include <QAbstractScrollArea>
-#include <QCoreApplication>
 #include <QWheelEvent>
-
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
+
+#include "engine/vaastu.h"
+#include "i18n/i18n.h"
+#include "widgets/accessibility.h"
+#include "widgets/hud.h"
+#include "widgets/icons.h"
 
 namespace vaastu {
 
@@ -40,8 +39,8 @@ void paintCachedPanel(QWidget* w, QPixmap& cache, QSize& cacheSize, bool& cacheD
     cache.setDevicePixelRatio(dpr);
     cache.fill(Qt::transparent);
     QPainter p(&cache);
-    const QRectF panel = QRectF(w->rect()).adjusted(kGlowMargin, kGlowMargin, -kGlowMargin,
-                                                    -kGlowMargin);
+    const QRectF panel =
+        QRectF(w->rect()).adjusted(kGlowMargin, kGlowMargin, -kGlowMargin, -kGlowMargin);
     paintHudPanel(p, panel, hudPanel(w));
     cacheSize = w->size();
     cacheDark = dark;
@@ -210,9 +209,13 @@ SectionCard::SectionCard(const QString& title, std::string_view iconName, QWidge
   if (body) layout->addWidget(body);
 }
 
-int SectionCard::glowMargin() { return kGlowMargin; }
+int SectionCard::glowMargin() {
+  return kGlowMargin;
+}
 
-void SectionCard::paintEvent(QPaintEvent*) { paintCachedPanel(this, _cache, _cacheSize, _cacheDark); }
+void SectionCard::paintEvent(QPaintEvent*) {
+  paintCachedPanel(this, _cache, _cacheSize, _cacheDark);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -243,7 +246,9 @@ QualityChip::QualityChip(const QString& label, QWidget* parent)
   setAccessibleName(_text);
 }
 
-QColor QualityChip::colour() const { return qualityColor(_label); }
+QColor QualityChip::colour() const {
+  return qualityColor(_label);
+}
 
 QSize QualityChip::sizeHint() const {
   const QFontMetrics fm(font());
@@ -281,7 +286,9 @@ QColor ScoreRing::bandColor(int score) {
   return QColor(hud::bad);
 }
 
-QString ScoreRing::text() const { return QString::number(_score) + QLatin1Char('%'); }
+QString ScoreRing::text() const {
+  return QString::number(_score) + QLatin1Char('%');
+}
 
 void ScoreRing::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -318,9 +325,9 @@ void ElidingComboBox::wheelEvent(QWheelEvent* event) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
       QWidget* viewport = area->viewport();
       const QPointF pos = viewport->mapFromGlobal(event->globalPosition());
-      QWheelEvent forwarded(pos, event->globalPosition(), event->pixelDelta(),
-                            event->angleDelta(), event->buttons(), event->modifiers(),
-                            event->phase(), event->inverted(), event->source());
+      QWheelEvent forwarded(pos, event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                            event->buttons(), event->modifiers(), event->phase(), event->inverted(),
+                            event->source());
       QCoreApplication::sendEvent(viewport, &forwarded);
       event->accept();
       return;
@@ -334,8 +341,8 @@ void ElidingComboBox::paintEvent(QPaintEvent*) {
   QStyleOptionComboBox opt;
   initStyleOption(&opt);
   painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt,
-                                              QStyle::SC_ComboBoxEditField, this);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
   if (currentIndex() < 0 && !placeholderText().isEmpty()) {
     // The style sheet's text colour would win over the palette, so the hint is drawn here in
     // the secondary text colour, dimmer than a chosen value.
@@ -438,7 +445,9 @@ QLabel* hudLabel(const QString& text, TextStyle style, const char* role, QWidget
   return label;
 }
 
-QString codeName(const QString& code) { return tq(dirName(code.toStdString())); }
+QString codeName(const QString& code) {
+  return tq(dirName(code.toStdString()));
+}
 
 CheckButton::CheckButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
   installAccessibility();

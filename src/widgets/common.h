@@ -5,20 +5,19 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QList>
-#include <QPair>
 #include <QMap>
+#include <QPair>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <string_view>
 
 #include "theme.h"
 

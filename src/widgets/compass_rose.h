@@ -98,5 +98,4 @@ class CompassRose : public QWidget {
   qreal _backdropDpr = 0;
 };
 
-
 }  // namespace vaastu

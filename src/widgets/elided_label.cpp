@@ -29,7 +29,9 @@ void ElidedLabel::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-QSize ElidedLabel::minimumSizeHint() const { return QSize(24, QFontMetrics(font()).height()); }
+QSize ElidedLabel::minimumSizeHint() const {
+  return QSize(24, QFontMetrics(font()).height());
+}
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -28,5 +28,4 @@ class FlowLayout : public QLayout {
   int _vSpacing;
 };
 
-
 }  // namespace vaastu

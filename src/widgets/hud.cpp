@@ -1,15 +1,14 @@
 #include "widgets/hud.h"
 
-#include "theme.h"
-
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QImage>
 #include <QRadialGradient>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
+
+#include "theme.h"
 
 namespace vaastu {
 
@@ -57,7 +56,9 @@ HudPanelDecoration hudPanel(const HudTheme& th) {
   return d;
 }
 
-HudPanelDecoration hudPanel(const QWidget*) { return hudPanel(currentHudTheme()); }
+HudPanelDecoration hudPanel(const QWidget*) {
+  return hudPanel(currentHudTheme());
+}
 
 qreal shadowExtent(const QList<HudShadow>& shadows) {
   qreal extent = 0;
@@ -146,7 +147,8 @@ void HudPainter::paint(QPainter& p, const QSizeF& size) const {
 
   p.setRenderHint(QPainter::Antialiasing, false);
   // 1 px lines as thin rectangles: the same pixels as non-antialiased lines, filled faster.
-  const QColor line = _dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05);
+  const QColor line =
+      _dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05);
   for (int x = 0; x < w; x += gridStep) p.fillRect(QRectF(x, 0, 1, h), line);
   for (int y = 0; y < h; y += gridStep) p.fillRect(QRectF(0, y, w, 1), line);
   p.restore();
@@ -167,7 +169,9 @@ QPixmap HudPainter::pixmap(const QSize& size, qreal dpr) const {
   return c.pixmap;
 }
 
-int HudPainter::renderCount() { return renders(); }
+int HudPainter::renderCount() {
+  return renders();
+}
 
 HudBackground::HudBackground(QWidget* child, QWidget* parent)
     : QWidget(parent), _painter(currentHudTheme()) {

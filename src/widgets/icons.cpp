@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QScreen>
-
 #include <algorithm>
 #include <array>
 
@@ -74,12 +73,15 @@ bool loadIconFont() {
   return true;
 }
 
-QString iconFontFamily() { return family(); }
+QString iconFontFamily() {
+  return family();
+}
 
 char16_t iconCodepoint(std::string_view name) {
   const auto* end = std::end(kIcons);
-  const auto* it = std::lower_bound(std::begin(kIcons), end, name,
-                                    [](const IconEntry& e, std::string_view n) { return e.name < n; });
+  const auto* it =
+      std::lower_bound(std::begin(kIcons), end, name,
+                       [](const IconEntry& e, std::string_view n) { return e.name < n; });
   return (it != end && it->name == name) ? it->code : char16_t{0};
 }
 
@@ -116,8 +118,8 @@ QPixmap iconPixmap(std::string_view name, int size, const QColor& colour) {
   // Where drawText centres the glyph: its advance across, the font's line (ascent + descent)
   // down.
   const qreal advance = raw->advancesForGlyphIndexes(glyphs).front().x();
-  const QPointF origin((size - advance) / 2, (size - (raw->ascent() + raw->descent())) / 2 +
-                                                 raw->ascent());
+  const QPointF origin((size - advance) / 2,
+                       (size - (raw->ascent() + raw->descent())) / 2 + raw->ascent());
   QGlyphRun run;
   run.setRawFont(*raw);
   run.setGlyphIndexes(glyphs);

@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
-
 #include <string_view>
 
 class QLabel;

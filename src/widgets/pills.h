@@ -54,5 +54,4 @@ class Dot : public QWidget {
   QColor _colour;
 };
 
-
 }  // namespace vaastu

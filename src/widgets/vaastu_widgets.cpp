@@ -138,5 +138,4 @@ QWidget* scoreCard(const QString& title, const QString& prefix, int score, std::
   return card;
 }
 
-
 }  // namespace vaastu

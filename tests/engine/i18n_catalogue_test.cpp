@@ -1,8 +1,5 @@
 // Decoding of catalogue files: the streaming reader must give exactly what reading the whole
 // document and converting it would give, and nothing at all for a file it cannot use.
-#include "support/test_paths.h"
-#include "engine/i18n.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/i18n.h"
 #include "engine/json.h"
+#include "support/test_paths.h"
 
 namespace vaastu {
 namespace {
@@ -69,7 +68,9 @@ struct UsableCase {
   const char* text;
 };
 
-void PrintTo(const UsableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UsableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UsableCatalogueTest : public CatalogueDecodingTest,
                             public ::testing::WithParamInterface<UsableCase> {};
@@ -81,18 +82,26 @@ TEST_P(UsableCatalogueTest, MatchesTheWholeDocumentReading) {
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, UsableCatalogueTest,
     ::testing::Values(
-        UsableCase{"Texts", R"({"hi": {"Compass": "कम्पास", "Plot": "भूखंड"}, "ta": {"Compass": "திசைகாட்டி"}})"},
-        UsableCase{"EmptyObjects", R"({"hi": {}, "ta": {}})"},
-        UsableCase{"NoLanguages", R"({})"},
+        UsableCase{
+            "Texts",
+            R"({"hi": {"Compass": "कम्पास", "Plot": "भूखंड"}, "ta": {"Compass": "திசைகாட்டி"}})"},
+        UsableCase{"EmptyObjects", R"({"hi": {}, "ta": {}})"}, UsableCase{"NoLanguages", R"({})"},
         UsableCase{"EmptyTranslation", R"({"hi": {"Compass": ""}})"},
-        UsableCase{"Numbers", R"({"hi": {"a": 5, "b": -12, "c": 18446744073709551615, "d": 2.5, "e": 1e3, "f": 5.0}})"},
+        UsableCase{
+            "Numbers",
+            R"({"hi": {"a": 5, "b": -12, "c": 18446744073709551615, "d": 2.5, "e": 1e3, "f": 5.0}})"},
         UsableCase{"BooleansAndNull", R"({"hi": {"yes": true, "no": false, "none": null}})"},
-        UsableCase{"NestedValuesArePrinted", R"({"hi": {"list": [1, "two", {"x": [true]}], "obj": {"b": 1, "a": [ ]}}})"},
-        UsableCase{"EscapesAndUnicode", R"({"hi": {"Tab\tQuote\"": "\u0928\u092e\u0938\u094d\u0924\u0947 \ud83d\ude00"}})"},
+        UsableCase{"NestedValuesArePrinted",
+                   R"({"hi": {"list": [1, "two", {"x": [true]}], "obj": {"b": 1, "a": [ ]}}})"},
+        UsableCase{
+            "EscapesAndUnicode",
+            R"({"hi": {"Tab\tQuote\"": "\u0928\u092e\u0938\u094d\u0924\u0947 \ud83d\ude00"}})"},
         UsableCase{"RepeatedKeyKeepsTheLast", R"({"hi": {"Compass": "one", "Compass": "two"}})"},
-        UsableCase{"RepeatedLanguageKeepsTheLast", R"({"hi": {"Compass": "one", "Plot": "p"}, "hi": {"Compass": "two"}})"},
+        UsableCase{"RepeatedLanguageKeepsTheLast",
+                   R"({"hi": {"Compass": "one", "Plot": "p"}, "hi": {"Compass": "two"}})"},
         UsableCase{"TextLanguageReplacedByObject", R"({"hi": "text", "hi": {"Compass": "two"}})"},
-        UsableCase{"UnknownLanguageCodes", R"({"xx": {"Compass": "?"}, "en": {"Compass": "Compass!"}})"},
+        UsableCase{"UnknownLanguageCodes",
+                   R"({"xx": {"Compass": "?"}, "en": {"Compass": "Compass!"}})"},
         UsableCase{"EmptyKey", R"({"hi": {"": "something"}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -101,7 +110,9 @@ struct UnusableCase {
   const char* text;
 };
 
-void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UnusableCatalogueTest : public CatalogueDecodingTest,
                               public ::testing::WithParamInterface<UnusableCase> {};
@@ -121,18 +132,19 @@ TEST_P(UnusableCatalogueTest, GivesAnEmptyCatalogue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, UnusableCatalogueTest,
-    ::testing::Values(
-        UnusableCase{"Empty", ""}, UnusableCase{"Blank", "  \n"},
-        UnusableCase{"NotJson", R"({"hi": {"Compass": "कम्पास")"},
-        UnusableCase{"TrailingText", R"({"hi": {"Compass": "कम्पास"}} extra)"},
-        UnusableCase{"TopLevelList", R"([{"hi": {"Compass": "कम्पास"}}])"},
-        UnusableCase{"TopLevelText", R"("hi")"}, UnusableCase{"TopLevelNumber", "5"},
-        UnusableCase{"LaterLanguageIsText", R"({"hi": {"Compass": "कम्पास"}, "ta": "திசைகாட்டி"})"},
-        UnusableCase{"LaterLanguageIsList", R"({"hi": {"Compass": "कम्पास"}, "ta": ["x", {"y": 1}]})"},
-        UnusableCase{"LanguageIsNull", R"({"hi": null})"},
-        UnusableCase{"ObjectReplacedByText", R"({"ta": {"Compass": "x"}, "ta": 3})"},
-        UnusableCase{"BrokenUtf8", "{\"hi\": {\"Compass\": \"\xff\xfe\"}}"},
-        UnusableCase{"Comment", R"({"hi": {"Compass": "x"} /* note */})"}),
+    ::testing::Values(UnusableCase{"Empty", ""}, UnusableCase{"Blank", "  \n"},
+                      UnusableCase{"NotJson", R"({"hi": {"Compass": "कम्पास")"},
+                      UnusableCase{"TrailingText", R"({"hi": {"Compass": "कम्पास"}} extra)"},
+                      UnusableCase{"TopLevelList", R"([{"hi": {"Compass": "कम्पास"}}])"},
+                      UnusableCase{"TopLevelText", R"("hi")"}, UnusableCase{"TopLevelNumber", "5"},
+                      UnusableCase{"LaterLanguageIsText",
+                                   R"({"hi": {"Compass": "कम्पास"}, "ta": "திசைகாட்டி"})"},
+                      UnusableCase{"LaterLanguageIsList",
+                                   R"({"hi": {"Compass": "कम्पास"}, "ta": ["x", {"y": 1}]})"},
+                      UnusableCase{"LanguageIsNull", R"({"hi": null})"},
+                      UnusableCase{"ObjectReplacedByText", R"({"ta": {"Compass": "x"}, "ta": 3})"},
+                      UnusableCase{"BrokenUtf8", "{\"hi\": {\"Compass\": \"\xff\xfe\"}}"},
+                      UnusableCase{"Comment", R"({"hi": {"Compass": "x"} /* note */})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CatalogueDecodingTest, PackagedCatalogueMatchesTheWholeDocumentReading) {

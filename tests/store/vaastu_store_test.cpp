@@ -128,7 +128,8 @@ TEST_F(VaastuStoreTest, QuickSeriesOfSettersStoresTheLastState) {
     if (i % 5 == 0) QCoreApplication::processEvents();
   }
   settle();
-  const Json onDisk = Json::parse(readPrefsFile(_path)[std::string(prefkey::kVaastuState.key)].get<std::string>());
+  const Json onDisk =
+      Json::parse(readPrefsFile(_path)[std::string(prefkey::kVaastuState.key)].get<std::string>());
   EXPECT_EQ(onDisk["aayadiLength"], 49.0);
   EXPECT_EQ(onDisk["aayadiBreadth"], 59.0);
 }
@@ -244,7 +245,9 @@ TEST_P(BadStoredDataTest, LoadsWhatPrecedesTheFaultAndKeepsTheOriginal) {
   settle();
   const Json file = readPrefsFile(_path);
   EXPECT_EQ(file[kBackup.toStdString()], c.stored);
-  EXPECT_EQ(Json::parse(file[std::string(prefkey::kVaastuState.key)].get<std::string>())["entranceFacing"], "N");
+  EXPECT_EQ(Json::parse(
+                file[std::string(prefkey::kVaastuState.key)].get<std::string>())["entranceFacing"],
+            "N");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,7 +315,9 @@ TEST_F(VaastuStoreTest, SetterBeforeTheLoadEndsDoesNotDestroyTheStoredText) {
   settle();
   const Json file = readPrefsFile(_path);
   EXPECT_EQ(file[kBackup.toStdString()], "not json");
-  EXPECT_EQ(Json::parse(file[std::string(prefkey::kVaastuState.key)].get<std::string>())["compassZones"], 16);
+  EXPECT_EQ(
+      Json::parse(file[std::string(prefkey::kVaastuState.key)].get<std::string>())["compassZones"],
+      16);
 }
 
 // Continuations that outlive their store: the store may be destroyed while its load or a save

@@ -15,8 +15,8 @@ namespace vaastu {
 namespace {
 
 using testing_cli::CliRun;
-using testing_cli::runCli;
 using testing_cli::readFile;
+using testing_cli::runCli;
 
 void spit(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

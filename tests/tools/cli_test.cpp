@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "tools/cli_runner.h"
 #include "engine/vaastu.h"
+#include "tools/cli_runner.h"
 
 namespace vaastu {
 namespace {
 
 using testing_cli::CliRun;
-using testing_cli::runCli;
 using testing_cli::readFile;
+using testing_cli::runCli;
 
 struct OkCase {
   std::string name;

@@ -1,10 +1,8 @@
 // Runs the built tavo-suite-server as a child process on a free loopback port and talks to it over
 // real sockets, the way the application does.
-#include "support/test_paths.h"
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -26,6 +24,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "support/test_paths.h"
 
 namespace fs = std::filesystem;
 using vaastu::Json;
@@ -35,14 +34,14 @@ namespace {
 const std::string kServer = vaastu::test::binDir() + "/tavo-suite-server";
 const fs::path kSampleRoot = fs::path(vaastu::test::sourceDir()) / "tools/suite-server/sample-root";
 
-std::string readFile(const fs::path &p) {
+std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-void writeFile(const fs::path &p, const std::string &text) {
+void writeFile(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
 }
@@ -52,7 +51,8 @@ struct TempDir {
   fs::path path;
   TempDir() {
     std::random_device rd;
-    path = fs::temp_directory_path() / ("suite-server-test-" + std::to_string(rd()) + std::to_string(::getpid()));
+    path = fs::temp_directory_path() /
+           ("suite-server-test-" + std::to_string(rd()) + std::to_string(::getpid()));
     fs::create_directories(path);
   }
   ~TempDir() {
@@ -67,7 +67,7 @@ struct RunResult {
   std::string out;
 };
 
-RunResult runTool(const std::vector<std::string> &args) {
+RunResult runTool(const std::vector<std::string>& args) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return {};
   pid_t pid = fork();
@@ -75,8 +75,8 @@ RunResult runTool(const std::vector<std::string> &args) {
     dup2(pipefd[1], STDOUT_FILENO);
     close(pipefd[0]);
     close(pipefd[1]);
-    std::vector<char *> argv;
-    for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
@@ -96,7 +96,7 @@ RunResult runTool(const std::vector<std::string> &args) {
 // The server as a child process. Reads the address from its first line.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> extra, const fs::path &root = kSampleRoot) {
+  explicit ServerProcess(std::vector<std::string> extra, const fs::path& root = kSampleRoot) {
     std::vector<std::string> args{kServer, "--root", root.string(), "--port", "0"};
     args.insert(args.end(), extra.begin(), extra.end());
     int pipefd[2];
@@ -106,8 +106,8 @@ class ServerProcess {
       dup2(pipefd[1], STDOUT_FILENO);
       close(pipefd[0]);
       close(pipefd[1]);
-      std::vector<char *> argv;
-      for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+      std::vector<char*> argv;
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
       _exit(127);
@@ -128,7 +128,7 @@ class ServerProcess {
     if (_out) fclose(_out);
   }
 
-  const std::string &url() const { return _url; }
+  const std::string& url() const { return _url; }
   int port() const { return std::stoi(_url.substr(_url.rfind(':') + 1)); }
 
   // Sends SIGTERM and gives the exit status once the server has ended (nothing on time-out).
@@ -154,20 +154,20 @@ class ServerProcess {
 
  private:
   pid_t _pid = -1;
-  FILE *_out = nullptr;
+  FILE* _out = nullptr;
   std::string _url;
   bool _reaped = false;
 };
 
 // Sends raw bytes and gives everything the server answers until it closes. Used where an HTTP
 // client would tidy the request (dot segments) or hide a short body.
-std::string rawExchange(int port, const std::string &request) {
+std::string rawExchange(int port, const std::string& request) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(fd);
     return {};
   }
@@ -182,22 +182,24 @@ std::string rawExchange(int port, const std::string &request) {
   return out;
 }
 
-std::string rawGet(int port, const std::string &target) {
-  return rawExchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+std::string rawGet(int port, const std::string& target) {
+  return rawExchange(port,
+                     "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
 }
 
-int statusOf(const std::string &raw) {
+int statusOf(const std::string& raw) {
   if (raw.rfind("HTTP/1.1 ", 0) != 0) return -1;
   return std::stoi(raw.substr(9, 3));
 }
 
 // A payload as the application builds it.
-Json auditPayload(const std::string &lang) {
+Json auditPayload(const std::string& lang) {
   bool hi = lang != "en";
   return Json{
       {"lang", lang},
       {"audit",
-       {{"client", {{"name", hi ? "अनुराधा वर्मा" : "Asha Mehta"}, {"concerns", {hi ? "स्वास्थ्य" : "Health"}}}},
+       {{"client",
+         {{"name", hi ? "अनुराधा वर्मा" : "Asha Mehta"}, {"concerns", {hi ? "स्वास्थ्य" : "Health"}}}},
         {"property", {{"type", hi ? "घर" : "Flat"}, {"address", "12, Shanti Nagar, Jaipur"}}},
         {"date", "14 Mar 2026"},
         {"consultant", "R. Sharma"},
@@ -212,13 +214,17 @@ Json auditPayload(const std::string &lang) {
            {"issue", hi ? "ईशान कोण में रसोई" : "Kitchen in the north-east"},
            {"reason", "Fire in the water zone."},
            {"remedy", hi ? "चूल्हा आग्नेय कोण में रखें" : "Move the stove to the south-east."}},
-          {{"severity", "Low"}, {"zone", "East"}, {"issue", "Shoes at the door"}, {"reason", ""}, {"remedy", ""}}}},
+          {{"severity", "Low"},
+           {"zone", "East"},
+           {"issue", "Shoes at the door"},
+           {"reason", ""},
+           {"remedy", ""}}}},
         {"followup", "4 Apr 2026"},
         {"notes", "No construction work."}}}};
 }
 
 // The text of a PDF, through poppler's pdftotext.
-std::string pdfText(const std::string &pdf, const fs::path &dir) {
+std::string pdfText(const std::string& pdf, const fs::path& dir) {
   fs::path file = dir / "report.pdf";
   writeFile(file, pdf);
   auto r = runTool({"/usr/bin/pdftotext", "-enc", "UTF-8", file.string(), "-"});
@@ -236,10 +242,12 @@ class SuiteServerTest : public ::testing::Test {
     delete server;
     server = nullptr;
   }
-  void SetUp() override { ASSERT_EQ(server->url().rfind("http://127.0.0.1:", 0), 0u) << server->url(); }
-  static ServerProcess *server;
+  void SetUp() override {
+    ASSERT_EQ(server->url().rfind("http://127.0.0.1:", 0), 0u) << server->url();
+  }
+  static ServerProcess* server;
 };
-ServerProcess *SuiteServerTest::server = nullptr;
+ServerProcess* SuiteServerTest::server = nullptr;
 
 TEST_F(SuiteServerTest, ServesManifestAndContentWithExactLengthsIgnoringCacheQuery) {
   auto c = server->client();
@@ -250,7 +258,7 @@ TEST_F(SuiteServerTest, ServesManifestAndContentWithExactLengthsIgnoringCacheQue
   Json doc = Json::parse(manifest->body);
   ASSERT_TRUE(doc["files"].is_object());
   ASSERT_FALSE(doc["files"].empty());
-  for (auto &[name, entry] : doc["files"].items()) {
+  for (auto& [name, entry] : doc["files"].items()) {
     SCOPED_TRACE(name);
     EXPECT_GT(entry["v"].get<long long>(), 425130);
     EXPECT_LE(entry.value("min_build", 0LL), 425130);
@@ -259,7 +267,8 @@ TEST_F(SuiteServerTest, ServesManifestAndContentWithExactLengthsIgnoringCacheQue
     EXPECT_EQ(file->status, 200);
     EXPECT_EQ(static_cast<long long>(file->body.size()), entry["bytes"].get<long long>());
     Json content = Json::parse(file->body);  // the documented practice document shape
-    for (const char *key : {"checklist", "plans", "audit"}) EXPECT_TRUE(content[key].is_object()) << key;
+    for (const char* key : {"checklist", "plans", "audit"})
+      EXPECT_TRUE(content[key].is_object()) << key;
     EXPECT_TRUE(content["audit"]["zone_names"].is_object());
     EXPECT_TRUE(content["audit"]["action_when"].is_object());
   }
@@ -274,8 +283,8 @@ TEST_F(SuiteServerTest, RegistryListsTheSuiteIncludingThisApp) {
   ASSERT_TRUE(doc["apps"].is_array());
   EXPECT_GE(doc["apps"].size(), 3u);
   bool self = false;
-  for (const auto &app : doc["apps"]) {
-    for (const char *key : {"id", "name", "emoji", "scheme", "package", "web", "about"})
+  for (const auto& app : doc["apps"]) {
+    for (const char* key : {"id", "name", "emoji", "scheme", "package", "web", "about"})
       EXPECT_TRUE(app[key].is_string()) << key;
     if (app["id"] == "vaastu") self = app["web"] == "vaastu";
     // Every app's web page is served.
@@ -318,7 +327,7 @@ std::string pathName(std::string_view path) {
   return name;
 }
 
-class NotFoundTest : public SuiteServerTest, public ::testing::WithParamInterface<const char *> {};
+class NotFoundTest : public SuiteServerTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(NotFoundTest, AnswersJson404) {
   std::string raw = rawGet(server->port(), GetParam());
@@ -352,7 +361,7 @@ TEST(SuiteServerRoot, SymbolicLinksLeadingOutOfTheRootAreRefused) {
   auto c = srv.client();
   EXPECT_EQ(c.Get("/static/inside.txt")->status, 200);
   EXPECT_EQ(c.Get("/static/alias.txt")->body, "inside");
-  for (const char *path : {"/static/secret.txt", "/static/out/secret.txt"}) {
+  for (const char* path : {"/static/secret.txt", "/static/out/secret.txt"}) {
     auto res = c.Get(path);
     ASSERT_TRUE(res) << path;
     EXPECT_EQ(res->status, 404) << path;
@@ -403,7 +412,7 @@ TEST_F(SuiteServerTest, LongAuditRunsOverSeveralPagesAndLenientPayloadStillRende
   p["audit"]["notes"] = std::string(20000, 'y');  // one paragraph longer than a page
   p["audit"].erase("client");                     // optional members may be missing
   p["audit"]["score"] = nullptr;
-  p["audit"]["consultant"] = 42;                  // a number where a text belongs reads as text
+  p["audit"]["consultant"] = 42;  // a number where a text belongs reads as text
   auto c = server->client();
   auto res = c.Post("/vaastu/audit/pdf", p.dump(), "application/json");
   ASSERT_TRUE(res);
@@ -420,11 +429,13 @@ TEST_F(SuiteServerTest, LongAuditRunsOverSeveralPagesAndLenientPayloadStillRende
 }
 
 struct BadPayload {
-  const char *name;
+  const char* name;
   std::string body;
 };
 
-void PrintTo(const BadPayload &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadPayload& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadPayloadTest : public SuiteServerTest, public ::testing::WithParamInterface<BadPayload> {};
 
@@ -440,8 +451,9 @@ TEST_P(BadPayloadTest, Answers400WithJsonError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BadPayloadTest,
-    ::testing::Values(BadPayload{"Empty", ""}, BadPayload{"NotJson", "<html>"}, BadPayload{"Truncated", "{\"audit\": {"},
-                      BadPayload{"Array", "[1,2]"}, BadPayload{"NoAudit", R"({"lang":"en"})"},
+    ::testing::Values(BadPayload{"Empty", ""}, BadPayload{"NotJson", "<html>"},
+                      BadPayload{"Truncated", "{\"audit\": {"}, BadPayload{"Array", "[1,2]"},
+                      BadPayload{"NoAudit", R"({"lang":"en"})"},
                       BadPayload{"AuditText", R"({"audit":"x"})"},
                       BadPayload{"FindingsText", R"({"audit":{"findings":"none"}})"},
                       BadPayload{"FindingNotObject", R"({"audit":{"findings":[1]}})"},
@@ -449,11 +461,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPayload{"ScoreText", R"({"audit":{"score":"high"}})"},
                       BadPayload{"SummaryObject", R"({"audit":{"summary":{"a":1}}})"},
                       BadPayload{"BadUtf8", std::string("{\"audit\":{\"notes\":\"\xff\xfe\"}}")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SuiteServerTest, OversizedPayloadIsRefusedWith413AndServerKeepsServing) {
   auto c = server->client();
-  std::string big = R"({"lang":"en","audit":{"notes":")" + std::string(1024 * 1024 + 10, 'a') + "\"}}";
+  std::string big =
+      R"({"lang":"en","audit":{"notes":")" + std::string(1024 * 1024 + 10, 'a') + "\"}}";
   auto res = c.Post("/vaastu/audit/pdf", big, "application/json");
   ASSERT_TRUE(res) << httplib::to_string(res.error());
   EXPECT_EQ(res->status, 413);
@@ -513,7 +526,8 @@ TEST(SuiteServerFaults, ForcedStatusForEveryRouteOrOnlyUnderAPrefix) {
     ServerProcess srv({"--status", "503"});
     auto c = srv.client();
     EXPECT_EQ(c.Get("/static/tavo-apps.json")->status, 503);
-    EXPECT_EQ(c.Post("/vaastu/audit/pdf", auditPayload("en").dump(), "application/json")->status, 503);
+    EXPECT_EQ(c.Post("/vaastu/audit/pdf", auditPayload("en").dump(), "application/json")->status,
+              503);
   }
   {
     ServerProcess srv({"--status", "500", "--fault-prefix", "/static/app-content/"});
@@ -553,9 +567,10 @@ TEST(SuiteServerRelease, BuildsTheWindowsEntryAndWritesItIntoARegistryServedByTh
   std::string archive(12345, 'z');
   writeFile(root / "updates/vaastu-425200 win.zip", archive);
 
-  auto printed = runTool({kServer, "release", "--archive", (root / "updates/vaastu-425200 win.zip").string(), "--build",
-                          "425200", "--base-url", "http://127.0.0.1:1/static/updates/", "--out",
-                          (root / "tavo-apps.json").string()});
+  auto printed =
+      runTool({kServer, "release", "--archive", (root / "updates/vaastu-425200 win.zip").string(),
+               "--build", "425200", "--base-url", "http://127.0.0.1:1/static/updates/", "--out",
+               (root / "tavo-apps.json").string()});
   ASSERT_EQ(printed.code, 0);
   Json entry = Json::parse(printed.out);
   EXPECT_EQ(entry, (Json{{"build", 425200},
@@ -587,8 +602,8 @@ TEST(SuiteServerRelease, CreatesARegistryAndRefusesBadInput) {
   TempDir tmp;
   writeFile(tmp.path / "a.zip", "PK");
   fs::path reg = tmp.path / "new.json";
-  ASSERT_EQ(runTool({kServer, "release", "--archive", (tmp.path / "a.zip").string(), "--build", "425131", "--base-url",
-                     "https://example.invalid/u", "--out", reg.string()})
+  ASSERT_EQ(runTool({kServer, "release", "--archive", (tmp.path / "a.zip").string(), "--build",
+                     "425131", "--base-url", "https://example.invalid/u", "--out", reg.string()})
                 .code,
             0);
   Json doc = Json::parse(readFile(reg));
@@ -597,16 +612,21 @@ TEST(SuiteServerRelease, CreatesARegistryAndRefusesBadInput) {
   EXPECT_EQ(doc["apps"][0]["windows"]["zip"], "https://example.invalid/u/a.zip");
 
   std::string a = (tmp.path / "a.zip").string();
-  EXPECT_NE(runTool({kServer, "release", "--archive", (tmp.path / "none.zip").string(), "--build", "1", "--base-url",
-                     "http://x"})
+  EXPECT_NE(runTool({kServer, "release", "--archive", (tmp.path / "none.zip").string(), "--build",
+                     "1", "--base-url", "http://x"})
                 .code,
             0);
-  EXPECT_NE(runTool({kServer, "release", "--archive", a, "--build", "0", "--base-url", "http://x"}).code, 0);
-  EXPECT_NE(runTool({kServer, "release", "--archive", a, "--build", "5", "--base-url", "file:///tmp"}).code, 0);
+  EXPECT_NE(
+      runTool({kServer, "release", "--archive", a, "--build", "0", "--base-url", "http://x"}).code,
+      0);
+  EXPECT_NE(
+      runTool({kServer, "release", "--archive", a, "--build", "5", "--base-url", "file:///tmp"})
+          .code,
+      0);
   EXPECT_NE(runTool({kServer, "release", "--archive", a, "--base-url", "http://x"}).code, 0);
   writeFile(tmp.path / "broken.json", "[1]");
-  EXPECT_NE(runTool({kServer, "release", "--archive", a, "--build", "5", "--base-url", "http://x", "--out",
-                     (tmp.path / "broken.json").string()})
+  EXPECT_NE(runTool({kServer, "release", "--archive", a, "--build", "5", "--base-url", "http://x",
+                     "--out", (tmp.path / "broken.json").string()})
                 .code,
             0);
   EXPECT_EQ(readFile(tmp.path / "broken.json"), "[1]");
@@ -622,7 +642,7 @@ TEST(SuiteServerManifest, SampleManifestMatchesItsFilesAndRefreshFixesAStaleLeng
   EXPECT_EQ(unchanged.out, "0 entries updated\n") << "run the manifest command on the sample root";
 
   Json doc = Json::parse(readFile(manifest));
-  auto &entry = doc["files"].begin().value();
+  auto& entry = doc["files"].begin().value();
   fs::path file = manifest.parent_path() / entry["path"].get<std::string>();
   writeFile(file, readFile(file) + " ");
   auto fixed = runTool({kServer, "manifest", "--file", manifest.string()});

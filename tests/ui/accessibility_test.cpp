@@ -54,8 +54,7 @@ class AccessibilityTest : public ScreenTest {
 TEST_F(AccessibilityTest, RailEntriesArePageTabsWhoseDefaultActionShowsTheTab) {
   auto s = shell();
   for (size_t i = 0; i < vaastuTabs.size(); ++i) {
-    auto* entry =
-        s->findChild<QAbstractButton*>(QStringLiteral("rail_") + qs(vaastuTabs[i].key));
+    auto* entry = s->findChild<QAbstractButton*>(QStringLiteral("rail_") + qs(vaastuTabs[i].key));
     ASSERT_NE(entry, nullptr);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(entry);
     ASSERT_NE(iface, nullptr);

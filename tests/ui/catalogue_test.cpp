@@ -28,7 +28,8 @@ TEST(ShellCatalogue, EveryShellTextIsTranslatedIntoEveryLanguage) {
         continue;
       }
       setCurrentLanguage(lang.code);
-      if (t(key).empty()) missing.push_back(std::string(lang.code) + " (empty): " + std::string(key));
+      if (t(key).empty())
+        missing.push_back(std::string(lang.code) + " (empty): " + std::string(key));
     }
   }
   setCurrentLanguage("en");

@@ -33,8 +33,10 @@ QWidget* gallery() {
   fieldColumn->setContentsMargins(0, 0, 0, 0);
   const QStringList codes{QStringLiteral("N"), QStringLiteral("NE"), QStringLiteral("E")};
   fieldColumn->addWidget(new DirDropdown(QStringLiteral("Entrance facing"), QString(), codes, {}));
-  fieldColumn->addWidget(new DirDropdown(QStringLiteral("Cut corner"), QStringLiteral("NE"), codes, {}));
-  fieldColumn->addWidget(new KV(QStringLiteral("Governs"), QStringLiteral("Wealth, career and opportunities"), true));
+  fieldColumn->addWidget(
+      new DirDropdown(QStringLiteral("Cut corner"), QStringLiteral("NE"), codes, {}));
+  fieldColumn->addWidget(
+      new KV(QStringLiteral("Governs"), QStringLiteral("Wealth, career and opportunities"), true));
   fieldColumn->addWidget(new KV(QStringLiteral("Colours"), QStringLiteral("Green, blue")));
   auto* buttons = new QHBoxLayout;
   auto* filled = new QPushButton(QStringLiteral("Filled"));
@@ -49,10 +51,11 @@ QWidget* gallery() {
   buttons->addStretch(1);
   fieldColumn->addLayout(buttons);
 
-  auto* body = new TabBody({new SectionCard(QStringLiteral("Quality labels"), "verified", chips),
-                            new SectionCard(QStringLiteral("Scores"), "speed", rings),
-                            new SectionCard(QStringLiteral("Inputs"), "edit", fields),
-                            new PlainCard(QStringLiteral("Nothing saved yet. Start an audit from the button below."))});
+  auto* body = new TabBody(
+      {new SectionCard(QStringLiteral("Quality labels"), "verified", chips),
+       new SectionCard(QStringLiteral("Scores"), "speed", rings),
+       new SectionCard(QStringLiteral("Inputs"), "edit", fields),
+       new PlainCard(QStringLiteral("Nothing saved yet. Start an audit from the button below."))});
   return new HudBackground(body);
 }
 

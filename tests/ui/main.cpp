@@ -15,9 +15,11 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The shell's suite apps button loads the suite registry after the first frame: keep every
   // request on loopback (nothing listens on port 1) unless a test serves one itself.
-  if (qEnvironmentVariableIsEmpty("TAVO_SERVER_URL")) qputenv("TAVO_SERVER_URL", "http://127.0.0.1:1");
+  if (qEnvironmentVariableIsEmpty("TAVO_SERVER_URL"))
+    qputenv("TAVO_SERVER_URL", "http://127.0.0.1:1");
   QTemporaryDir prefsDir;
-  qputenv("VAASTU_PREFS_FILE", QFile::encodeName(prefsDir.filePath(QStringLiteral("preferences.json"))));
+  qputenv("VAASTU_PREFS_FILE",
+          QFile::encodeName(prefsDir.filePath(QStringLiteral("preferences.json"))));
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);

@@ -19,7 +19,9 @@ struct LabelChange {
   void (*apply)(QLabel*);
 };
 
-void PrintTo(const LabelChange& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LabelChange& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MeasuredHeightTest : public ::testing::TestWithParam<LabelChange> {};
 
@@ -37,11 +39,11 @@ TEST_P(MeasuredHeightTest, FollowsChangesOfTheLabel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Widgets, MeasuredHeightTest,
-    ::testing::Values(
-        LabelChange{"Text", [](QLabel* l) { l->setText(kLong); }},
-        LabelChange{"Font", [](QLabel* l) { l->setFont(hudFont(28, 700)); }},
-        LabelChange{"Margin", [](QLabel* l) { l->setMargin(30); }},
-        LabelChange{"Margins", [](QLabel* l) { l->setContentsMargins(0, 25, 0, 25); }}),
+    ::testing::Values(LabelChange{"Text", [](QLabel* l) { l->setText(kLong); }},
+                      LabelChange{"Font", [](QLabel* l) { l->setFont(hudFont(28, 700)); }},
+                      LabelChange{"Margin", [](QLabel* l) { l->setMargin(30); }},
+                      LabelChange{"Margins",
+                                  [](QLabel* l) { l->setContentsMargins(0, 25, 0, 25); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeasuredHeight, SameAsAPlainLabelOfTheSameText) {

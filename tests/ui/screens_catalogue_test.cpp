@@ -239,11 +239,17 @@ struct ScreenKeys {
   Keys (*keys)();
 };
 
-const ScreenKeys kScreens[] = {
-    {"compass", compassKeys},   {"analyzer", analyzerKeys},     {"rooms", roomsKeys},
-    {"plot", plotKeys},         {"entrance", entranceKeys},     {"aayadi", aayadiKeys},
-    {"commercial", commercialKeys}, {"elements", elementsKeys}, {"remedies", remediesKeys},
-    {"buyrent", buyRentKeys},   {"plan", planKeys}};
+const ScreenKeys kScreens[] = {{"compass", compassKeys},
+                               {"analyzer", analyzerKeys},
+                               {"rooms", roomsKeys},
+                               {"plot", plotKeys},
+                               {"entrance", entranceKeys},
+                               {"aayadi", aayadiKeys},
+                               {"commercial", commercialKeys},
+                               {"elements", elementsKeys},
+                               {"remedies", remediesKeys},
+                               {"buyrent", buyRentKeys},
+                               {"plan", planKeys}};
 
 TEST(ScreensCatalogue, EveryKeyOfTheScreensIsTranslatedIntoEveryLanguage) {
   ASSERT_TRUE(loadCatalogue(uitest::packagedCatalogue()));

@@ -17,10 +17,10 @@
 #include "i18n/i18n.h"
 #include "link/tavo_jump.h"
 #include "screens/screen_table.h"
+#include "screens/vaastu_tabs.h"
 #include "shell/home_shell.h"
 #include "shell/shell_texts.h"
 #include "shell/vaastu_app.h"
-#include "screens/vaastu_tabs.h"
 #include "store/practice_store.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
@@ -175,7 +175,8 @@ class RegisteredScreens {
     }
   }
   ~RegisteredScreens() {
-    for (size_t i = 0; i < vaastuTabs.size(); ++i) replaceScreenFactory(vaastuTabs[i].key, _saved[i]);
+    for (size_t i = 0; i < vaastuTabs.size(); ++i)
+      replaceScreenFactory(vaastuTabs[i].key, _saved[i]);
   }
 
  private:
@@ -244,7 +245,7 @@ TEST_F(ShellTest, HomeEmptyAndUnknownKeysLeaveTheTabAlone) {
   // jumpTo drops both: nothing was published.
   EXPECT_EQ(tavoJump().value().has_value(), before.has_value());
   jumpTo(QStringLiteral("kitchen"));
-  jumpTo(QStringLiteral("Plot"));  // keys are case-sensitive
+  jumpTo(QStringLiteral("Plot"));              // keys are case-sensitive
   tavoJump().publish(QStringLiteral("home"));  // even if it got through, "home" is no tab
   settle();
   EXPECT_EQ(shell->currentTab(), 2);
@@ -462,8 +463,9 @@ TEST_F(AppTest, ChoosingALanguageRewritesTitleTabsAndButton) {
   QAction* hindi = shell->languageMenu()->findChild<QAction*>(QStringLiteral("lang_hi"));
   ASSERT_NE(hindi, nullptr);
   hindi->trigger();
-  ASSERT_TRUE(waitUntil([&] { return shell->languageButton() &&
-                                     shell->languageButton()->text() == QStringLiteral("हिं"); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return shell->languageButton() && shell->languageButton()->text() == QStringLiteral("हिं");
+  }));
   settle();  // the replaced widgets go away
   EXPECT_EQ(shell->titleText(), tq("Vaastu") + QStringLiteral(" · ") + tq("Plot"));
   EXPECT_NE(tq("Plot"), QStringLiteral("Plot"));
@@ -474,8 +476,9 @@ TEST_F(AppTest, ChoosingALanguageRewritesTitleTabsAndButton) {
   EXPECT_EQ(shell->currentTab(), 4);  // the tab survives the rebuild
 
   setLang(QStringLiteral("en"));
-  ASSERT_TRUE(waitUntil([&] { return shell->languageButton() &&
-                                     shell->languageButton()->text() == QStringLiteral("EN"); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return shell->languageButton() && shell->languageButton()->text() == QStringLiteral("EN");
+  }));
   EXPECT_EQ(shell->titleText(), QStringLiteral("Vaastu · Plot"));
 }
 

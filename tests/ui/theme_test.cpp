@@ -27,7 +27,9 @@ struct ColourCase {
   QRgb expected;
 };
 
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class QualityColorTest : public ::testing::TestWithParam<ColourCase> {};
 
@@ -309,7 +311,8 @@ TEST(HudPainter, GridStaysAnchoredAtTheTopLeft) {
 
 TEST(HudPainter, LightBackdropIsLightAndDarkIsDark) {
   const QImage dark = renderBackdrop(HudPainter(buildHudTheme(Brightness::Dark)), QSize(100, 100));
-  const QImage light = renderBackdrop(HudPainter(buildHudTheme(Brightness::Light)), QSize(100, 100));
+  const QImage light =
+      renderBackdrop(HudPainter(buildHudTheme(Brightness::Light)), QSize(100, 100));
   EXPECT_LT(qGray(dark.pixel(50, 50)), 40);
   EXPECT_GT(qGray(light.pixel(50, 50)), 220);
 }

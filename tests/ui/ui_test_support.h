@@ -7,12 +7,10 @@
 #include <QFile>
 #include <QFuture>
 #include <QThread>
-
-#include "support/qt_wait.h"
-
 #include <string>
 
 #include "engine/i18n.h"
+#include "support/qt_wait.h"
 
 namespace vaastu::uitest {
 

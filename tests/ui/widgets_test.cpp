@@ -5,10 +5,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRawFont>
-#include <QtMath>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "engine/i18n.h"
 #include "engine/vaastu.h"
@@ -86,8 +86,8 @@ QImage renderTransparent(QWidget& w) {
 TEST(ScoreRing, FillsClockwiseFromTwelveOClock) {
   ScoreRing quarter(25, 120);
   const QImage img = renderTransparent(quarter);
-  EXPECT_GT(strokeAlphaAt(img, 120, 45), 200);   // inside the filled quarter
-  EXPECT_LT(strokeAlphaAt(img, 120, 180), 60);   // only the faint track
+  EXPECT_GT(strokeAlphaAt(img, 120, 45), 200);  // inside the filled quarter
+  EXPECT_LT(strokeAlphaAt(img, 120, 180), 60);  // only the faint track
   EXPECT_LT(strokeAlphaAt(img, 120, 270), 60);
 }
 
@@ -217,7 +217,8 @@ TEST(TabBody, ColumnIsAtMost760WideAndCentred) {
 TEST(TabBody, ScrollsVerticallyWhenContentIsTall) {
   TabBody body;
   for (int i = 0; i < 20; ++i)
-    body.addWidget(new SectionCard(QStringLiteral("Card"), "info", new QLabel(QStringLiteral("x"))));
+    body.addWidget(
+        new SectionCard(QStringLiteral("Card"), "info", new QLabel(QStringLiteral("x"))));
   body.resize(600, 400);
   body.show();
   settle();
@@ -247,10 +248,10 @@ TEST(KV, LabelColumnIsExactly120Wide) {
 TEST(Icons, EveryShellIconIsInTheFont) {
   ASSERT_TRUE(loadIconFont());
   const QRawFont raw = QRawFont::fromFont(iconFont(24));
-  for (const char* name : {"explore", "speed", "meeting_room", "door_front", "crop_square",
-                           "fact_check", "event_available", "assignment", "straighten",
-                           "blur_on", "storefront", "healing", "temple_hindu", "translate",
-                           "brightness_6", "more_vert", "menu", "check"}) {
+  for (const char* name :
+       {"explore", "speed", "meeting_room", "door_front", "crop_square", "fact_check",
+        "event_available", "assignment", "straighten", "blur_on", "storefront", "healing",
+        "temple_hindu", "translate", "brightness_6", "more_vert", "menu", "check"}) {
     const char16_t code = iconCodepoint(name);
     ASSERT_NE(code, 0) << name;
     EXPECT_TRUE(raw.supportsCharacter(QChar(code))) << name;

@@ -1,14 +1,14 @@
 #include "audit_report.h"
 
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <mutex>
-
-#include <cairo-pdf.h>
-#include <pango/pangocairo.h>
 
 #include "engine/json.h"
 
@@ -19,12 +19,13 @@ namespace vaastu::suite {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kDevanagariLangs{"hi", "mr", "ne", "sa", "mai", "kok", "doi"};
+constexpr std::array<std::string_view, 7> kDevanagariLangs{"hi",  "mr",  "ne", "sa",
+                                                           "mai", "kok", "doi"};
 
 // Control characters other than line breaks and tabs upset text shaping and mean nothing in a
 // report, so they become blanks.
 std::string clean(std::string text) {
-  for (char &ch : text) {
+  for (char& ch : text) {
     auto u = static_cast<unsigned char>(ch);
     if ((u < 0x20 && ch != '\n' && ch != '\t') || u == 0x7f) ch = ' ';
   }
@@ -32,7 +33,7 @@ std::string clean(std::string text) {
 }
 
 std::string trimmed(std::string_view text) {
-  const char *ws = " \t\r\n";
+  const char* ws = " \t\r\n";
   auto first = text.find_first_not_of(ws);
   if (first == std::string_view::npos) return {};
   auto last = text.find_last_not_of(ws);
@@ -45,37 +46,38 @@ std::string where(std::string_view parent, std::string_view key) {
 
 // A text member: absent or null is empty, a number or a boolean is written out, anything else is
 // a payload of the wrong shape.
-std::string textOf(const Json &value, const std::string &path) {
+std::string textOf(const Json& value, const std::string& path) {
   if (value.is_null()) return {};
   if (value.is_string()) return clean(value.get<std::string>());
   if (value.is_number() || value.is_boolean()) return value.dump();
   throw PayloadError("\"" + path + "\" must be a text");
 }
 
-std::string textAt(const Json &object, std::string_view key, std::string_view parent) {
+std::string textAt(const Json& object, std::string_view key, std::string_view parent) {
   auto it = object.find(key);
   if (it == object.end()) return {};
   return textOf(*it, where(parent, key));
 }
 
-const Json *objectAt(const Json &object, std::string_view key, std::string_view parent) {
+const Json* objectAt(const Json& object, std::string_view key, std::string_view parent) {
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return nullptr;
   if (!it->is_object()) throw PayloadError("\"" + where(parent, key) + "\" must be an object");
   return &*it;
 }
 
-const Json *arrayAt(const Json &object, std::string_view key, std::string_view parent) {
+const Json* arrayAt(const Json& object, std::string_view key, std::string_view parent) {
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return nullptr;
   if (!it->is_array()) throw PayloadError("\"" + where(parent, key) + "\" must be a list");
   return &*it;
 }
 
-std::vector<std::string> textList(const Json &object, std::string_view key, std::string_view parent) {
+std::vector<std::string> textList(const Json& object, std::string_view key,
+                                  std::string_view parent) {
   std::vector<std::string> out;
-  if (const Json *list = arrayAt(object, key, parent)) {
-    for (const auto &item : *list) {
+  if (const Json* list = arrayAt(object, key, parent)) {
+    for (const auto& item : *list) {
       std::string text = trimmed(textOf(item, where(parent, key) + "[]"));
       if (!text.empty()) out.push_back(std::move(text));
     }
@@ -84,11 +86,11 @@ std::vector<std::string> textList(const Json &object, std::string_view key, std:
 }
 
 // Each element of an object list, checked for shape before it is handed on.
-void eachObject(const Json &object, std::string_view key, std::string_view parent,
-                const std::function<void(const Json &, const std::string &)> &take) {
-  if (const Json *list = arrayAt(object, key, parent)) {
+void eachObject(const Json& object, std::string_view key, std::string_view parent,
+                const std::function<void(const Json&, const std::string&)>& take) {
+  if (const Json* list = arrayAt(object, key, parent)) {
     std::string path = where(parent, key) + "[]";
-    for (const auto &item : *list) {
+    for (const auto& item : *list) {
       if (!item.is_object()) throw PayloadError("\"" + path + "\" elements must be objects");
       take(item, path);
     }
@@ -98,7 +100,8 @@ void eachObject(const Json &object, std::string_view key, std::string_view paren
 }  // namespace
 
 bool isDevanagariLang(std::string_view lang) {
-  return std::find(kDevanagariLangs.begin(), kDevanagariLangs.end(), lang) != kDevanagariLangs.end();
+  return std::find(kDevanagariLangs.begin(), kDevanagariLangs.end(), lang) !=
+         kDevanagariLangs.end();
 }
 
 AuditReport parseAuditPayload(std::string_view body) {
@@ -108,17 +111,18 @@ AuditReport parseAuditPayload(std::string_view body) {
   auto auditIt = payload.find("audit");
   if (auditIt == payload.end() || !auditIt->is_object())
     throw PayloadError("\"audit\" must be an object holding the audit");
-  const Json &audit = *auditIt;
+  const Json& audit = *auditIt;
 
   AuditReport r;
-  if (auto it = payload.find("lang"); it != payload.end() && it->is_string() && isDevanagariLang(it->get<std::string>()))
+  if (auto it = payload.find("lang");
+      it != payload.end() && it->is_string() && isDevanagariLang(it->get<std::string>()))
     r.lang = it->get<std::string>();
 
-  if (const Json *client = objectAt(audit, "client", "")) {
+  if (const Json* client = objectAt(audit, "client", "")) {
     r.clientName = trimmed(textAt(*client, "name", "client"));
     r.concerns = textList(*client, "concerns", "client");
   }
-  if (const Json *property = objectAt(audit, "property", "")) {
+  if (const Json* property = objectAt(audit, "property", "")) {
     r.propertyType = trimmed(textAt(*property, "type", "property"));
     r.address = trimmed(textAt(*property, "address", "property"));
   }
@@ -128,24 +132,27 @@ AuditReport parseAuditPayload(std::string_view body) {
   if (auto it = audit.find("score"); it != audit.end() && !it->is_null()) {
     if (!it->is_number()) throw PayloadError("\"score\" must be a number or null");
     double score = it->get<double>();
-    if (std::isfinite(score)) r.score = static_cast<int>(std::lround(std::clamp(score, 0.0, 100.0)));
+    if (std::isfinite(score))
+      r.score = static_cast<int>(std::lround(std::clamp(score, 0.0, 100.0)));
   }
 
   r.summary = trimmed(textAt(audit, "summary", ""));
   r.strengths = textList(audit, "strengths", "");
-  eachObject(audit, "intake", "", [&](const Json &item, const std::string &path) {
+  eachObject(audit, "intake", "", [&](const Json& item, const std::string& path) {
     AuditReport::Intake entry{trimmed(textAt(item, "q", path)), trimmed(textAt(item, "a", path))};
     if (!entry.a.empty()) r.intake.push_back(std::move(entry));
   });
-  eachObject(audit, "zones", "", [&](const Json &item, const std::string &path) {
-    AuditReport::Zone zone{trimmed(textAt(item, "name", path)), trimmed(textAt(item, "there", path)),
+  eachObject(audit, "zones", "", [&](const Json& item, const std::string& path) {
+    AuditReport::Zone zone{trimmed(textAt(item, "name", path)),
+                           trimmed(textAt(item, "there", path)),
                            trimmed(textAt(item, "notes", path))};
     if (!zone.there.empty() || !zone.notes.empty()) r.zones.push_back(std::move(zone));
   });
-  eachObject(audit, "findings", "", [&](const Json &item, const std::string &path) {
-    AuditReport::Finding f{trimmed(textAt(item, "severity", path)), trimmed(textAt(item, "zone", path)),
-                           trimmed(textAt(item, "issue", path)), trimmed(textAt(item, "reason", path)),
-                           trimmed(textAt(item, "remedy", path))};
+  eachObject(audit, "findings", "", [&](const Json& item, const std::string& path) {
+    AuditReport::Finding f{
+        trimmed(textAt(item, "severity", path)), trimmed(textAt(item, "zone", path)),
+        trimmed(textAt(item, "issue", path)), trimmed(textAt(item, "reason", path)),
+        trimmed(textAt(item, "remedy", path))};
     // A finding without an issue is one the consultant deleted.
     if (!f.issue.empty()) r.findings.push_back(std::move(f));
   });
@@ -160,15 +167,46 @@ AuditReport parseAuditPayload(std::string_view body) {
 namespace {
 
 enum class L {
-  Title, Brand, Client, Property, Address, Date, Consultant, Concerns, Score, OutOf, NotScored,
-  Summary, Strengths, Intake, Zones, Zone, There, ZoneNotes, Findings, NoFindings, High, Medium,
-  Low, Other, Why, Remedy, Followup, FollowupText, Notes, Page, Excellent, Good, Average,
-  NeedsAttention, Count
+  Title,
+  Brand,
+  Client,
+  Property,
+  Address,
+  Date,
+  Consultant,
+  Concerns,
+  Score,
+  OutOf,
+  NotScored,
+  Summary,
+  Strengths,
+  Intake,
+  Zones,
+  Zone,
+  There,
+  ZoneNotes,
+  Findings,
+  NoFindings,
+  High,
+  Medium,
+  Low,
+  Other,
+  Why,
+  Remedy,
+  Followup,
+  FollowupText,
+  Notes,
+  Page,
+  Excellent,
+  Good,
+  Average,
+  NeedsAttention,
+  Count
 };
 
 struct LabelRow {
-  const char *en;
-  const char *hi;
+  const char* en;
+  const char* hi;
 };
 
 // English, and Hindi for every Devanagari report: the languages of the report's own words.
@@ -227,10 +265,10 @@ const Rgb kNavy = hex(0x14213D);
 const Rgb kAccent = hex(0xFF9A3C);
 
 struct SeverityStyle {
-  const char *key;  // as sent, in English
+  const char* key;  // as sent, in English
   L label;
-  Rgb fill;   // the severity colour of the application
-  Rgb text;   // a darker shade that stays readable on paper
+  Rgb fill;  // the severity colour of the application
+  Rgb text;  // a darker shade that stays readable on paper
 };
 
 const std::array<SeverityStyle, 4> kSeverities{{
@@ -243,10 +281,10 @@ const std::array<SeverityStyle, 4> kSeverities{{
 constexpr double kPageW = 595.28, kPageH = 841.89;
 constexpr double kLeft = 50, kRight = kPageW - 50, kTop = 58, kBottom = kPageH - 56;
 constexpr double kWidth = kRight - kLeft;
-constexpr const char *kFamilies = "Noto Sans, Noto Sans Devanagari";
+constexpr const char* kFamilies = "Noto Sans, Noto Sans Devanagari";
 
-std::string escaped(const std::string &text) {
-  char *e = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+std::string escaped(const std::string& text) {
+  char* e = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
   std::string out(e);
   g_free(e);
   return out;
@@ -257,7 +295,7 @@ Rgb tint(Rgb c, double amount) {
 }
 
 struct LayoutDeleter {
-  void operator()(PangoLayout *l) const { g_object_unref(l); }
+  void operator()(PangoLayout* l) const { g_object_unref(l); }
 };
 using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
@@ -282,25 +320,25 @@ struct Decoration {
 
 class ReportWriter {
  public:
-  ReportWriter(cairo_t *cr, const AuditReport &r, int totalPages)
+  ReportWriter(cairo_t* cr, const AuditReport& r, int totalPages)
       : _cr(cr), _r(r), _hindi(isDevanagariLang(r.lang)), _totalPages(totalPages) {}
 
   int write();
 
  private:
-  const char *label(L which) const {
-    const auto &row = kLabels[static_cast<size_t>(which)];
+  const char* label(L which) const {
+    const auto& row = kLabels[static_cast<size_t>(which)];
     return _hindi ? row.hi : row.en;
   }
 
-  LayoutPtr layout(const std::string &text, const Style &s, double width) const;
-  static double heightOf(PangoLayout *l) {
+  LayoutPtr layout(const std::string& text, const Style& s, double width) const;
+  static double heightOf(PangoLayout* l) {
     int w = 0, h = 0;
     pango_layout_get_size(l, &w, &h);
     return h / double(PANGO_SCALE);
   }
   void color(Rgb c) const { cairo_set_source_rgb(_cr, c.r, c.g, c.b); }
-  void drawAt(PangoLayout *l, double x, double y) const {
+  void drawAt(PangoLayout* l, double x, double y) const {
     cairo_move_to(_cr, x, y);
     pango_cairo_show_layout(_cr, l);
   }
@@ -311,21 +349,21 @@ class ReportWriter {
   void newPage();
   void space(double h);
   void ensure(double h);
-  void flow(PangoLayout *l, double x);
-  void paragraph(const std::string &text, const Style &s, double indent = 0);
-  void heading(const std::string &text, const std::string &badge = {});
+  void flow(PangoLayout* l, double x);
+  void paragraph(const std::string& text, const Style& s, double indent = 0);
+  void heading(const std::string& text, const std::string& badge = {});
 
   void overview();
   void scoreRing(double cx, double cy, double radius);
   void findingsSection();
-  void findingCard(const AuditReport::Finding &f, const SeverityStyle &sev);
-  double cardHeight(const AuditReport::Finding &f) const;
-  std::string whyMarkup(const AuditReport::Finding &f) const;
-  std::string remedyMarkup(const AuditReport::Finding &f) const;
+  void findingCard(const AuditReport::Finding& f, const SeverityStyle& sev);
+  double cardHeight(const AuditReport::Finding& f) const;
+  std::string whyMarkup(const AuditReport::Finding& f) const;
+  std::string remedyMarkup(const AuditReport::Finding& f) const;
   void zonesTable();
 
-  cairo_t *_cr;
-  const AuditReport &_r;
+  cairo_t* _cr;
+  const AuditReport& _r;
   bool _hindi;
   int _totalPages;
   int _page = 1;
@@ -333,11 +371,12 @@ class ReportWriter {
   Decoration _deco;
 };
 
-LayoutPtr ReportWriter::layout(const std::string &text, const Style &s, double width) const {
+LayoutPtr ReportWriter::layout(const std::string& text, const Style& s, double width) const {
   LayoutPtr l(pango_cairo_create_layout(_cr));
-  PangoFontDescription *font = pango_font_description_from_string(kFamilies);
+  PangoFontDescription* font = pango_font_description_from_string(kFamilies);
   // Devanagari reads small beside Latin at the same size; captions and labels get a little more.
-  bool devanagari = text.find("\xE0\xA4") != std::string::npos || text.find("\xE0\xA5") != std::string::npos;
+  bool devanagari =
+      text.find("\xE0\xA4") != std::string::npos || text.find("\xE0\xA5") != std::string::npos;
   double size = devanagari && s.size < 10 ? s.size * 1.12 : s.size;
   pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
   pango_font_description_set_weight(font, static_cast<PangoWeight>(s.weight));
@@ -367,7 +406,8 @@ void ReportWriter::firstPageHeader() {
   cairo_rectangle(_cr, 0, band, kPageW, 3);
   cairo_fill(_cr);
 
-  auto brand = layout(label(L::Brand), {.size = 9, .weight = PANGO_WEIGHT_BOLD, .color = kAccent}, kWidth);
+  auto brand =
+      layout(label(L::Brand), {.size = 9, .weight = PANGO_WEIGHT_BOLD, .color = kAccent}, kWidth);
   color(kAccent);
   drawAt(brand.get(), kLeft, 28);
   auto title = layout(label(L::Title), {.size = 24, .weight = PANGO_WEIGHT_BOLD}, kWidth * 0.62);
@@ -375,9 +415,12 @@ void ReportWriter::firstPageHeader() {
   drawAt(title.get(), kLeft, 44);
 
   if (!_r.date.empty()) {
-    auto dateLabel = layout(label(L::Date), {.size = 8.5, .align = PANGO_ALIGN_RIGHT}, kWidth * 0.36);
-    auto date = layout(_r.date, {.size = 13, .weight = PANGO_WEIGHT_BOLD, .maxLines = 1, .align = PANGO_ALIGN_RIGHT},
-                       kWidth * 0.36);
+    auto dateLabel =
+        layout(label(L::Date), {.size = 8.5, .align = PANGO_ALIGN_RIGHT}, kWidth * 0.36);
+    auto date =
+        layout(_r.date,
+               {.size = 13, .weight = PANGO_WEIGHT_BOLD, .maxLines = 1, .align = PANGO_ALIGN_RIGHT},
+               kWidth * 0.36);
     color(hex(0xAEB7CC));
     drawAt(dateLabel.get(), kRight - kWidth * 0.36, 46);
     color(hex(0xFFFFFF));
@@ -448,8 +491,8 @@ void ReportWriter::ensure(double h) {
 
 // Draws a layout line by line, breaking to a new page wherever a line would not fit; the
 // paragraphs of a long audit may span pages.
-void ReportWriter::flow(PangoLayout *l, double x) {
-  PangoLayoutIter *it = pango_layout_get_iter(l);
+void ReportWriter::flow(PangoLayout* l, double x) {
+  PangoLayoutIter* it = pango_layout_get_iter(l);
   do {
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(it, nullptr, &logical);
@@ -458,24 +501,25 @@ void ReportWriter::flow(PangoLayout *l, double x) {
     if (_y + lineH > kBottom && _y > kTop + 1) newPage();
     double top = _y;
     space(lineH);
-    PangoLayoutLine *line = pango_layout_iter_get_line_readonly(it);
-    cairo_move_to(_cr, x + logical.x / double(PANGO_SCALE), top + (baseline - logical.y) / double(PANGO_SCALE));
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+    cairo_move_to(_cr, x + logical.x / double(PANGO_SCALE),
+                  top + (baseline - logical.y) / double(PANGO_SCALE));
     // The colour was set by the caller before flowing; decorations change it, so restore it.
     pango_cairo_show_layout_line(_cr, line);
   } while (pango_layout_iter_next_line(it));
   pango_layout_iter_free(it);
 }
 
-void ReportWriter::paragraph(const std::string &text, const Style &s, double indent) {
+void ReportWriter::paragraph(const std::string& text, const Style& s, double indent) {
   double x = (_deco.active ? _deco.x + 14 : kLeft) + indent;
   double width = (_deco.active ? _deco.x + _deco.width - 12 : kRight) - x;
   auto l = layout(text, s, width);
   // Colour per line: flow() may draw a decoration between lines, so wrap the text colour into
   // the layout as an attribute instead of relying on the current source.
-  PangoAttrList *attrs = pango_layout_get_attributes(l.get());
-  PangoAttrList *own = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+  PangoAttrList* attrs = pango_layout_get_attributes(l.get());
+  PangoAttrList* own = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
   auto c16 = [](double v) { return static_cast<guint16>(std::lround(v * 65535)); };
-  PangoAttribute *fg = pango_attr_foreground_new(c16(s.color.r), c16(s.color.g), c16(s.color.b));
+  PangoAttribute* fg = pango_attr_foreground_new(c16(s.color.r), c16(s.color.g), c16(s.color.b));
   fg->start_index = 0;
   fg->end_index = G_MAXUINT;
   pango_attr_list_insert_before(own, fg);
@@ -484,7 +528,7 @@ void ReportWriter::paragraph(const std::string &text, const Style &s, double ind
   flow(l.get(), x);
 }
 
-void ReportWriter::heading(const std::string &text, const std::string &badge) {
+void ReportWriter::heading(const std::string& text, const std::string& badge) {
   ensure(80);  // a heading never ends a page alone
   if (_y > kTop + 1) space(16);
   auto l = layout(text, {.size = 14, .weight = PANGO_WEIGHT_BOLD, .color = kNavy}, kWidth - 80);
@@ -535,8 +579,9 @@ void ReportWriter::scoreRing(double cx, double cy, double radius) {
     cairo_stroke(_cr);
     cairo_set_line_cap(_cr, CAIRO_LINE_CAP_BUTT);
   }
-  auto num = layout(number, {.size = 26, .weight = PANGO_WEIGHT_BOLD, .color = kInk, .align = PANGO_ALIGN_CENTER},
-                    radius * 2);
+  auto num = layout(
+      number, {.size = 26, .weight = PANGO_WEIGHT_BOLD, .color = kInk, .align = PANGO_ALIGN_CENTER},
+      radius * 2);
   color(kInk);
   drawAt(num.get(), cx - radius, cy - heightOf(num.get()) / 2 - 6);
   auto sub = layout(_r.score ? label(L::OutOf) : label(L::NotScored),
@@ -565,19 +610,21 @@ void ReportWriter::overview() {
   if (!_r.consultant.empty()) rows.push_back({L::Consultant, _r.consultant, 1});
   if (!_r.concerns.empty()) {
     std::string joined;
-    for (const auto &c : _r.concerns) joined += (joined.empty() ? "" : "  ·  ") + c;
+    for (const auto& c : _r.concerns) joined += (joined.empty() ? "" : "  ·  ") + c;
     rows.push_back({L::Concerns, joined, 2});
   }
 
   constexpr double labelW = 88;
   const double valueW = kWidth - 150 - labelW - 16;
   double y = top + 14;
-  for (const auto &row : rows) {
+  for (const auto& row : rows) {
     if (y > top + panelH - 22) break;
-    auto key = layout(label(row.label), {.size = 8.5, .weight = PANGO_WEIGHT_BOLD, .color = kMuted}, labelW);
+    auto key = layout(label(row.label), {.size = 8.5, .weight = PANGO_WEIGHT_BOLD, .color = kMuted},
+                      labelW);
     bool isClient = row.label == L::Client;
     auto value = layout(row.value.empty() ? "—" : row.value,
-                        {.size = isClient ? 13.0 : 10.0, .weight = isClient ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL,
+                        {.size = isClient ? 13.0 : 10.0,
+                         .weight = isClient ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL,
                          .maxLines = row.lines},
                         valueW);
     double vh = heightOf(value.get());
@@ -596,7 +643,9 @@ void ReportWriter::overview() {
   scoreRing(cx, cy, 40);
   std::string caption = label(L::Score);
   if (_r.score) caption += "\n" + std::string(label(bandOf(*_r.score).label));
-  auto cap = layout(caption, {.size = 9, .weight = PANGO_WEIGHT_BOLD, .color = kInk, .align = PANGO_ALIGN_CENTER}, 140);
+  auto cap = layout(
+      caption, {.size = 9, .weight = PANGO_WEIGHT_BOLD, .color = kInk, .align = PANGO_ALIGN_CENTER},
+      140);
   color(_r.score ? bandOf(*_r.score).color : kMuted);
   drawAt(cap.get(), cx - 70, cy + 48);
   _y = top + panelH + 6;
@@ -608,17 +657,19 @@ const Style kIssueStyle{.size = 11.5, .weight = PANGO_WEIGHT_BOLD};
 const Style kCardText{.size = 10, .color = kInk, .markup = true};
 }  // namespace
 
-std::string ReportWriter::whyMarkup(const AuditReport::Finding &f) const {
+std::string ReportWriter::whyMarkup(const AuditReport::Finding& f) const {
   return "<b>" + escaped(label(L::Why)) + ":</b> " + escaped(f.reason);
 }
 
-std::string ReportWriter::remedyMarkup(const AuditReport::Finding &f) const {
+std::string ReportWriter::remedyMarkup(const AuditReport::Finding& f) const {
   return "<b>" + escaped(label(L::Remedy)) + ":</b> " + escaped(f.remedy);
 }
 
-double ReportWriter::cardHeight(const AuditReport::Finding &f) const {
+double ReportWriter::cardHeight(const AuditReport::Finding& f) const {
   const double innerW = kWidth - 26;
-  auto measure = [&](const std::string &text, const Style &s) { return heightOf(layout(text, s, innerW).get()); };
+  auto measure = [&](const std::string& text, const Style& s) {
+    return heightOf(layout(text, s, innerW).get());
+  };
   double h = 25 + measure(f.issue, kIssueStyle);
   if (!f.zone.empty()) h += measure(f.zone, kZoneStyle) + 2;
   if (!f.reason.empty()) h += measure(whyMarkup(f), kCardText) + 3;
@@ -626,13 +677,13 @@ double ReportWriter::cardHeight(const AuditReport::Finding &f) const {
   return h;
 }
 
-void ReportWriter::findingCard(const AuditReport::Finding &f, const SeverityStyle &sev) {
+void ReportWriter::findingCard(const AuditReport::Finding& f, const SeverityStyle& sev) {
   // Keep a card on one page when it fits on one; longer cards flow on.
   std::string why = whyMarkup(f), remedy = remedyMarkup(f);
   Style zoneStyle = kZoneStyle;
   zoneStyle.color = sev.text;
-  const Style &issueStyle = kIssueStyle;
-  const Style &textStyle = kCardText;
+  const Style& issueStyle = kIssueStyle;
+  const Style& textStyle = kCardText;
   double h = cardHeight(f);
   if (h < kBottom - kTop) ensure(h);
 
@@ -640,7 +691,8 @@ void ReportWriter::findingCard(const AuditReport::Finding &f, const SeverityStyl
   space(9);
   if (!f.zone.empty()) {
     std::string zone = f.zone;
-    std::transform(zone.begin(), zone.end(), zone.begin(), [](unsigned char ch) { return std::toupper(ch); });
+    std::transform(zone.begin(), zone.end(), zone.begin(),
+                   [](unsigned char ch) { return std::toupper(ch); });
     paragraph(zone, zoneStyle);
     space(2);
   }
@@ -660,18 +712,20 @@ void ReportWriter::findingCard(const AuditReport::Finding &f, const SeverityStyl
 
 void ReportWriter::findingsSection() {
   // The heading, the first severity pill and the first card belong together.
-  if (!_r.findings.empty()) ensure(std::min(cardHeight(_r.findings.front()), kBottom - kTop - 120) + 100);
+  if (!_r.findings.empty())
+    ensure(std::min(cardHeight(_r.findings.front()), kBottom - kTop - 120) + 100);
   heading(label(L::Findings), _r.findings.empty() ? "" : std::to_string(_r.findings.size()));
   if (_r.findings.empty()) {
     paragraph(label(L::NoFindings), {.color = kMuted});
     return;
   }
-  auto known = [](const std::string &s) {
-    return std::any_of(kSeverities.begin(), kSeverities.end() - 1, [&](const auto &k) { return s == k.key; });
+  auto known = [](const std::string& s) {
+    return std::any_of(kSeverities.begin(), kSeverities.end() - 1,
+                       [&](const auto& k) { return s == k.key; });
   };
-  for (const auto &sev : kSeverities) {
-    std::vector<const AuditReport::Finding *> group;
-    for (const auto &f : _r.findings) {
+  for (const auto& sev : kSeverities) {
+    std::vector<const AuditReport::Finding*> group;
+    for (const auto& f : _r.findings) {
       bool match = sev.key[0] ? f.severity == sev.key : !known(f.severity);
       if (match) group.push_back(&f);
     }
@@ -696,15 +750,16 @@ void ReportWriter::findingsSection() {
     color(sev.text);
     drawAt(pill.get(), kLeft + 10, _y + 4);
     _y += ph + 8;
-    for (const auto *f : group) findingCard(*f, sev);
+    for (const auto* f : group) findingCard(*f, sev);
   }
 }
 
 void ReportWriter::zonesTable() {
   heading(label(L::Zones));
   const double c1 = 120, c2 = (kWidth - c1) / 2;
-  auto row = [&](const std::string &a, const std::string &b, const std::string &c, bool head) {
-    Style s{.size = head ? 8.5 : 10, .weight = head ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL,
+  auto row = [&](const std::string& a, const std::string& b, const std::string& c, bool head) {
+    Style s{.size = head ? 8.5 : 10,
+            .weight = head ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL,
             .color = head ? kMuted : kInk};
     Style first = s;
     if (!head) first.weight = PANGO_WEIGHT_BOLD;
@@ -737,7 +792,7 @@ void ReportWriter::zonesTable() {
     _y += 1;
   };
   row(label(L::Zone), label(L::There), label(L::ZoneNotes), true);
-  for (const auto &z : _r.zones) row(z.name, z.there, z.notes, false);
+  for (const auto& z : _r.zones) row(z.name, z.there, z.notes, false);
 }
 
 int ReportWriter::write() {
@@ -750,7 +805,7 @@ int ReportWriter::write() {
   }
   if (!_r.strengths.empty()) {
     heading(label(L::Strengths));
-    for (const auto &s : _r.strengths) {
+    for (const auto& s : _r.strengths) {
       ensure(18);
       double top = _y;
       paragraph(s, {}, 18);
@@ -766,9 +821,10 @@ int ReportWriter::write() {
   }
   if (!_r.intake.empty()) {
     heading(label(L::Intake));
-    for (const auto &qa : _r.intake) {
+    for (const auto& qa : _r.intake) {
       ensure(34);
-      paragraph(qa.q.empty() ? "—" : qa.q, {.size = 9.5, .weight = PANGO_WEIGHT_BOLD, .color = kMuted});
+      paragraph(qa.q.empty() ? "—" : qa.q,
+                {.size = 9.5, .weight = PANGO_WEIGHT_BOLD, .color = kMuted});
       paragraph(qa.a, {}, 0);
       space(6);
     }
@@ -777,7 +833,8 @@ int ReportWriter::write() {
   findingsSection();
   if (!_r.followup.empty()) {
     heading(label(L::Followup));
-    paragraph("<b>" + escaped(label(L::FollowupText)) + "</b> " + escaped(_r.followup), {.markup = true});
+    paragraph("<b>" + escaped(label(L::FollowupText)) + "</b> " + escaped(_r.followup),
+              {.markup = true});
   }
   if (!_r.notes.empty()) {
     heading(label(L::Notes));
@@ -788,20 +845,22 @@ int ReportWriter::write() {
   return _page;
 }
 
-cairo_status_t appendTo(void *closure, const unsigned char *data, unsigned int length) {
-  if (closure) static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  if (closure)
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
 
 // Renders once into `out` (or nowhere when null) and gives the number of pages.
-int renderInto(std::string *out, const AuditReport &r, int totalPages) {
-  cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(appendTo, out, kPageW, kPageH);
+int renderInto(std::string* out, const AuditReport& r, int totalPages) {
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendTo, out, kPageW, kPageH);
   std::string title = isDevanagariLang(r.lang) ? kLabels[0].hi : kLabels[0].en;
   if (!r.clientName.empty()) title += " — " + r.clientName;
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "TAVO Vaastu suite server");
-  if (!r.consultant.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, r.consultant.c_str());
-  cairo_t *cr = cairo_create(surface);
+  if (!r.consultant.empty())
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, r.consultant.c_str());
+  cairo_t* cr = cairo_create(surface);
   int pages = ReportWriter(cr, r, totalPages).write();
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
@@ -814,7 +873,7 @@ int renderInto(std::string *out, const AuditReport &r, int totalPages) {
 
 }  // namespace
 
-std::string renderAuditPdf(const AuditReport &report) {
+std::string renderAuditPdf(const AuditReport& report) {
   // Font maps and fontconfig are shared state; one report at a time keeps them consistent.
   static std::mutex lock;
   std::lock_guard guard(lock);

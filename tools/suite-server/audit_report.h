@@ -60,6 +60,6 @@ AuditReport parseAuditPayload(std::string_view body);
 
 // Lays the report out on A4 pages and gives the PDF bytes. Safe to call from several threads
 // (rendering is serialised). Throws std::runtime_error when the PDF cannot be produced.
-std::string renderAuditPdf(const AuditReport &report);
+std::string renderAuditPdf(const AuditReport& report);
 
 }  // namespace vaastu::suite

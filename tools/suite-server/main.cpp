@@ -3,15 +3,16 @@
 //   tavo-suite-server [serve] --root DIR [--host 127.0.0.1] [--port 0] [--verbose]
 //                     [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix PATH]
 //                     [--log FILE]
-//   tavo-suite-server release --archive FILE --build N --base-url URL [--app vaastu] [--out REGISTRY]
-//   tavo-suite-server manifest --file MANIFEST
+//   tavo-suite-server release --archive FILE --build N --base-url URL [--app vaastu] [--out
+//   REGISTRY] tavo-suite-server manifest --file MANIFEST
+#include <pthread.h>
+
 #include <algorithm>
-#include <csignal>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <map>
-#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,19 +24,22 @@ namespace {
 
 using namespace vaastu::suite;
 
-const char *kUsage =
+const char* kUsage =
     "Usage:\n"
     "  tavo-suite-server [serve] [--root DIR] [--host ADDR] [--port N] [--verbose]\n"
-    "                    [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix PATH]\n"
+    "                    [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix "
+    "PATH]\n"
     "                    [--log FILE]\n"
     "      Serves DIR under /static/ and the audit PDF service at POST /vaastu/audit/pdf.\n"
     "      Prints the base address as its first line. --root defaults to the sample root;\n"
     "      --host defaults to 127.0.0.1 and --port 0 picks a free port. The fault switches\n"
     "      apply to every path, or to paths starting with --fault-prefix. --log appends one line\n"
     "      per request to FILE: method, path and query, status and body bytes sent.\n"
-    "  tavo-suite-server release --archive FILE --build N --base-url URL [--app ID] [--out REGISTRY]\n"
+    "  tavo-suite-server release --archive FILE --build N --base-url URL [--app ID] [--out "
+    "REGISTRY]\n"
     "      Prints the registry \"windows\" entry for an update archive served from the folder\n"
-    "      address URL; with --out, also writes it into that registry file (app ID, default vaastu).\n"
+    "      address URL; with --out, also writes it into that registry file (app ID, default "
+    "vaastu).\n"
     "  tavo-suite-server manifest --file MANIFEST\n"
     "      Rewrites the \"bytes\" of each content manifest entry from its file.\n";
 
@@ -44,11 +48,12 @@ struct UsageError : std::runtime_error {
 };
 
 // --name value pairs and bare --flags; anything else is a usage error.
-std::map<std::string, std::string> parseArgs(const std::vector<std::string> &args, const std::vector<std::string> &valued,
-                                             const std::vector<std::string> &flags) {
+std::map<std::string, std::string> parseArgs(const std::vector<std::string>& args,
+                                             const std::vector<std::string>& valued,
+                                             const std::vector<std::string>& flags) {
   std::map<std::string, std::string> out;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string &a = args[i];
+    const std::string& a = args[i];
     std::string name = a, value;
     bool inlineValue = false;
     if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -71,21 +76,23 @@ std::map<std::string, std::string> parseArgs(const std::vector<std::string> &arg
   return out;
 }
 
-long long number(const std::map<std::string, std::string> &args, const std::string &name, long long fallback,
-                 long long min, long long max) {
+long long number(const std::map<std::string, std::string>& args, const std::string& name,
+                 long long fallback, long long min, long long max) {
   auto it = args.find(name);
   if (it == args.end()) return fallback;
   long long v = 0;
-  const auto &s = it->second;
+  const auto& s = it->second;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || v < min || v > max)
-    throw UsageError(name + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    throw UsageError(name + " must be a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max));
   return v;
 }
 
-int serve(const std::vector<std::string> &rest) {
-  auto args = parseArgs(rest, {"--root", "--host", "--port", "--delay-ms", "--status", "--truncate-bytes", "--fault-prefix",
-                         "--log"},
+int serve(const std::vector<std::string>& rest) {
+  auto args = parseArgs(rest,
+                        {"--root", "--host", "--port", "--delay-ms", "--status", "--truncate-bytes",
+                         "--fault-prefix", "--log"},
                         {"--verbose"});
   ServerOptions o;
   o.root = args.count("--root") ? args["--root"] : SUITE_SERVER_SAMPLE_ROOT;
@@ -121,18 +128,19 @@ int serve(const std::vector<std::string> &rest) {
   return 0;
 }
 
-int release(const std::vector<std::string> &rest) {
+int release(const std::vector<std::string>& rest) {
   auto args = parseArgs(rest, {"--archive", "--build", "--base-url", "--app", "--out"}, {});
-  for (const char *required : {"--archive", "--build", "--base-url"})
+  for (const char* required : {"--archive", "--build", "--base-url"})
     if (!args.count(required)) throw UsageError(std::string(required) + " is required");
   long long build = number(args, "--build", 0, 1, 1LL << 40);
   auto entry = windowsEntry(args["--archive"], build, args["--base-url"]);
-  if (args.count("--out")) putWindowsEntry(args["--out"], args.count("--app") ? args["--app"] : "vaastu", entry);
+  if (args.count("--out"))
+    putWindowsEntry(args["--out"], args.count("--app") ? args["--app"] : "vaastu", entry);
   std::cout << entry.dump(2) << std::endl;
   return 0;
 }
 
-int manifest(const std::vector<std::string> &rest) {
+int manifest(const std::vector<std::string>& rest) {
   auto args = parseArgs(rest, {"--file"}, {});
   if (!args.count("--file")) throw UsageError("--file is required");
   int changed = refreshManifestBytes(args["--file"]);
@@ -142,7 +150,7 @@ int manifest(const std::vector<std::string> &rest) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string command = "serve";
   if (!args.empty() && args[0].rfind("--", 0) != 0) {
@@ -158,10 +166,10 @@ int main(int argc, char **argv) {
     if (command == "release") return release(args);
     if (command == "manifest") return manifest(args);
     throw UsageError("unknown command: " + command);
-  } catch (const UsageError &e) {
+  } catch (const UsageError& e) {
     std::cerr << "tavo-suite-server: " << e.what() << "\n\n" << kUsage;
     return 2;
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     std::cerr << "tavo-suite-server: " << e.what() << "\n";
     return 1;
   }

@@ -1,10 +1,11 @@
 #include "release.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace vaastu::suite {
 namespace fs = std::filesystem;
@@ -12,8 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Percent-encodes a file name for use as the last segment of an address.
-std::string encodeSegment(const std::string &name) {
-  static const char *hexDigits = "0123456789ABCDEF";
+std::string encodeSegment(const std::string& name) {
+  static const char* hexDigits = "0123456789ABCDEF";
   std::string out;
   for (unsigned char ch : name) {
     if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
@@ -27,24 +28,26 @@ std::string encodeSegment(const std::string &name) {
   return out;
 }
 
-Json builtInRow(const std::string &appId) {
+Json builtInRow(const std::string& appId) {
   if (appId == "vaastu") {
-    return Json{{"id", "vaastu"},
-                {"name", "Vaastu"},
-                {"emoji", "🧭"},
-                {"scheme", "davuzazizo"},
-                {"package", "app.tavo.vaastu"},
-                {"web", "vaastu"},
-                {"about", "Vaastu Shastra: compass, room analyzer, entrance padas, plot and remedies."}};
+    return Json{
+        {"id", "vaastu"},
+        {"name", "Vaastu"},
+        {"emoji", "🧭"},
+        {"scheme", "davuzazizo"},
+        {"package", "app.tavo.vaastu"},
+        {"web", "vaastu"},
+        {"about", "Vaastu Shastra: compass, room analyzer, entrance padas, plot and remedies."}};
   }
   return Json{{"id", appId}, {"name", appId}, {"web", appId}};
 }
 
 }  // namespace
 
-Json windowsEntry(const fs::path &archive, long long build, const std::string &baseUrl) {
+Json windowsEntry(const fs::path& archive, long long build, const std::string& baseUrl) {
   std::error_code ec;
-  if (!fs::is_regular_file(archive, ec)) throw std::runtime_error("archive not found: " + archive.string());
+  if (!fs::is_regular_file(archive, ec))
+    throw std::runtime_error("archive not found: " + archive.string());
   auto size = fs::file_size(archive, ec);
   if (ec) throw std::runtime_error("cannot read the archive's size: " + archive.string());
   if (build <= 0) throw std::runtime_error("the build number must be positive");
@@ -57,7 +60,7 @@ Json windowsEntry(const fs::path &archive, long long build, const std::string &b
               {"size", static_cast<unsigned long long>(size)}};
 }
 
-void putWindowsEntry(const fs::path &registry, const std::string &appId, const Json &entry) {
+void putWindowsEntry(const fs::path& registry, const std::string& appId, const Json& entry) {
   Json doc = Json::object();
   std::error_code ec;
   if (fs::exists(registry, ec)) {
@@ -69,11 +72,11 @@ void putWindowsEntry(const fs::path &registry, const std::string &appId, const J
       throw std::runtime_error("not a registry (a JSON object): " + registry.string());
   }
   if (!doc.contains("apps")) doc["apps"] = Json::array();
-  Json &apps = doc["apps"];
+  Json& apps = doc["apps"];
   if (!apps.is_array()) throw std::runtime_error("the registry's \"apps\" is not a list");
 
-  Json *row = nullptr;
-  for (auto &app : apps)
+  Json* row = nullptr;
+  for (auto& app : apps)
     if (app.is_object() && app.value("id", Json()) == appId) {
       row = &app;
       break;
@@ -104,7 +107,7 @@ void putWindowsEntry(const fs::path &registry, const std::string &appId, const J
 
 namespace vaastu::suite {
 
-int refreshManifestBytes(const fs::path &manifest) {
+int refreshManifestBytes(const fs::path& manifest) {
   std::ifstream in(manifest, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + manifest.string());
   std::stringstream text;
@@ -116,13 +119,14 @@ int refreshManifestBytes(const fs::path &manifest) {
   std::error_code ec;
   fs::path folder = fs::canonical(fs::absolute(manifest).parent_path(), ec);
   int changed = 0;
-  for (auto &[name, entry] : doc["files"].items()) {
+  for (auto& [name, entry] : doc["files"].items()) {
     if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string())
       throw std::runtime_error("entry \"" + name + "\" has no \"path\"");
     fs::path file = fs::canonical(folder / entry["path"].get<std::string>(), ec);
     auto rel = ec ? fs::path() : file.lexically_relative(folder);
     if (ec || rel.empty() || *rel.begin() == ".." || !fs::is_regular_file(file))
-      throw std::runtime_error("entry \"" + name + "\": file missing or outside the content folder");
+      throw std::runtime_error("entry \"" + name +
+                               "\": file missing or outside the content folder");
     auto size = static_cast<long long>(fs::file_size(file));
     if (!entry.contains("bytes") || entry["bytes"] != size) {
       entry["bytes"] = size;

@@ -11,9 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool insideRoot(const fs::path &root, const fs::path &candidate) {
+bool insideRoot(const fs::path& root, const fs::path& candidate) {
   auto r = root.native();
-  const auto &c = candidate.native();
+  const auto& c = candidate.native();
   if (c == r) return true;
   if (r.empty() || r.back() != '/') r.push_back('/');
   return c.size() > r.size() && c.compare(0, r.size(), r) == 0;
@@ -21,7 +21,7 @@ bool insideRoot(const fs::path &root, const fs::path &candidate) {
 
 }  // namespace
 
-std::optional<StaticTarget> resolveStatic(const fs::path &root, const std::string &relative) {
+std::optional<StaticTarget> resolveStatic(const fs::path& root, const std::string& relative) {
   // The request path is already percent-decoded once; whatever survives that must be plain
   // segments. Encoded dots or separators that decode into "..", "\" or NUL are refused here.
   if (relative.find('\0') != std::string::npos || relative.find('\\') != std::string::npos)
@@ -58,8 +58,8 @@ std::optional<StaticTarget> resolveStatic(const fs::path &root, const std::strin
   return target;
 }
 
-std::string mimeTypeFor(const fs::path &file) {
-  static const std::array<std::pair<const char *, const char *>, 16> types{{
+std::string mimeTypeFor(const fs::path& file) {
+  static const std::array<std::pair<const char*, const char*>, 16> types{{
       {".json", "application/json; charset=utf-8"},
       {".html", "text/html; charset=utf-8"},
       {".htm", "text/html; charset=utf-8"},
@@ -78,8 +78,9 @@ std::string mimeTypeFor(const fs::path &file) {
       {".sig", "application/octet-stream"},
   }};
   std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  for (const auto &[e, type] : types)
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char ch) { return std::tolower(ch); });
+  for (const auto& [e, type] : types)
     if (ext == e) return type;
   return "application/octet-stream";
 }

@@ -15,9 +15,10 @@ struct StaticTarget {
 // canonical folder. Gives nothing for any path that leaves the root: ".." segments, hidden
 // segments, NUL or backslash bytes, and symbolic links whose target lies outside the root.
 // A folder resolves to its index.html when it has one.
-std::optional<StaticTarget> resolveStatic(const std::filesystem::path &root, const std::string &relative);
+std::optional<StaticTarget> resolveStatic(const std::filesystem::path& root,
+                                          const std::string& relative);
 
 // Content type for a file name, by extension ("application/octet-stream" when unknown).
-std::string mimeTypeFor(const std::filesystem::path &file);
+std::string mimeTypeFor(const std::filesystem::path& file);
 
 }  // namespace vaastu::suite

@@ -26,17 +26,19 @@ constexpr size_t kChunk = 64 * 1024;
 // count what was actually sent, so a truncated answer logs its real length).
 thread_local long long tStreamedBytes = 0;
 
-void jsonError(httplib::Response &res, int status, const std::string &message) {
+void jsonError(httplib::Response& res, int status, const std::string& message) {
   res.status = status;
   res.set_content(Json{{"error", message}}.dump(), "application/json; charset=utf-8");
 }
 
 }  // namespace
 
-SuiteServer::SuiteServer(ServerOptions options) : _options(std::move(options)), _server(std::make_unique<httplib::Server>()) {
+SuiteServer::SuiteServer(ServerOptions options)
+    : _options(std::move(options)), _server(std::make_unique<httplib::Server>()) {
   std::error_code ec;
   _root = fs::canonical(_options.root, ec);
-  if (ec || !fs::is_directory(_root)) throw std::runtime_error("root folder not found: " + _options.root.string());
+  if (ec || !fs::is_directory(_root))
+    throw std::runtime_error("root folder not found: " + _options.root.string());
   if (!_options.logFile.empty()) {
     _log = std::make_unique<std::ofstream>(_options.logFile, std::ios::app);
     if (!*_log) throw std::runtime_error("cannot open the log file: " + _options.logFile.string());
@@ -52,14 +54,15 @@ int SuiteServer::bind() {
     if (_port < 0) throw std::runtime_error("cannot listen on " + _options.host);
   } else {
     if (!_server->bind_to_port(_options.host, _options.port))
-      throw std::runtime_error("cannot listen on " + _options.host + ":" + std::to_string(_options.port));
+      throw std::runtime_error("cannot listen on " + _options.host + ":" +
+                               std::to_string(_options.port));
     _port = _options.port;
   }
   return _port;
 }
 
 std::string SuiteServer::address() const {
-  const std::string &h = _options.host;
+  const std::string& h = _options.host;
   bool v6 = h.find(':') != std::string::npos;
   return "http://" + (v6 ? "[" + h + "]" : h) + ":" + std::to_string(_port);
 }
@@ -78,7 +81,7 @@ void SuiteServer::stop() {
   _server->stop();
 }
 
-bool SuiteServer::faulted(const httplib::Request &req) const {
+bool SuiteServer::faulted(const httplib::Request& req) const {
   return _options.faultPrefix.empty() || req.path.rfind(_options.faultPrefix, 0) == 0;
 }
 
@@ -90,69 +93,75 @@ void SuiteServer::pause() const {
 }
 
 void SuiteServer::routes() {
-  auto &s = *_server;
+  auto& s = *_server;
   s.set_payload_max_length(kHardBodyLimit);
   s.set_read_timeout(15);
   s.set_write_timeout(30);
   s.set_default_headers({{"Cache-Control", "no-cache"}, {"X-Content-Type-Options", "nosniff"}});
 
-  s.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     tStreamedBytes = 0;
     if (!faulted(req)) return httplib::Server::HandlerResponse::Unhandled;
     if (_options.delayMs > 0) pause();
     if (_options.status > 0) {
       res.status = _options.status;
-      res.set_content(Json{{"error", "status forced by the server's fault switch"}, {"status", _options.status}}.dump(),
-                      "application/json; charset=utf-8");
+      res.set_content(
+          Json{{"error", "status forced by the server's fault switch"}, {"status", _options.status}}
+              .dump(),
+          "application/json; charset=utf-8");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
   // Errors from routing (unknown path, refused body) answer in JSON like the handlers do.
-  s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    const char *reason = res.status == 404   ? "not found"
-                         : res.status == 413 ? "the request body is too large"
-                         : res.status == 400 ? "bad request"
-                                             : "the request failed";
-    res.set_content(Json{{"error", reason}}.dump(), "application/json; charset=utf-8");
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  s.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+  s.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        const char* reason = res.status == 404   ? "not found"
+                             : res.status == 413 ? "the request body is too large"
+                             : res.status == 400 ? "bad request"
+                                                 : "the request failed";
+        res.set_content(Json{{"error", reason}}.dump(), "application/json; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     jsonError(res, 500, "internal error");
   });
-  s.set_logger([this](const httplib::Request &req, const httplib::Response &res) {
-    if (_options.verbose) std::cerr << req.method << ' ' << req.target << ' ' << res.status << std::endl;
+  s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    if (_options.verbose)
+      std::cerr << req.method << ' ' << req.target << ' ' << res.status << std::endl;
     if (_log) logRequest(req, res);
   });
 
-  s.Get("/static", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/static/", 301); });
-  s.Get(R"(/static/(.*))", [this](const httplib::Request &req, httplib::Response &res) { staticFile(req, res); });
+  s.Get("/static",
+        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/static/", 301); });
+  s.Get(R"(/static/(.*))",
+        [this](const httplib::Request& req, httplib::Response& res) { staticFile(req, res); });
 
-  s.Get("/vaastu/audit/pdf", [](const httplib::Request &, httplib::Response &res) {
+  s.Get("/vaastu/audit/pdf", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Allow", "POST");
     jsonError(res, 405, "use POST with the audit as JSON");
   });
-  s.Post("/vaastu/audit/pdf",
-         [this](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
-           std::string body;
-           bool tooLarge = false;
-           reader([&](const char *data, size_t length) {
-             if (tooLarge || body.size() + length > kMaxPayloadBytes) {
-               tooLarge = true;
-               body.clear();
-               body.shrink_to_fit();
-             } else {
-               body.append(data, length);
-             }
-             return true;
-           });
-           auditPdf(req, res, std::move(body), tooLarge);
-         });
+  s.Post("/vaastu/audit/pdf", [this](const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& reader) {
+    std::string body;
+    bool tooLarge = false;
+    reader([&](const char* data, size_t length) {
+      if (tooLarge || body.size() + length > kMaxPayloadBytes) {
+        tooLarge = true;
+        body.clear();
+        body.shrink_to_fit();
+      } else {
+        body.append(data, length);
+      }
+      return true;
+    });
+    auditPdf(req, res, std::move(body), tooLarge);
+  });
 }
 
-void SuiteServer::logRequest(const httplib::Request &req, const httplib::Response &res) {
+void SuiteServer::logRequest(const httplib::Request& req, const httplib::Response& res) {
   // Plain bodies go out whole (HEAD sends none); streamed ones were counted as they went.
   long long sent = tStreamedBytes;
   if (req.method != "HEAD") sent += static_cast<long long>(res.body.size());
@@ -161,7 +170,7 @@ void SuiteServer::logRequest(const httplib::Request &req, const httplib::Respons
   _log->flush();
 }
 
-void SuiteServer::staticFile(const httplib::Request &req, httplib::Response &res) {
+void SuiteServer::staticFile(const httplib::Request& req, httplib::Response& res) {
   auto target = resolveStatic(_root, req.matches[1].str());
   if (!target) return jsonError(res, 404, "not found");
   if (target->directory && (req.path.empty() || req.path.back() != '/')) {
@@ -172,8 +181,8 @@ void SuiteServer::staticFile(const httplib::Request &req, httplib::Response &res
   sendFile(req, res, target->file);
 }
 
-void SuiteServer::sendBytes(const httplib::Request &req, httplib::Response &res, std::string body,
-                            const std::string &type) {
+void SuiteServer::sendBytes(const httplib::Request& req, httplib::Response& res, std::string body,
+                            const std::string& type) {
   long long cut = _options.truncateBytes;
   if (cut < 0 || !faulted(req) || static_cast<size_t>(cut) >= body.size()) {
     res.set_content(body, type);
@@ -181,26 +190,28 @@ void SuiteServer::sendBytes(const httplib::Request &req, httplib::Response &res,
   }
   // Announce the whole length, send the first bytes and hang up.
   auto shared = std::make_shared<std::string>(std::move(body));
-  res.set_content_provider(shared->size(), type,
-                           [shared, cut](size_t offset, size_t, httplib::DataSink &sink) {
-                             if (offset >= static_cast<size_t>(cut)) return false;
-                             sink.write(shared->data() + offset, static_cast<size_t>(cut) - offset);
-                             tStreamedBytes += static_cast<long long>(cut) - static_cast<long long>(offset);
-                             return true;
-                           });
+  res.set_content_provider(
+      shared->size(), type, [shared, cut](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset >= static_cast<size_t>(cut)) return false;
+        sink.write(shared->data() + offset, static_cast<size_t>(cut) - offset);
+        tStreamedBytes += static_cast<long long>(cut) - static_cast<long long>(offset);
+        return true;
+      });
 }
 
-void SuiteServer::sendFile(const httplib::Request &req, httplib::Response &res, const fs::path &file) {
+void SuiteServer::sendFile(const httplib::Request& req, httplib::Response& res,
+                           const fs::path& file) {
   std::error_code ec;
   auto size = fs::file_size(file, ec);
   auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
   if (ec || !*in) return jsonError(res, 404, "not found");
   size_t limit = size;
-  if (_options.truncateBytes >= 0 && faulted(req) && static_cast<uintmax_t>(_options.truncateBytes) < size)
+  if (_options.truncateBytes >= 0 && faulted(req) &&
+      static_cast<uintmax_t>(_options.truncateBytes) < size)
     limit = static_cast<size_t>(_options.truncateBytes);
   // Archives can be large, so files are streamed rather than read whole.
   res.set_content_provider(static_cast<size_t>(size), mimeTypeFor(file),
-                           [in, limit](size_t offset, size_t length, httplib::DataSink &sink) {
+                           [in, limit](size_t offset, size_t length, httplib::DataSink& sink) {
                              if (offset >= limit) return false;
                              std::string buffer(std::min({length, kChunk, limit - offset}), '\0');
                              in->seekg(static_cast<std::streamoff>(offset));
@@ -213,18 +224,19 @@ void SuiteServer::sendFile(const httplib::Request &req, httplib::Response &res, 
                            });
 }
 
-void SuiteServer::auditPdf(const httplib::Request &req, httplib::Response &res, std::string body, bool tooLarge) {
+void SuiteServer::auditPdf(const httplib::Request& req, httplib::Response& res, std::string body,
+                           bool tooLarge) {
   if (tooLarge) return jsonError(res, 413, "the audit payload is larger than 1 MiB");
   AuditReport report;
   try {
     report = parseAuditPayload(body);
-  } catch (const PayloadError &e) {
+  } catch (const PayloadError& e) {
     return jsonError(res, 400, std::string("not an audit payload: ") + e.what());
   }
   std::string pdf;
   try {
     pdf = renderAuditPdf(report);
-  } catch (const std::exception &) {
+  } catch (const std::exception&) {
     return jsonError(res, 500, "the PDF could not be made");
   }
   res.set_header("Content-Disposition", "inline; filename=\"vaastu-audit.pdf\"");

@@ -1,6 +1,6 @@
 // vaastu-cli: the engine from the command line. One sub-command per invocation; its output is
-// one line of JSON on stdout (the report sub-commands print plain text). A usage error prints one line
-// on stderr and exits with status 2.
+// one line of JSON on stdout (the report sub-commands print plain text). A usage error prints one
+// line on stderr and exits with status 2.
 #include <algorithm>
 #include <cstdio>
 #include <exception>

@@ -230,8 +230,8 @@ const Registrar auditPayloadCommand{make(
       try {
         return dump(auditPayload(data, audit, analyzer));
       } catch (const PracticeError& e) {
-        throw UsageError("the content file \"" + s.contentPath +
-                         "\" does not fit an audit (" + e.what() + ")");
+        throw UsageError("the content file \"" + s.contentPath + "\" does not fit an audit (" +
+                         e.what() + ")");
       }
     })};
 
