@@ -81,11 +81,7 @@ void AnalyzerScreen::_rebuild() {
   const OrderedTextMap placements = _store ? _store->analyzer() : OrderedTextMap{};
 
   for (size_t i = 0; i < rooms.size(); ++i) {
-    QComboBox* combo = _dropdowns[static_cast<int>(i)]->comboBox();
-    const QString code = qs(VaastuStore::lookup(placements, rooms[i]));
-    const int index = code.isEmpty() ? -1 : combo->findData(code);
-    if (combo->currentIndex() != (index >= 1 ? index : -1))
-      combo->setCurrentIndex(index >= 1 ? index : -1);
+    _dropdowns[static_cast<int>(i)]->setValue(qs(VaastuStore::lookup(placements, rooms[i])));
   }
   _clear->setVisible(!placements.empty());
 

@@ -127,8 +127,7 @@ void CommercialScreen::_rebuild() {
 
   if (!_areasBuilt || biz != _areasBiz) _rebuildAreas(biz);
   for (size_t i = 0; i < _areas.size(); ++i) {
-    keepSelection(_dropdowns[static_cast<int>(i)]->comboBox(),
-                  qs(VaastuStore::lookup(placements, _areas[i])));
+    _dropdowns[static_cast<int>(i)]->setValue(qs(VaastuStore::lookup(placements, _areas[i])));
   }
   _clear->setVisible(!placements.empty());
 

@@ -13,15 +13,6 @@
 
 namespace vaastu {
 
-void keepSelection(QComboBox* combo, const QString& code) {
-  const int found = code.isEmpty() ? -1 : combo->findData(code);
-  int index = found >= 1 ? found : -1;
-  // "— not set —" chosen and nothing chosen mean the same; keeping the chosen item lets the
-  // arrow keys move on from it instead of landing on it again and again.
-  if (index < 0 && combo->currentIndex() == 0) index = 0;
-  if (combo->currentIndex() != index) combo->setCurrentIndex(index);
-}
-
 const QStringList& EntranceScreen::codes() {
   static const QStringList list = [] {
     QStringList l;
@@ -69,7 +60,7 @@ EntranceScreen::EntranceScreen(VaastuStore* store, QWidget* parent)
 
 void EntranceScreen::_rebuild() {
   const std::string facing = _store ? _store->entranceFacing() : std::string();
-  keepSelection(_facing->comboBox(), qs(facing));
+  _facing->setValue(qs(facing));
 
   clearLayout(_resultLayout);
   const EntranceGuide* guide = findEntranceGuide(facing);

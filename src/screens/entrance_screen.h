@@ -52,8 +52,4 @@ class EntranceScreen : public TabBody {
 
 QWidget* makeEntranceScreen(ScreenContext& context);
 
-// Selects the item of `code` in a DirDropdown's combo box, or nothing (the hint) for an empty
-// or unknown code, except that a chosen "— not set —" stays chosen.
-void keepSelection(QComboBox* combo, const QString& code);
-
 }  // namespace vaastu

@@ -399,8 +399,14 @@ DirDropdown::Items DirDropdown::directionItems(const QStringList& codes) {
 }
 
 void DirDropdown::setValue(const QString& value) {
-  const int index = value.isEmpty() ? -1 : _combo->findData(value);
-  if (_combo->currentIndex() != index) _combo->setCurrentIndex(index);
+  int index = value.isEmpty() ? -1 : _combo->findData(value);
+  // A chosen "not set" item and nothing chosen mean the same. Keeping the chosen item lets
+  // the arrow keys move on from it instead of landing on it again after every change.
+  const int current = _combo->currentIndex();
+  if (index < 0 && value.isEmpty() && current >= 0 &&
+      _combo->itemData(current).toString().isEmpty())
+    index = current;
+  if (current != index) _combo->setCurrentIndex(index);
 }
 
 QString DirDropdown::currentValue() const {
