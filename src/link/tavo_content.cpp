@@ -24,8 +24,7 @@ const QString kPracticeName = QStringLiteral("practice.json");
 std::optional<QFuture<int>> gRefresh;
 
 QString versionsKey() {
-  return QString::fromUtf8(prefkey::kTavoContentVersions.data(),
-                           qsizetype(prefkey::kTavoContentVersions.size()));
+  return prefkey::kTavoContentVersions.qkey();
 }
 
 Preferences* loadedPrefs() {

@@ -72,8 +72,7 @@ QFuture<void> TavoRegistry::_loadCached() {
       Preferences* store = prefs.isValid() && prefs.resultCount() > 0 ? prefs.result() : nullptr;
       if (store) {
         // A cached registry that no longer reads is ignored; the next good fetch replaces it.
-        if (auto text = store->getString(QString::fromUtf8(prefkey::kTavoRegistry)))
-          _apply(text->toUtf8());
+        if (auto text = store->getString(prefkey::kTavoRegistry.qkey())) _apply(text->toUtf8());
       }
       _loaded = true;
       refresh(false);
@@ -126,7 +125,7 @@ QFuture<bool> TavoRegistry::_fetch() {
         const QString text = QString::fromUtf8(result.body);
         whenDone(prefs, this, [prefs, text] {
           if (prefs.resultCount() > 0 && prefs.result())
-            prefs.result()->setString(QString::fromUtf8(prefkey::kTavoRegistry), text);
+            prefs.result()->setString(prefkey::kTavoRegistry.qkey(), text);
         });
       }
     }

@@ -25,7 +25,7 @@ using testing::SuiteServer;
 using testing::waitFor;
 using testing::writeAll;
 
-const QString kVersionsKey = QString::fromLatin1(prefkey::kTavoContentVersions.data());
+const QString kVersionsKey = prefkey::kTavoContentVersions.qkey();
 
 // The shipped document with its version raised: usable content of another version.
 QByteArray practiceVersion(qint64 v) {

@@ -24,7 +24,7 @@ namespace {
 using testing::readAll;
 using testing::waitFor;
 
-const QString kSeenKey = QString::fromLatin1(prefkey::kTavoProfileSeen.data());
+const QString kSeenKey = prefkey::kTavoProfileSeen.qkey();
 
 struct ApplyCase {
   std::string name;

@@ -24,7 +24,7 @@ using testing::SuiteServer;
 using testing::waitFor;
 using testing::waitUntil;
 
-const QString kRegistryKey = QString::fromUtf8(prefkey::kTavoRegistry);
+const QString kRegistryKey = prefkey::kTavoRegistry.qkey();
 
 Json appRow(const std::string& id, const std::string& name = "") {
   return Json{{"id", id},

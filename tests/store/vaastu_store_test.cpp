@@ -364,7 +364,7 @@ TEST_F(VaastuStoreTest, StoreDestroyedWhileItsSaveIsBeingWrittenLeavesTheComplet
   doomed.reset();
   ASSERT_TRUE(waitFor(resetting));
   settle();
-  EXPECT_EQ(readPrefsFile(_path)[prefkey::kVaastuState], kDefaultForm);
+  EXPECT_EQ(readPrefsFile(_path)[std::string(prefkey::kVaastuState.key)], kDefaultForm);
   initStore();
   expectDefaults();
 }
