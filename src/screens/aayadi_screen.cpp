@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "i18n/i18n.h"
+#include "screens/screen_table.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
 #include "widgets/tool_widgets.h"

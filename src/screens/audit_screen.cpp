@@ -14,6 +14,7 @@
 #include "link/tavo_content.h"
 #include "screens/audit_editor.h"
 #include "screens/audit_widgets.h"
+#include "screens/screen_table.h"
 #include "store/practice_store.h"
 #include "theme.h"
 #include "widgets/icons.h"

@@ -9,6 +9,7 @@
 #include "i18n/i18n.h"
 #include "screens/analyzer_screen.h"
 #include "screens/entrance_screen.h"
+#include "screens/screen_table.h"
 #include "store/vaastu_store.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"

@@ -6,6 +6,7 @@
 
 #include "engine/vaastu_reference.h"
 #include "i18n/i18n.h"
+#include "screens/screen_table.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
+#include "screens/screen_table.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"

@@ -13,6 +13,7 @@
 #include "engine/practice_scoring.h"
 #include "i18n/i18n.h"
 #include "screens/practice_widgets.h"
+#include "screens/screen_table.h"
 #include "store/practice_store.h"
 #include "utils/practice_content.h"
 #include "utils/practice_share.h"

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "screens/screen_table.h"
 #include "widgets/icons.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"

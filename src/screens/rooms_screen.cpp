@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "screens/screen_table.h"
 #include "widgets/hud.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"
