@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/practice_records.h"
+#include "screens/property_editor.h"
 #include "widgets/common.h"
 
 class QLabel;
