@@ -382,6 +382,8 @@ DirDropdown::DirDropdown(const QString& label, const Items& items, const QString
   _combo->setPlaceholderText(hint);
   _label->setBuddy(_combo);
   layout->addWidget(_combo);
+  // Adding items selected the first one; a new field starts from nothing chosen.
+  _combo->setCurrentIndex(-1);
   setValue(value);
 
   connect(_combo, &QComboBox::activated, this, [this](int i) {
