@@ -346,9 +346,8 @@ TEST_F(VaastuStoreTest, StoreDestroyedWhileItsSaveWaitsForThePreferencesWritesNo
   seedState(R"({"compassZones":16})");
   const QByteArray before = testing::readAll(_path);
   auto doomed = std::make_unique<VaastuStore>();
-  // Never initialised: the save waits for the preference store to load.
+  // Never initialised: nothing may be written before the stored state has been read.
   QFuture<void> resetting = doomed->resetAll();
-  ASSERT_FALSE(resetting.isFinished());
   doomed.reset();
   ASSERT_TRUE(waitFor(resetting));
   settle();

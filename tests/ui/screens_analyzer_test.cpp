@@ -148,7 +148,9 @@ TEST_F(AnalyzerTest, NotSetUnplacesTheOnlyRoomAndBringsTheHintBack) {
   ASSERT_TRUE(s->clearButton()->isVisible());
   choose(combo(s, "Staircase"), QString());
   EXPECT_TRUE(store->analyzer().empty());
-  EXPECT_EQ(combo(s, "Staircase")->currentIndex(), -1);
+  // The chosen "— not set —" stays shown, so the arrow keys can move on from it.
+  EXPECT_EQ(combo(s, "Staircase")->currentIndex(), 0);
+  EXPECT_EQ(combo(s, "Staircase")->currentData().toString(), QString());
   EXPECT_FALSE(s->clearButton()->isVisible());
   EXPECT_NE(s->findChild<PlainCard*>(QStringLiteral("analyzer.hint")), nullptr);
   EXPECT_EQ(part(s, "analyzer.scoreCard"), nullptr);

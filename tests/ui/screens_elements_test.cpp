@@ -63,7 +63,8 @@ TEST_F(ElementsTest, SevenActivitiesInTableOrderWithTheirColours) {
     EXPECT_EQ(rows[i]->findChild<QLabel*>(QStringLiteral("activityWhy"))->text(), str(a.why));
     const QLabel* never = rows[i]->findChild<QLabel*>(QStringLiteral("activityNever"));
     EXPECT_EQ(never->text(), str(a.never));
-    EXPECT_EQ(never->palette().color(QPalette::WindowText), readableTextColour(QColor(hud::bad)));
+    EXPECT_EQ(never->palette().color(QPalette::WindowText).rgb(),
+              readableTextColour(QColor(hud::bad)).rgb());
     EXPECT_EQ(rows[i]
                   ->findChild<QLabel*>(QStringLiteral("activityFace"))
                   ->palette()

@@ -125,7 +125,9 @@ TEST_F(PlotTest, NoneRemovesTheFactorAndStoresTheEmptyText) {
             nullptr);
   choose(combo(s, "plot.ext"), QString());
   EXPECT_EQ(store->plotExt(), "");
-  EXPECT_EQ(combo(s, "plot.ext")->currentIndex(), -1);  // back to the hint
+  // The chosen "None" stays shown, so the arrow keys can move on from it.
+  EXPECT_EQ(combo(s, "plot.ext")->currentIndex(), 0);
+  EXPECT_EQ(combo(s, "plot.ext")->currentData().toString(), QString());
   EXPECT_EQ(factorNames(s), qsl({"Shape"}));
   EXPECT_EQ(restartedStore()->plotExt(), "");
   EXPECT_EQ(restartedStore()->plotShape(), "square");

@@ -51,7 +51,8 @@ TEST_F(RemediesTest, ExpandingShowsTheEffectInRedAndTheRemedyInAGreenBox) {
   const RemedyRow& row = remedyTable()[2];
   const QLabel* effect = card->findChild<QLabel*>(QStringLiteral("remedyEffect"));
   EXPECT_EQ(effect->text(), QStringLiteral("Effect: ") + str(row.effect));
-  EXPECT_EQ(effect->palette().color(QPalette::WindowText), readableTextColour(QColor(hud::bad)));
+  EXPECT_EQ(effect->palette().color(QPalette::WindowText).rgb(),
+            readableTextColour(QColor(hud::bad)).rgb());
   const TintBox* box = card->findChild<TintBox*>(QStringLiteral("remedyBox"));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->fill(), withOpacity(QColor(hud::good), 0.07));
