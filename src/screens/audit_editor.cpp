@@ -129,13 +129,13 @@ void AuditEditor::_build() {
   setBody(body);
 
   const bool stored = isStored();
-  struct Spec {
+  struct Section {
     const char* title;
     std::string_view icon;
     QWidget* body;
     bool open;
   };
-  const Spec specs[] = {
+  const Section sections[] = {
       {"Stages", "timeline", _stagesBody(), !stored},
       {"Client & property", "person", _clientBody(), !stored},
       {"Intake", "quiz", _intakeBody(), false},
@@ -145,7 +145,7 @@ void AuditEditor::_build() {
       {"Report", "picture_as_pdf", _reportBody(), stored},
   };
   int index = 0;
-  for (const Spec& s : specs) {
+  for (const Section& s : sections) {
     auto* section = new CollapsibleSection(tq(s.title), s.icon, s.body, s.open);
     section->setObjectName(QStringLiteral("auditEditor.section.") + QString::number(index++));
     _sections << section;

@@ -424,7 +424,7 @@ TEST_F(HttpAgainstSuiteServer, SilenceBetweenChunksTimesOut) {
 }
 
 TEST_F(HttpAgainstSuiteServer, SteadyBodyLongerThanTheChunkTimeOutSucceeds) {
-  // Eight parts 150 ms apart: the whole body takes over a second, each gap is well inside.
+  // Eight chunks 150 ms apart: the whole body takes over a second, each gap is well inside.
   std::vector<QByteArray> parts(8, QByteArray(16, 'b'));
   HandPeer peer(head(8 * 16), parts, 150, /*close=*/false);
   HttpRequest req = get(peer.url());
