@@ -399,6 +399,8 @@ QString HudTheme::styleSheet() const {
   s += u"#snackBar { background: " % cssColor(snackBackground) % u"; color: " %
        cssColor(snackText) % u"; border: 1px solid " % a(0.50) %
        u"; border-radius: 10px; padding: 10px 14px; }\n";
+  s += u"#snackBar QLabel { background: transparent; border: none; padding: 0; color: " %
+       cssColor(snackText) % u"; }\n";
 
   // Cards built as plain frames (SectionCard paints its own panel).
   s += u"QFrame[card=\"true\"] { background: " % cardFill % u"; border: 1px solid " % cardBorder %

@@ -49,11 +49,11 @@ void setTavoStartupCheck(TavoStartupCheck check) {
   startupCheck() = std::move(check);
 }
 
-void startTavoStartupCheck() {
+void startTavoStartupCheck(QWidget* context) {
   if (gStartupCheckRan) return;
   gStartupCheckRan = true;
   if (startupCheck()) {
-    startupCheck()();
+    startupCheck()(context);
   } else {
     ensureTavoRegistry();
   }

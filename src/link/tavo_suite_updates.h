@@ -39,11 +39,12 @@ using TavoUpdateChecker = std::function<QFuture<TavoUpdatesFound>()>;
 void setTavoUpdateChecker(TavoUpdateChecker checker);  // empty: the default
 QFuture<TavoUpdatesFound> checkTavoUpdates();
 
-// The once-per-run background check started by the apps button after its first frame. The
+// The once-per-run background check started by the apps button after its first frame;
+// `context` is the view that asked (messages appear in its window while it exists). The
 // default makes the registry ready (which also starts the content refresh).
-using TavoStartupCheck = std::function<void()>;
+using TavoStartupCheck = std::function<void(QWidget* context)>;
 void setTavoStartupCheck(TavoStartupCheck check);  // empty: the default
-void startTavoStartupCheck();
+void startTavoStartupCheck(QWidget* context);
 // Forgets that the start-up check ran (tests).
 void resetTavoStartupCheckForTesting();
 

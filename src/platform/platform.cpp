@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
+#include <cerrno>
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
@@ -16,9 +17,13 @@
 #include <QRandomGenerator>
 #else
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSaveFile>
+#include <QSocketNotifier>
+#include <csignal>
 #endif
 
 namespace vaastu::platform {
@@ -256,6 +261,95 @@ QString executablePath() {
 
 qint64 processId() {
   return QCoreApplication::applicationPid();
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+// The signal handler only writes a byte into this pair; the notifier reads it on the UI thread.
+int gSignalPipe[2] = {-1, -1};
+std::function<void()>* gOnTermination = nullptr;
+
+void onSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto n = ::write(gSignalPipe[0], &byte, 1);
+}
+
+}  // namespace
+#endif
+
+void onTerminationRequest(std::function<void()> onRequest) {
+#ifdef Q_OS_WIN
+  Q_UNUSED(onRequest);
+#else
+  if (!gOnTermination) gOnTermination = new std::function<void()>;
+  *gOnTermination = std::move(onRequest);
+  if (gSignalPipe[0] >= 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+    char buffer[16];
+    [[maybe_unused]] const auto n = ::read(gSignalPipe[1], buffer, sizeof buffer);
+    if (gOnTermination && *gOnTermination) (*gOnTermination)();
+  });
+  struct sigaction action = {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+#endif
+}
+
+// --- Update installation -------------------------------------------------------------------
+
+bool makePrivateFolder(const QString& dir, QString* error) {
+#ifdef Q_OS_WIN
+  if (!QDir().mkpath(dir)) {
+    setError(error, QStringLiteral("cannot create ") + dir);
+    return false;
+  }
+  return true;
+#else
+  const QByteArray path = QFile::encodeName(dir);
+  const QString parent = QFileInfo(dir).absolutePath();
+  if (!QDir().mkpath(parent)) {
+    setError(error, QStringLiteral("cannot create ") + parent);
+    return false;
+  }
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+    setError(error, QStringLiteral("cannot create ") + dir);
+    return false;
+  }
+  struct stat st = {};
+  if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    setError(error, dir + QStringLiteral(" is not a private folder of this user"));
+    return false;
+  }
+  return true;
+#endif
+}
+
+bool isWindows() {
+#ifdef Q_OS_WIN
+  return true;
+#else
+  return false;
+#endif
+}
+
+QString installScriptSuffix() {
+  return isWindows() ? QStringLiteral("_apply.ps1") : QStringLiteral("_apply.sh");
+}
+
+QStringList installScriptCommand(const QString& script) {
+  if (isWindows())
+    return {QStringLiteral("powershell.exe"), QStringLiteral("-NoProfile"),
+            QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),
+            QStringLiteral("-WindowStyle"), QStringLiteral("Hidden"), QStringLiteral("-File"),
+            nativePath(script)};
+  return {QStringLiteral("/bin/sh"), script};
 }
 
 }  // namespace vaastu::platform

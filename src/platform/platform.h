@@ -74,4 +74,24 @@ QString executablePath();
 // This process's id.
 qint64 processId();
 
+// Asks `onRequest` (on the UI thread) to close the application when the process is told to end
+// by the system: SIGTERM or SIGINT on Linux. Windows sends its close requests to the windows
+// themselves. A second call replaces the function.
+void onTerminationRequest(std::function<void()> onRequest);
+
+// --- Update installation -------------------------------------------------------------------
+
+// Creates `dir` (and missing parents) as a folder private to this user. On Linux, where the
+// temporary folder is shared, an existing `dir` must be a real folder (not a link) owned by
+// this user that nobody else can write to. False and `error` otherwise.
+bool makePrivateFolder(const QString& dir, QString* error = nullptr);
+
+// The install script of an update: Windows runs a PowerShell script, Linux a sh script.
+bool isWindows();
+// "_apply.ps1" on Windows, "_apply.sh" elsewhere; follows the app id in the script's name.
+QString installScriptSuffix();
+// The command line that runs `script` detached: powershell.exe -NoProfile -ExecutionPolicy
+// Bypass -WindowStyle Hidden -File SCRIPT, or /bin/sh SCRIPT.
+QStringList installScriptCommand(const QString& script);
+
 }  // namespace vaastu::platform

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,6 +99,12 @@ HomeShell::HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotif
   connect(store, &VaastuStore::changed, this, &HomeShell::_onStoreChanged);
   // Unsubscribed automatically when the shell goes away.
   connect(&tavoJump(), &TavoJumpNotifier::changed, this, &HomeShell::_onJump);
+  // Ctrl+Q closes the window as its close button does (on every platform; the standard Quit
+  // sequence is empty on Windows).
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  quit->setObjectName(QStringLiteral("homeShell.quit"));
+  quit->setContext(Qt::ApplicationShortcut);
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
 
   _full = store->loaded();
   _buildPage();

@@ -14,6 +14,8 @@
 #include "i18n/i18n.h"
 #include "link/tavo_jump.h"
 #include "link/tavo_link.h"
+#include "link/tavo_self_update.h"
+#include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "shell/home_shell.h"
 #include "shell/vaastu_app.h"
@@ -167,6 +169,16 @@ int runApplication(QApplication& app) {
     if (opt.size.isValid()) root->shell()->resize(opt.size);
     root->shell()->show();
   });
+
+  // A request to end from the system closes the window as the user would, so the application
+  // ends the usual way (and a downloaded update is installed).
+  platform::onTerminationRequest([&root] {
+    if (root && root->shell()) root->shell()->close();
+    QCoreApplication::quit();
+  });
+  // Whatever ends the application (window closed, Ctrl+Q, a termination request): an armed
+  // update is installed now.
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { tavoupdate::runExitHook(); });
 
   const int rc = app.exec();
   root.reset();

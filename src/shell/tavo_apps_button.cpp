@@ -57,7 +57,7 @@ void TavoAppsButton::paintEvent(QPaintEvent* event) {
   if (!_firstFrame) {
     _firstFrame = true;
     // After the first frame, so that the window is on screen before any suite work starts.
-    QTimer::singleShot(0, this, [] { startTavoStartupCheck(); });
+    QTimer::singleShot(0, this, [this] { startTavoStartupCheck(this); });
   }
   if (_count <= 0) return;
   QPainter p(this);

@@ -11,6 +11,7 @@
 #include "link/tavo_registry.h"
 #include "screens/screen_table.h"
 #include "shell/home_shell.h"
+#include "shell/tavo_update_flow.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "utils/practice_content.h"
@@ -72,6 +73,9 @@ VaastuApp::VaastuApp(QObject* parent)
   setTavoProfileAccess({loadTavoProfile, [] { return tavoProfileOf(); }, shareTavoProfile});
   setTavoAppCount([] { return static_cast<int>(tavoApps().size()); });
   TavoRegistry::setFirstLoadHook([] { refreshTavoContent(); });
+  // The apps button's start-up check and the suite page's check find, download and install
+  // this application's updates.
+  installTavoSelfUpdate();
   // Queued: both changes are triggered from inside the shell's own menus and buttons, which
   // the rebuild replaces.
   connect(_themeMode, &ThemeModeNotifier::changed, this, &VaastuApp::_onThemeChanged,

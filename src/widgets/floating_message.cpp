@@ -1,11 +1,18 @@
 #include "widgets/floating_message.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
+#include "i18n/i18n.h"
 #include "theme.h"
+#include "widgets/icons.h"
 
 namespace vaastu {
 namespace {
@@ -47,15 +54,106 @@ class MessageLabel : public QLabel {
   }
 };
 
+// The frame of a message with buttons: placed like MessageLabel, but it takes the mouse.
+class ActionMessage : public QFrame {
+ public:
+  ActionMessage(const QString& text, QWidget* window) : QFrame(window) {
+    setObjectName(QStringLiteral("snackBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAccessibleName(text);
+    setAccessibleDescription(text);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    label = new QLabel(text);
+    label->setObjectName(QStringLiteral("snackBar.text"));
+    label->setWordWrap(true);
+    label->setFont(textFont(TextStyle::BodyMedium, text));
+    row->addWidget(label, 1);
+    window->installEventFilter(this);
+  }
+
+  void place() {
+    QWidget* window = parentWidget();
+    const int width = std::min(kMaxWidth, window->width() - 2 * kSideMargin);
+    const int height = std::max(sizeHint().height(), heightForWidth(width));
+    setGeometry((window->width() - width) / 2, window->height() - height - kBottomMargin, width,
+                height);
+    raise();
+  }
+
+  QLabel* label = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+      QTimer::singleShot(0, this, [this] { place(); });
+    return false;
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) {
+      deleteLater();
+      return;
+    }
+    QFrame::keyPressEvent(event);
+  }
+};
+
+// Removes the message shown in `window`, if any.
+void removeMessages(QWidget* window) {
+  for (QWidget* old :
+       window->findChildren<QWidget*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly))
+    old->deleteLater();
+}
+
 }  // namespace
+
+QWidget* showActionMessage(QWidget* anchor, const QString& text, const QString& actionLabel,
+                           std::function<void()> onAction, int durationMs, bool persistent) {
+  if (!anchor) return nullptr;
+  QWidget* window = anchor->window();
+  if (!window) return nullptr;
+  removeMessages(window);
+  auto* message = new ActionMessage(text, window);
+  auto* row = static_cast<QHBoxLayout*>(message->layout());
+
+  auto* action = new QPushButton(actionLabel);
+  action->setObjectName(QStringLiteral("snackBar.action"));
+  action->setProperty("variant", QStringLiteral("text"));
+  action->setAccessibleName(actionLabel);
+  action->setCursor(Qt::PointingHandCursor);
+  row->addWidget(action, 0, Qt::AlignVCenter);
+  QObject::connect(action, &QPushButton::clicked, message, [message, onAction] {
+    message->hide();
+    message->deleteLater();
+    if (onAction) onAction();
+  });
+
+  auto* close = new QToolButton;
+  close->setObjectName(QStringLiteral("snackBar.close"));
+  close->setIcon(icon("close", 18, currentHudTheme().snackText));
+  close->setAutoRaise(true);
+  close->setToolTip(tq("Close"));
+  close->setAccessibleName(tq("Close"));
+  close->setCursor(Qt::PointingHandCursor);
+  row->addWidget(close, 0, Qt::AlignVCenter);
+  QObject::connect(close, &QToolButton::clicked, message, [message] {
+    message->hide();
+    message->deleteLater();
+  });
+
+  message->place();
+  message->show();
+  if (!persistent) QTimer::singleShot(durationMs, message, [message] { message->deleteLater(); });
+  return message;
+}
 
 QLabel* showFloatingMessage(QWidget* anchor, const QString& text, int durationMs) {
   if (!anchor) return nullptr;
   QWidget* window = anchor->window();
   if (!window) return nullptr;
-  for (QLabel* old :
-       window->findChildren<QLabel*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly))
-    old->deleteLater();
+  removeMessages(window);
   auto* message = new MessageLabel(text, window);
   message->show();
   QTimer::singleShot(durationMs, message, [message] { message->deleteLater(); });

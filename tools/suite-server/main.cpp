@@ -3,8 +3,10 @@
 //   tavo-suite-server [serve] --root DIR [--host 127.0.0.1] [--port 0] [--verbose]
 //                     [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix PATH]
 //                     [--log FILE]
-//   tavo-suite-server release --archive FILE --build N --base-url URL [--app vaastu] [--out
-//   REGISTRY] tavo-suite-server manifest --file MANIFEST
+//   tavo-suite-server release --archive FILE --build N --base-url URL [--app vaastu]
+//                     [--out REGISTRY] [--sign-key FILE]
+//   tavo-suite-server keygen --out DIR
+//   tavo-suite-server manifest --file MANIFEST
 #include <pthread.h>
 
 #include <algorithm>
@@ -29,17 +31,21 @@ const char* kUsage =
     "  tavo-suite-server [serve] [--root DIR] [--host ADDR] [--port N] [--verbose]\n"
     "                    [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix "
     "PATH]\n"
-    "                    [--log FILE]\n"
+    "                    [--endless] [--log FILE]\n"
     "      Serves DIR under /static/ and the audit PDF service at POST /vaastu/audit/pdf.\n"
     "      Prints the base address as its first line. --root defaults to the sample root;\n"
     "      --host defaults to 127.0.0.1 and --port 0 picks a free port. The fault switches\n"
-    "      apply to every path, or to paths starting with --fault-prefix. --log appends one line\n"
+    "      apply to every path, or to paths starting with --fault-prefix; --endless answers\n"
+    "      with a body of zeros that never ends. --log appends one line\n"
     "      per request to FILE: method, path and query, status and body bytes sent.\n"
-    "  tavo-suite-server release --archive FILE --build N --base-url URL [--app ID] [--out "
-    "REGISTRY]\n"
+    "  tavo-suite-server release --archive FILE --build N --base-url URL [--app ID]\n"
+    "                    [--out REGISTRY] [--sign-key FILE]\n"
     "      Prints the registry \"windows\" entry for an update archive served from the folder\n"
-    "      address URL; with --out, also writes it into that registry file (app ID, default "
-    "vaastu).\n"
+    "      address URL; with --out, also writes it into that registry file (app ID, default\n"
+    "      vaastu). --sign-key signs the release with the secret key in FILE (\"sig\").\n"
+    "  tavo-suite-server keygen --out DIR\n"
+    "      Writes a new signing key pair: DIR/update.key (secret, keep it private) and\n"
+    "      DIR/update.pub (the application's TAVO_UPDATE_PUBLIC_KEY).\n"
     "  tavo-suite-server manifest --file MANIFEST\n"
     "      Rewrites the \"bytes\" of each content manifest entry from its file.\n";
 
@@ -93,7 +99,7 @@ int serve(const std::vector<std::string>& rest) {
   auto args = parseArgs(rest,
                         {"--root", "--host", "--port", "--delay-ms", "--status", "--truncate-bytes",
                          "--fault-prefix", "--log"},
-                        {"--verbose"});
+                        {"--verbose", "--endless"});
   ServerOptions o;
   o.root = args.count("--root") ? args["--root"] : SUITE_SERVER_SAMPLE_ROOT;
   o.host = args.count("--host") ? args["--host"] : "127.0.0.1";
@@ -103,6 +109,7 @@ int serve(const std::vector<std::string>& rest) {
   o.truncateBytes = number(args, "--truncate-bytes", -1, 0, 1LL << 40);
   o.faultPrefix = args.count("--fault-prefix") ? args["--fault-prefix"] : "";
   o.verbose = args.count("--verbose") > 0;
+  o.endless = args.count("--endless") > 0;
   if (args.count("--log")) o.logFile = args["--log"];
 
   // Signals are taken by a waiting thread rather than a handler; block them before any
@@ -129,14 +136,23 @@ int serve(const std::vector<std::string>& rest) {
 }
 
 int release(const std::vector<std::string>& rest) {
-  auto args = parseArgs(rest, {"--archive", "--build", "--base-url", "--app", "--out"}, {});
+  auto args = parseArgs(rest, {"--archive", "--build", "--base-url", "--app", "--out", "--sign-key"},
+                        {});
   for (const char* required : {"--archive", "--build", "--base-url"})
     if (!args.count(required)) throw UsageError(std::string(required) + " is required");
   long long build = number(args, "--build", 0, 1, 1LL << 40);
-  auto entry = windowsEntry(args["--archive"], build, args["--base-url"]);
-  if (args.count("--out"))
-    putWindowsEntry(args["--out"], args.count("--app") ? args["--app"] : "vaastu", entry);
+  const std::string app = args.count("--app") ? args["--app"] : "vaastu";
+  const std::string key = args.count("--sign-key") ? readKeyFile(args["--sign-key"]) : "";
+  auto entry = windowsEntry(args["--archive"], build, args["--base-url"], app, key);
+  if (args.count("--out")) putWindowsEntry(args["--out"], app, entry);
   std::cout << entry.dump(2) << std::endl;
+  return 0;
+}
+
+int keygen(const std::vector<std::string>& rest) {
+  auto args = parseArgs(rest, {"--out"}, {});
+  if (!args.count("--out")) throw UsageError("--out is required");
+  std::cout << writeKeyPair(args["--out"]) << std::endl;
   return 0;
 }
 
@@ -165,6 +181,7 @@ int main(int argc, char** argv) {
     if (command == "serve") return serve(args);
     if (command == "release") return release(args);
     if (command == "manifest") return manifest(args);
+    if (command == "keygen") return keygen(args);
     throw UsageError("unknown command: " + command);
   } catch (const UsageError& e) {
     std::cerr << "tavo-suite-server: " << e.what() << "\n\n" << kUsage;

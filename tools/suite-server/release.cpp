@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/update_signing.h"
+
 namespace vaastu::suite {
 namespace fs = std::filesystem;
 
@@ -44,7 +46,8 @@ Json builtInRow(const std::string& appId) {
 
 }  // namespace
 
-Json windowsEntry(const fs::path& archive, long long build, const std::string& baseUrl) {
+Json windowsEntry(const fs::path& archive, long long build, const std::string& baseUrl,
+                  const std::string& appId, const std::string& signKey) {
   std::error_code ec;
   if (!fs::is_regular_file(archive, ec))
     throw std::runtime_error("archive not found: " + archive.string());
@@ -55,9 +58,52 @@ Json windowsEntry(const fs::path& archive, long long build, const std::string& b
     throw std::runtime_error("the base address must start with http:// or https://");
   std::string base = baseUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  return Json{{"build", build},
-              {"zip", base + "/" + encodeSegment(archive.filename().string())},
-              {"size", static_cast<unsigned long long>(size)}};
+  Json entry{{"build", build},
+             {"zip", base + "/" + encodeSegment(archive.filename().string())},
+             {"size", static_cast<unsigned long long>(size)}};
+  if (!signKey.empty()) {
+    auto digest = sha256FileHex(archive.string());
+    if (!digest) throw std::runtime_error("cannot read the archive: " + archive.string());
+    auto sig = signUpdateStatement(
+        signKey, updateStatement(appId, build, static_cast<long long>(size), *digest));
+    if (!sig) throw std::runtime_error("the signing key is not a base64 Ed25519 secret key");
+    entry["sig"] = *sig;
+  }
+  return entry;
+}
+
+std::string writeKeyPair(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path secret = folder / "update.key", pub = folder / "update.pub";
+  if (fs::exists(secret, ec) || fs::exists(pub, ec))
+    throw std::runtime_error("a key pair exists already in " + folder.string());
+  UpdateKeyPair keys = generateUpdateKeys();
+  {
+    // Created owner-only before anything is written into it.
+    std::ofstream(secret, std::ios::binary).close();
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, ec);
+    std::ofstream out(secret, std::ios::binary | std::ios::trunc);
+    out << keys.secretKey << '\n';
+    if (!out) throw std::runtime_error("cannot write " + secret.string());
+  }
+  std::ofstream out(pub, std::ios::binary);
+  out << keys.publicKey << '\n';
+  if (!out) throw std::runtime_error("cannot write " + pub.string());
+  return keys.publicKey;
+}
+
+std::string readKeyFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the key file " + file.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string key = text.str();
+  const auto first = key.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) throw std::runtime_error("empty key file " + file.string());
+  key = key.substr(first, key.find_last_not_of(" \t\r\n") - first + 1);
+  return key;
 }
 
 void putWindowsEntry(const fs::path& registry, const std::string& appId, const Json& entry) {

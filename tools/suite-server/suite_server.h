@@ -31,6 +31,7 @@ struct ServerOptions {
   int delayMs = 0;               // wait this long before answering
   int status = 0;                // answer this status instead of the route's own
   long long truncateBytes = -1;  // send only this many bytes of a body, then close
+  bool endless = false;          // a 200 answer whose body (zeros, no length) never ends
   std::string faultPrefix;
 };
 
