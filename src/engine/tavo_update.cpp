@@ -161,7 +161,8 @@ std::string tavoApplyShellScript(std::string_view dest, std::string_view exe, lo
        "src=$d; break; fi; done\n";
   s += "if [ -z \"$src\" ]; then\n";
   s += "  fail 'empty update'\n";
-  s += "elif ! cp -R \"$src/.\" \"$dest/\"; then\n";
+  // -p: the modes travel with the files (an executable replacing one stays executable).
+  s += "elif ! cp -R -p \"$src/.\" \"$dest/\"; then\n";
   s += "  fail 'copy failed'\n";
   s += "else\n";
   s += "  rm -rf \"$work\" && rm -f \"$zip\" || fail 'clean-up failed'\n";

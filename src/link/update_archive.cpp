@@ -63,10 +63,12 @@ ArchiveCheck process(const QString& zipPath, const QString& destDir, const Archi
   std::unique_ptr<archive, WriterDeleter> out;
   if (!destDir.isEmpty()) {
     out.reset(archive_write_disk_new());
-    archive_write_disk_set_options(
-        out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                       ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
-                       ARCHIVE_EXTRACT_NO_OVERWRITE);
+    // Entries are written to absolute paths built below from checked names; the writer still
+    // refuses ".." and paths through links, as a second line of defence.
+    archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME |
+                                                  ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                  ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                                  ARCHIVE_EXTRACT_NO_OVERWRITE);
   }
 
   bool hasFile = false;

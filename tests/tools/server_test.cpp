@@ -23,11 +23,17 @@
 #include <thread>
 #include <vector>
 
+#include "engine/build_info.h"
 #include "engine/json.h"
+#include "engine/update_signing.h"
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
 using vaastu::Json;
+using vaastu::sha256FileHex;
+using vaastu::signUpdateStatement;
+using vaastu::updateStatement;
+using vaastu::verifyUpdateStatement;
 
 namespace {
 
@@ -630,6 +636,56 @@ TEST(SuiteServerRelease, CreatesARegistryAndRefusesBadInput) {
                 .code,
             0);
   EXPECT_EQ(readFile(tmp.path / "broken.json"), "[1]");
+}
+
+TEST(SuiteServerKeys, KeygenWritesAPrivateKeyPairThatSignsReleasesTheAppAccepts) {
+  TempDir tmp;
+  fs::path keys = tmp.path / "keys";
+  auto made = runTool({kServer, "keygen", "--out", keys.string()});
+  ASSERT_EQ(made.code, 0);
+  const std::string pub = readFile(keys / "update.pub");
+  EXPECT_EQ(made.out, pub);
+  EXPECT_EQ((fs::status(keys / "update.key").permissions() & fs::perms::all),
+            fs::perms::owner_read | fs::perms::owner_write);
+  // An existing pair is never replaced.
+  EXPECT_NE(runTool({kServer, "keygen", "--out", keys.string()}).code, 0);
+  EXPECT_EQ(readFile(keys / "update.pub"), pub);
+
+  writeFile(tmp.path / "vaastu-425131.zip", std::string(777, 'q'));
+  auto printed = runTool({kServer, "release", "--archive", (tmp.path / "vaastu-425131.zip").string(),
+                          "--build", "425131", "--base-url", "http://127.0.0.1:1/u", "--sign-key",
+                          (keys / "update.key").string()});
+  ASSERT_EQ(printed.code, 0);
+  Json entry = Json::parse(printed.out);
+  std::vector<std::string> order;
+  for (auto& [k, v] : entry.items()) order.push_back(k);
+  EXPECT_EQ(order, (std::vector<std::string>{"build", "zip", "size", "sig"}));
+  std::string trimmedPub = pub.substr(0, pub.find_last_not_of("\n") + 1);
+  const std::string digest =
+      *sha256FileHex((tmp.path / "vaastu-425131.zip").string());
+  EXPECT_TRUE(verifyUpdateStatement(trimmedPub, updateStatement("vaastu", 425131, 777, digest),
+                                    entry["sig"].get<std::string>()));
+  EXPECT_FALSE(verifyUpdateStatement(trimmedPub, updateStatement("vaastu", 425132, 777, digest),
+                                     entry["sig"].get<std::string>()));
+  // A file that is not a key is refused.
+  writeFile(tmp.path / "bad.key", "not a key\n");
+  EXPECT_NE(runTool({kServer, "release", "--archive", (tmp.path / "vaastu-425131.zip").string(),
+                     "--build", "425131", "--base-url", "http://x", "--sign-key",
+                     (tmp.path / "bad.key").string()})
+                .code,
+            0);
+}
+
+TEST(SuiteServerKeys, TheTestKeyPairMatches) {
+  // The application's default update key is the public half of the committed test pair.
+  const fs::path keys = fs::path(vaastu::test::sourceDir()) / "tools/suite-server/test-keys";
+  std::string secret = readFile(keys / "update.key"), pub = readFile(keys / "update.pub");
+  secret.erase(secret.find_last_not_of("\n") + 1);
+  pub.erase(pub.find_last_not_of("\n") + 1);
+  const auto sig = signUpdateStatement(secret, "x");
+  ASSERT_TRUE(sig);
+  EXPECT_TRUE(verifyUpdateStatement(pub, "x", *sig));
+  EXPECT_EQ(pub, vaastu::updatePublicKey());
 }
 
 TEST(SuiteServerManifest, SampleManifestMatchesItsFilesAndRefreshFixesAStaleLength) {
