@@ -115,6 +115,9 @@ class Transfer : public QObject {
     else
       _reply = nam->sendCustomRequest(req, method, _request.body);
 
+    // Back-pressure: the network thread holds at most this much that was not read yet, so a
+    // fast server cannot fill the memory ahead of the size cap and the file writes.
+    _reply->setReadBufferSize(1 << 20);
     connect(_reply, &QNetworkReply::metaDataChanged, this, [this] { onHeaders(); });
     connect(_reply, &QNetworkReply::readyRead, this, [this] { onData(); });
     connect(_reply, &QNetworkReply::finished, this, [this] { onFinished(); });

@@ -97,6 +97,8 @@ void SuiteServer::routes() {
   s.set_payload_max_length(kHardBodyLimit);
   s.set_read_timeout(15);
   s.set_write_timeout(30);
+  // Streamed bodies go out in many writes; without this, small writes wait for delayed ACKs.
+  s.set_tcp_nodelay(true);
   s.set_default_headers({{"Cache-Control", "no-cache"}, {"X-Content-Type-Options", "nosniff"}});
 
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -176,8 +178,8 @@ void SuiteServer::staticFile(const httplib::Request& req, httplib::Response& res
     res.set_chunked_content_provider(
         "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
           static const std::string zeros(kChunk, '\0');
-          if (_stopping) return false;
-          sink.write(zeros.data(), zeros.size());
+          // Ends when the client hangs up (the write fails) or the server stops.
+          if (_stopping || !sink.write(zeros.data(), zeros.size())) return false;
           tStreamedBytes += static_cast<long long>(zeros.size());
           return true;
         });
