@@ -522,3 +522,16 @@ TEST_F(AppTest, RootOffersBothStoresAndSignalsTheFirstFullFrame) {
 
 }  // namespace
 }  // namespace vaastu
+
+namespace vaastu {
+namespace {
+
+TEST_F(ShellTest, CtrlQClosesTheWindowLikeItsCloseButton) {
+  auto shell = loadedShell();
+  QTest::keyClick(shell.get(), Qt::Key_Q, Qt::ControlModifier);
+  settle();
+  EXPECT_FALSE(shell->isVisible());
+}
+
+}  // namespace
+}  // namespace vaastu
