@@ -105,10 +105,10 @@ std::string tavoBuildDate(long long build) {
 
 std::string tavoArchiveName(std::string_view zipUrl, std::string_view appId, long long build) {
   std::string_view path = zipUrl;
-  if (auto cut = path.find_first_of("?#"); cut != std::string_view::npos) path = path.substr(0, cut);
-  std::string_view name = path.substr(path.rfind('/') == std::string_view::npos
-                                          ? 0
-                                          : path.rfind('/') + 1);
+  if (auto cut = path.find_first_of("?#"); cut != std::string_view::npos)
+    path = path.substr(0, cut);
+  std::string_view name =
+      path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
   bool plain = !name.empty() && name.size() <= 120 && name.front() != '.';
   for (char c : name) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

@@ -15,8 +15,8 @@ namespace vaastu {
 struct TavoUpdate {
   TavoApp app;
   long long build = 0;
-  long long size = 0;  // archive bytes; 0 when the registry gives none
-  std::string zip;     // the archive's address
+  long long size = 0;    // archive bytes; 0 when the registry gives none
+  std::string zip;       // the archive's address
   bool install = false;  // a first installation of another app; always false for this one
   std::string sig;       // base64 Ed25519 signature of the release statement; "" when none
 

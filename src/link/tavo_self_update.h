@@ -42,8 +42,7 @@ struct Download {
 // signature matches this build's update key for this app, build, length and SHA-256 digest,
 // and every entry of the archive passes checkUpdateArchive; otherwise the ".part" file is
 // deleted. Always settles, on the UI thread.
-QFuture<Download> _download(const TavoUpdate& update,
-                            std::function<void(double)> onProgress = {});
+QFuture<Download> _download(const TavoUpdate& update, std::function<void(double)> onProgress = {});
 
 // The reason `file` is not an authentic, safe archive of `update`; empty when it is.
 QString verifyArchive(const QString& file, const TavoUpdate& update);
@@ -73,13 +72,13 @@ void writeReady(Preferences& prefs, long long build, const QString& path);
 
 // What the steps use of the running process; tests replace it.
 struct Environment {
-  QString exe;   // the running executable; empty: platform::executablePath()
+  QString exe;     // the running executable; empty: platform::executablePath()
   qint64 pid = 0;  // 0: platform::processId()
   // Starts a program detached; empty: platform::startDetached.
   std::function<bool(const QString& program, const QStringList& args)> start;
   // Ends the application; empty: QCoreApplication::exit.
   std::function<void(int code)> quit;
-  QString publicKey;  // empty: the build's update key
+  QString publicKey;                  // empty: the build's update key
   qint64 unknownSizeCap = 1LL << 30;  // the most bytes taken when the registry gives no size
 };
 void setEnvironmentForTesting(std::optional<Environment> environment);

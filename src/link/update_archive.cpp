@@ -65,10 +65,9 @@ ArchiveCheck process(const QString& zipPath, const QString& destDir, const Archi
     out.reset(archive_write_disk_new());
     // Entries are written to absolute paths built below from checked names; the writer still
     // refuses ".." and paths through links, as a second line of defence.
-    archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME |
-                                                  ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                                  ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                  ARCHIVE_EXTRACT_NO_OVERWRITE);
+    archive_write_disk_set_options(
+        out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                       ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
   }
 
   bool hasFile = false;
@@ -89,7 +88,8 @@ ArchiveCheck process(const QString& zipPath, const QString& destDir, const Archi
     if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) ||
         (type != AE_IFREG && !isDir))
       return fail(result, QStringLiteral("a link or special file"));
-    if (archive_entry_is_encrypted(entry)) return fail(result, QStringLiteral("an encrypted entry"));
+    if (archive_entry_is_encrypted(entry))
+      return fail(result, QStringLiteral("an encrypted entry"));
     if (const QString problem = nameProblem(name, isDir); !problem.isEmpty())
       return fail(result, problem);
 

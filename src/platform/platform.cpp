@@ -8,8 +8,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
-#include <cerrno>
 #include <QStandardPaths>
+#include <cerrno>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -345,9 +345,13 @@ QString installScriptSuffix() {
 
 QStringList installScriptCommand(const QString& script) {
   if (isWindows())
-    return {QStringLiteral("powershell.exe"), QStringLiteral("-NoProfile"),
-            QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),
-            QStringLiteral("-WindowStyle"), QStringLiteral("Hidden"), QStringLiteral("-File"),
+    return {QStringLiteral("powershell.exe"),
+            QStringLiteral("-NoProfile"),
+            QStringLiteral("-ExecutionPolicy"),
+            QStringLiteral("Bypass"),
+            QStringLiteral("-WindowStyle"),
+            QStringLiteral("Hidden"),
+            QStringLiteral("-File"),
             nativePath(script)};
   return {QStringLiteral("/bin/sh"), script};
 }

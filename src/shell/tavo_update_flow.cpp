@@ -105,7 +105,8 @@ class UpdateProgressDialog : public QDialog {
 };
 
 void showDownloadFailed(QWidget* context) {
-  if (context) showFloatingMessage(context, rtq("Could not download — check your internet connection."));
+  if (context)
+    showFloatingMessage(context, rtq("Could not download — check your internet connection."));
 }
 
 // The suite page's check: the registry fetched again (forced) and the update rows.
@@ -152,7 +153,8 @@ QFuture<bool> _pendingWindows(QWidget* context, Preferences* prefs) {
       // Started once already: the user is not asked to wait for it a second time.
       if (prefs->getInt(prefkey::kTavoUpdateTried.qkey()).value_or(0) == ready.build)
         return readyFuture(false);
-      if (context) showFloatingMessage(context, rtq("Updating to the new version…"), gPendingDelayMs + 4000);
+      if (context)
+        showFloatingMessage(context, rtq("Updating to the new version…"), gPendingDelayMs + 4000);
       auto promise = std::make_shared<QPromise<bool>>();
       promise->start();
       QTimer::singleShot(gPendingDelayMs, QCoreApplication::instance(), [promise, ready] {
@@ -219,10 +221,9 @@ QFuture<bool> runTavoUpdate(QWidget* context, const TavoUpdate& update) {
   dialog->open();
   auto promise = std::make_shared<QPromise<bool>>();
   promise->start();
-  QFuture<tavoupdate::Download> download =
-      tavoupdate::_download(update, [dialog](double fraction) {
-        if (dialog) dialog->setFraction(fraction);
-      });
+  QFuture<tavoupdate::Download> download = tavoupdate::_download(update, [dialog](double fraction) {
+    if (dialog) dialog->setFraction(fraction);
+  });
   whenDone(download, app, [download, dialog, view, update, promise] {
     if (dialog) dialog->finish();
     const tavoupdate::Download d = download.result();

@@ -42,29 +42,30 @@ const Json kZip = "http://h/u/vaastu-425131.zip";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TavoOfferTest,
-    ::testing::Values(
-        OfferCase{"same build", Json{{"build", 425130}, {"zip", kZip}, {"size", 10}}, 425130,
-                  false},
-        OfferCase{"one more", Json{{"build", 425131}, {"zip", kZip}, {"size", 10}}, 425130, true,
-                  425131, 10},
-        OfferCase{"older", Json{{"build", 425000}, {"zip", kZip}}, 425130, false},
-        OfferCase{"no build", Json{{"zip", kZip}}, 425130, false},
-        OfferCase{"empty zip", Json{{"build", 425131}, {"zip", ""}}, 425130, false},
-        OfferCase{"zip not text", Json{{"build", 425131}, {"zip", 5}}, 425130, false},
-        OfferCase{"no size", Json{{"build", 425131}, {"zip", kZip}}, 425130, true, 425131, 0},
-        OfferCase{"not an object", Json::array({1}), 425130, false}),
+    ::testing::Values(OfferCase{"same build", Json{{"build", 425130}, {"zip", kZip}, {"size", 10}},
+                                425130, false},
+                      OfferCase{"one more", Json{{"build", 425131}, {"zip", kZip}, {"size", 10}},
+                                425130, true, 425131, 10},
+                      OfferCase{"older", Json{{"build", 425000}, {"zip", kZip}}, 425130, false},
+                      OfferCase{"no build", Json{{"zip", kZip}}, 425130, false},
+                      OfferCase{"empty zip", Json{{"build", 425131}, {"zip", ""}}, 425130, false},
+                      OfferCase{"zip not text", Json{{"build", 425131}, {"zip", 5}}, 425130, false},
+                      OfferCase{"no size", Json{{"build", 425131}, {"zip", kZip}}, 425130, true,
+                                425131, 0},
+                      OfferCase{"not an object", Json::array({1}), 425130, false}),
     [](const auto& info) { return test::paramName(info.param.name); });
 
 TEST(TavoOffer, NoWindowsObjectNoUpdateAndTheSignatureIsCarried) {
   TavoApp app = tavoSelfApp();
   app.windows.reset();
   EXPECT_FALSE(tavoOffer(app, 425130, {}, false));
-  const auto update =
-      tavoOffer(appWith(Json{{"build", 425131}, {"zip", kZip}, {"sig", "abc="}}), 425130, {}, false);
+  const auto update = tavoOffer(appWith(Json{{"build", 425131}, {"zip", kZip}, {"sig", "abc="}}),
+                                425130, {}, false);
   ASSERT_TRUE(update);
   EXPECT_EQ(update->sig, "abc=");
-  EXPECT_EQ(update->toJson().dump(),
-            R"({"app":"vaastu","build":425131,"size":0,"zip":"http://h/u/vaastu-425131.zip","install":false})");
+  EXPECT_EQ(
+      update->toJson().dump(),
+      R"({"app":"vaastu","build":425131,"size":0,"zip":"http://h/u/vaastu-425131.zip","install":false})");
 }
 
 TEST(TavoBuildDate, IsTheIndianDateOfTheBuildMinute) {
@@ -130,9 +131,9 @@ TEST(TavoApplyScript, TypographicQuotesCannotEndAPath) {
 }
 
 TEST(TavoApplyShellScript, QuotesEveryPathAndRestartsOnlyWhenAsked) {
-  const std::string s = tavoApplyShellScript("/opt/it's", "/opt/it's/vaastu", 77, true,
-                                             "/tmp/tavo_updates/unpacked_vaastu",
-                                             "/tmp/tavo_updates/vaastu-1.zip");
+  const std::string s =
+      tavoApplyShellScript("/opt/it's", "/opt/it's/vaastu", 77, true,
+                           "/tmp/tavo_updates/unpacked_vaastu", "/tmp/tavo_updates/vaastu-1.zip");
   EXPECT_EQ(s.rfind("#!/bin/sh\n", 0), 0u);
   EXPECT_NE(s.find("dest='/opt/it'\\''s'"), std::string::npos);
   EXPECT_NE(s.find("exe='/opt/it'\\''s/vaastu'"), std::string::npos);

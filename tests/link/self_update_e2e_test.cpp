@@ -40,21 +40,23 @@ class SelfUpdateEndToEnd : public ::testing::Test {
     // The new build: a stand-in program that notes it was started, and a new data file.
     const QString archive = _dir.filePath(QStringLiteral("root/updates/vaastu-425131.zip"));
     ASSERT_TRUE(testing::writeZip(
-        archive, {{"vaastu-425131/", "", ZipEntry::Kind::Dir},
-                  {"vaastu-425131/vaastu",
-                   "#!/bin/sh\necho started > \"$(dirname \"$0\")/started.txt\"\n",
-                   ZipEntry::Kind::File, 0755},
-                  {"vaastu-425131/NEW.txt", "new build"}}));
+        archive,
+        {{"vaastu-425131/", "", ZipEntry::Kind::Dir},
+         {"vaastu-425131/vaastu", "#!/bin/sh\necho started > \"$(dirname \"$0\")/started.txt\"\n",
+          ZipEntry::Kind::File, 0755},
+         {"vaastu-425131/NEW.txt", "new build"}}));
     _server = std::make_unique<testing::SuiteServer>(QStringList{},
                                                      _dir.filePath(QStringLiteral("root")));
     ASSERT_TRUE(_server->isRunning()) << _server->errors().toStdString();
     const Json windows{
         {"build", 425131},
-        {"zip", (_server->base() + QStringLiteral("/static/updates/vaastu-425131.zip")).toStdString()},
+        {"zip",
+         (_server->base() + QStringLiteral("/static/updates/vaastu-425131.zip")).toStdString()},
         {"size", QFileInfo(archive).size()},
         {"sig", testing::signArchive(archive, 425131, testing::testSecretKey())}};
-    ASSERT_TRUE(testing::writeAll(_dir.filePath(QStringLiteral("root/tavo-apps.json")),
-                                  QByteArray::fromStdString(testing::registryWithWindows(windows).dump())));
+    ASSERT_TRUE(
+        testing::writeAll(_dir.filePath(QStringLiteral("root/tavo-apps.json")),
+                          QByteArray::fromStdString(testing::registryWithWindows(windows).dump())));
 
     _env = QProcessEnvironment::systemEnvironment();
     _env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -115,7 +117,9 @@ TEST_F(SelfUpdateEndToEnd, FoundAtStartInstalledWhenTheApplicationIsTerminated) 
   start();
   ASSERT_TRUE(downloaded());
   EXPECT_TRUE(QFile::exists(updates() + QStringLiteral("/vaastu-425131.zip")));
-  EXPECT_TRUE(readAll(install() + QStringLiteral("/vaastu")).startsWith("\x7f" "ELF"));
+  EXPECT_TRUE(readAll(install() + QStringLiteral("/vaastu"))
+                  .startsWith("\x7f"
+                              "ELF"));
 
   _app->terminate();  // SIGTERM: closed as by its window's close button
   ASSERT_TRUE(_app->waitForFinished(30000));
@@ -143,8 +147,8 @@ TEST_F(SelfUpdateEndToEnd, AKilledApplicationInstallsAtTheNextStartWithARestart)
   EXPECT_EQ(_app->exitCode(), 0);
   ASSERT_TRUE(installed());
   // The new build was started by the script.
-  EXPECT_TRUE(waitUntil([&] { return QFile::exists(install() + QStringLiteral("/started.txt")); },
-                        10000));
+  EXPECT_TRUE(
+      waitUntil([&] { return QFile::exists(install() + QStringLiteral("/started.txt")); }, 10000));
   EXPECT_EQ(prefsJson().value("tavo.update.tried", 0), 425131);
 }
 

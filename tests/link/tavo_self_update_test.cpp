@@ -52,10 +52,13 @@ TEST_F(SelfUpdateTest, TheRegistryOffersANewerSignedBuildOnce) {
   const QString archive = serveArchive(QStringLiteral("vaastu-425131.zip"), goodEntries());
   startServer();
   const TavoUpdate signedUpdate = updateFor(archive);
-  Json windows{{"build", 425131}, {"zip", signedUpdate.zip}, {"size", signedUpdate.size},
+  Json windows{{"build", 425131},
+               {"zip", signedUpdate.zip},
+               {"size", signedUpdate.size},
                {"sig", signedUpdate.sig}};
-  ASSERT_TRUE(testing::writeAll(_tmp.filePath(QStringLiteral("root/tavo-apps.json")),
-                                QByteArray::fromStdString(testing::registryWithWindows(windows).dump())));
+  ASSERT_TRUE(
+      testing::writeAll(_tmp.filePath(QStringLiteral("root/tavo-apps.json")),
+                        QByteArray::fromStdString(testing::registryWithWindows(windows).dump())));
   auto offered = tavoSelfUpdate(false);
   ASSERT_TRUE(waitFor(offered));
   ASSERT_TRUE(offered.result());
@@ -63,8 +66,9 @@ TEST_F(SelfUpdateTest, TheRegistryOffersANewerSignedBuildOnce) {
   EXPECT_EQ(offered.result()->sig, signedUpdate.sig);
 
   windows["build"] = 425130;  // the running build: nothing to offer
-  ASSERT_TRUE(testing::writeAll(_tmp.filePath(QStringLiteral("root/tavo-apps.json")),
-                                QByteArray::fromStdString(testing::registryWithWindows(windows).dump())));
+  ASSERT_TRUE(
+      testing::writeAll(_tmp.filePath(QStringLiteral("root/tavo-apps.json")),
+                        QByteArray::fromStdString(testing::registryWithWindows(windows).dump())));
   auto same = tavoSelfUpdate(true);
   ASSERT_TRUE(waitFor(same));
   EXPECT_FALSE(same.result());
@@ -99,7 +103,6 @@ TEST_F(SelfUpdateTest, DownloadsReportsProgressKeepsTheArchiveAndReusesIt) {
   const tavoupdate::Download again = download(update);
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(gets(QStringLiteral("/static/updates/vaastu-425131.zip")), 1);
-
 }
 
 TEST_F(SelfUpdateTest, WithoutASizeTheResponseLengthDrivesTheProgress) {
@@ -149,35 +152,41 @@ std::vector<ZipEntry> withGood(std::vector<ZipEntry> extra) {
 }
 
 const Attack kAttacks[] = {
-    {"one flipped byte", {},
+    {"one flipped byte",
+     {},
      [](TavoUpdate&, const QString& archive) {
        QByteArray bytes = testing::readAll(archive);
        bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 1);
        testing::writeAll(archive, bytes);
      }},
-    {"signed by another key", {},
+    {"signed by another key",
+     {},
      [](TavoUpdate& u, const QString& archive) {
        u.sig = testing::signArchive(archive, u.build, generateUpdateKeys().secretKey);
      }},
-    {"signed for another build", {},
+    {"signed for another build",
+     {},
      [](TavoUpdate& u, const QString& archive) {
        u.sig = testing::signArchive(archive, u.build + 1, testing::testSecretKey());
      }},
-    {"signed for another size", {},
+    {"signed for another size",
+     {},
      [](TavoUpdate& u, const QString& archive) {
        u.sig = testing::signArchive(archive, u.build, testing::testSecretKey(), u.size + 1);
      }},
-    {"signed for another app", {},
+    {"signed for another app",
+     {},
      [](TavoUpdate& u, const QString& archive) {
        u.sig = testing::signArchive(archive, u.build, testing::testSecretKey(), -1, "anka");
      }},
     {"not signed", {}, [](TavoUpdate& u, const QString&) { u.sig.clear(); }},
     {"more bytes than the size", {}, [](TavoUpdate& u, const QString&) { u.size -= 10; }},
-    {"endless body without a size", {}, [](TavoUpdate& u, const QString&) { u.size = 0; },
+    {"endless body without a size",
+     {},
+     [](TavoUpdate& u, const QString&) { u.size = 0; },
      {QStringLiteral("--endless"), QStringLiteral("--fault-prefix"),
       QStringLiteral("/static/updates/")}},
-    {"short body", {}, {},
-     {QStringLiteral("--truncate-bytes"), QStringLiteral("100")}},
+    {"short body", {}, {}, {QStringLiteral("--truncate-bytes"), QStringLiteral("100")}},
     {"HTTP 404", {}, {}, {QStringLiteral("--status"), QStringLiteral("404")}},
     {"dot dot entry", withGood({{"vaastu-425131/../../outside/evil", "x"}})},
     {"absolute path", withGood({{"/tmp/evil", "x"}})},
@@ -222,7 +231,9 @@ TEST(UpdateArchive, ChecksNamesTypesAndSizes) {
     std::vector<ZipEntry> entries;
     bool ok;
   } cases[] = {
-      {"a tree", {{"app/", "", Kind::Dir}, {"app/bin/run", "x", Kind::File, 0755}, {"app/a.txt", "a"}}, true},
+      {"a tree",
+       {{"app/", "", Kind::Dir}, {"app/bin/run", "x", Kind::File, 0755}, {"app/a.txt", "a"}},
+       true},
       {"files only", {{"app/a", "a"}, {"app/b/c", "c"}}, true},
       {"empty", {}, false},
       {"only a folder", {{"app/", "", Kind::Dir}}, false},
@@ -258,8 +269,8 @@ TEST(UpdateArchive, UnpacksIntoTheWorkFolderOnly) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString good = dir.filePath(QStringLiteral("good.zip"));
-  ASSERT_TRUE(testing::writeZip(good, {{"app/run", "#!/bin/sh\n", Kind::File, 04777},
-                                       {"app/d/x.txt", "x"}}));
+  ASSERT_TRUE(testing::writeZip(
+      good, {{"app/run", "#!/bin/sh\n", Kind::File, 04777}, {"app/d/x.txt", "x"}}));
   const QString work = dir.filePath(QStringLiteral("work"));
   ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/stale")));
   const ArchiveCheck unpacked = unpackUpdateArchive(good, work);
@@ -338,10 +349,9 @@ TEST_P(SelfUpdateInstall, ReplacesTheInstallationsFilesAfterTheProcessEnds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Restart, SelfUpdateInstall, ::testing::Bool(),
-                         [](const auto& info) {
-                           return std::string(info.param ? "WithRestart" : "WithoutRestart");
-                         });
+INSTANTIATE_TEST_SUITE_P(Restart, SelfUpdateInstall, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "WithRestart" : "WithoutRestart");
+});
 
 TEST_F(SelfUpdateTest, AFailedCopyIsLoggedAndKeepsTheArchive) {
   // The installation folder cannot be written: a file stands where a folder should be.
@@ -378,7 +388,7 @@ TEST_F(SelfUpdateTest, TheExitHookInstallsWithoutRestartOnceAndCanBeReplaced) {
   const QByteArray script = testing::readAll(tavoupdate::scriptPath());
   EXPECT_TRUE(script.contains("pid=999999\n"));
   EXPECT_FALSE(script.contains("\"$exe\" >/dev/null"));  // no restart
-  tavoupdate::runExitHook();  // disarmed: nothing more
+  tavoupdate::runExitHook();                             // disarmed: nothing more
   EXPECT_EQ(_started.size(), 1);
 
   // Installing by "Restart now" disarms the hook, so closing does not install twice.

@@ -109,8 +109,9 @@ class UpdateFixture : public TempPrefsFixture {
 
   // GET lines of the server's log for `path`.
   int gets(const QString& path) {
-    const QStringList lines = QString::fromUtf8(readAll(_tmp.filePath(QStringLiteral("server.log"))))
-                                  .split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(readAll(_tmp.filePath(QStringLiteral("server.log"))))
+            .split(QLatin1Char('\n'));
     int n = 0;
     for (const QString& line : lines)
       if (line.startsWith(QStringLiteral("GET ") + path)) ++n;
@@ -118,7 +119,8 @@ class UpdateFixture : public TempPrefsFixture {
   }
 
   QStringList updateFiles() const {
-    return QDir(updateDir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    return QDir(updateDir())
+        .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
   }
 
   QTemporaryDir _tmp;

@@ -40,7 +40,8 @@ bool writeZip(const QString& path, const std::vector<ZipEntry>& entries) {
         archive_entry_set_hardlink(entry, e.data.c_str());
         break;
     }
-    archive_entry_set_perm(entry, static_cast<mode_t>(e.kind == ZipEntry::Kind::Dir ? 0755 : e.perm));
+    archive_entry_set_perm(entry,
+                           static_cast<mode_t>(e.kind == ZipEntry::Kind::Dir ? 0755 : e.perm));
     ok = archive_write_header(a, entry) == ARCHIVE_OK;
     if (ok && e.kind == ZipEntry::Kind::File && !e.data.empty())
       ok = archive_write_data(a, e.data.data(), e.data.size()) ==
@@ -82,11 +83,21 @@ std::string signArchive(const QString& archive, long long build, const std::stri
 }
 
 Json registryWithWindows(const Json& windows) {
-  Json self{{"id", "vaastu"}, {"name", "Vaastu"}, {"emoji", "🧭"}, {"scheme", "davuzazizo"},
-            {"package", "app.tavo.vaastu"}, {"web", "vaastu"}, {"about", "Vaastu."}};
+  Json self{{"id", "vaastu"},
+            {"name", "Vaastu"},
+            {"emoji", "🧭"},
+            {"scheme", "davuzazizo"},
+            {"package", "app.tavo.vaastu"},
+            {"web", "vaastu"},
+            {"about", "Vaastu."}};
   self["windows"] = windows;
-  Json other{{"id", "anka"}, {"name", "Anka"}, {"emoji", "🔢"}, {"scheme", "anka"},
-             {"package", "app.tavo.anka"}, {"web", "anka"}, {"about", "Numbers."}};
+  Json other{{"id", "anka"},
+             {"name", "Anka"},
+             {"emoji", "🔢"},
+             {"scheme", "anka"},
+             {"package", "app.tavo.anka"},
+             {"web", "anka"},
+             {"about", "Numbers."}};
   return Json{{"apps", Json::array({self, other})}};
 }
 

@@ -652,17 +652,17 @@ TEST(SuiteServerKeys, KeygenWritesAPrivateKeyPairThatSignsReleasesTheAppAccepts)
   EXPECT_EQ(readFile(keys / "update.pub"), pub);
 
   writeFile(tmp.path / "vaastu-425131.zip", std::string(777, 'q'));
-  auto printed = runTool({kServer, "release", "--archive", (tmp.path / "vaastu-425131.zip").string(),
-                          "--build", "425131", "--base-url", "http://127.0.0.1:1/u", "--sign-key",
-                          (keys / "update.key").string()});
+  auto printed =
+      runTool({kServer, "release", "--archive", (tmp.path / "vaastu-425131.zip").string(),
+               "--build", "425131", "--base-url", "http://127.0.0.1:1/u", "--sign-key",
+               (keys / "update.key").string()});
   ASSERT_EQ(printed.code, 0);
   Json entry = Json::parse(printed.out);
   std::vector<std::string> order;
   for (auto& [k, v] : entry.items()) order.push_back(k);
   EXPECT_EQ(order, (std::vector<std::string>{"build", "zip", "size", "sig"}));
   std::string trimmedPub = pub.substr(0, pub.find_last_not_of("\n") + 1);
-  const std::string digest =
-      *sha256FileHex((tmp.path / "vaastu-425131.zip").string());
+  const std::string digest = *sha256FileHex((tmp.path / "vaastu-425131.zip").string());
   EXPECT_TRUE(verifyUpdateStatement(trimmedPub, updateStatement("vaastu", 425131, 777, digest),
                                     entry["sig"].get<std::string>()));
   EXPECT_FALSE(verifyUpdateStatement(trimmedPub, updateStatement("vaastu", 425132, 777, digest),

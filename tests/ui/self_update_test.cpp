@@ -53,8 +53,9 @@ class SelfUpdateFlow : public testing::UpdateFixture {
   TavoUpdate publish(const QString& archive) {
     const TavoUpdate u = updateFor(archive);
     const Json windows{{"build", u.build}, {"zip", u.zip}, {"size", u.size}, {"sig", u.sig}};
-    EXPECT_TRUE(testing::writeAll(_tmp.filePath(QStringLiteral("root/tavo-apps.json")),
-                                  QByteArray::fromStdString(testing::registryWithWindows(windows).dump())));
+    EXPECT_TRUE(
+        testing::writeAll(_tmp.filePath(QStringLiteral("root/tavo-apps.json")),
+                          QByteArray::fromStdString(testing::registryWithWindows(windows).dump())));
     return u;
   }
 
@@ -94,8 +95,8 @@ class PendingInstall : public SelfUpdateFlow, public ::testing::WithParamInterfa
 TEST_P(PendingInstall, InstallsOnceWhatIsStillNewer) {
   const PendingCase& c = GetParam();
   ASSERT_TRUE(QDir().mkpath(updateDir()));
-  const QString archive = updateDir() + QStringLiteral("/vaastu-") + QString::number(c.build) +
-                          QStringLiteral(".zip");
+  const QString archive =
+      updateDir() + QStringLiteral("/vaastu-") + QString::number(c.build) + QStringLiteral(".zip");
   if (c.fileThere) {
     ASSERT_TRUE(testing::writeZip(archive, goodEntries()));
   }
@@ -191,8 +192,8 @@ TEST_F(SelfUpdateFlow, NoUpdateNoMessageAndAFailedDownloadStaysQuiet) {
 
 TEST_F(SelfUpdateFlow, AViewGoneBeforeTheDownloadEndsGetsNoMessage) {
   const QString archive = serveArchive(QStringLiteral("vaastu-425131.zip"), goodEntries());
-  startServer({QStringLiteral("--delay-ms"), QStringLiteral("300"), QStringLiteral("--fault-prefix"),
-               QStringLiteral("/static/updates/")});
+  startServer({QStringLiteral("--delay-ms"), QStringLiteral("300"),
+               QStringLiteral("--fault-prefix"), QStringLiteral("/static/updates/")});
   publish(archive);
   auto view = std::make_unique<QWidget>(_window.get());
   tavoCheckForUpdates(view.get());
@@ -214,8 +215,8 @@ TEST_F(SelfUpdateFlow, TheDownloadDialogShowsProgressAndCannotBeDismissed) {
   auto entries = goodEntries();
   entries.push_back({"vaastu-425131/noise.bin", noise});
   const QString archive = serveArchive(QStringLiteral("vaastu-425131.zip"), entries);
-  startServer({QStringLiteral("--delay-ms"), QStringLiteral("300"), QStringLiteral("--fault-prefix"),
-               QStringLiteral("/static/updates/")});
+  startServer({QStringLiteral("--delay-ms"), QStringLiteral("300"),
+               QStringLiteral("--fault-prefix"), QStringLiteral("/static/updates/")});
   const TavoUpdate update = publish(archive);
 
   QFuture<bool> done = runTavoUpdate(_window.get(), update);
@@ -244,11 +245,12 @@ TEST_F(SelfUpdateFlow, TheDownloadDialogShowsProgressAndCannotBeDismissed) {
       },
       30000));
   EXPECT_TRUE(done.result());
-  const QRegularExpression percent(QStringLiteral("^") + QRegularExpression::escape(rtq("Downloading…")) +
+  const QRegularExpression percent(QStringLiteral("^") +
+                                   QRegularExpression::escape(rtq("Downloading…")) +
                                    QStringLiteral("  \\d{1,3}%$"));
-  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
-                          [&](const QString& s) { return percent.match(s).hasMatch(); }))
-      << seen.join(u'|').toStdString();
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& s) {
+    return percent.match(s).hasMatch();
+  })) << seen.join(u'|').toStdString();
   testing::settle();
   EXPECT_EQ(dialog(), nullptr);
   ASSERT_EQ(_started.size(), 1);

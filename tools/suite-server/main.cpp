@@ -136,8 +136,8 @@ int serve(const std::vector<std::string>& rest) {
 }
 
 int release(const std::vector<std::string>& rest) {
-  auto args = parseArgs(rest, {"--archive", "--build", "--base-url", "--app", "--out", "--sign-key"},
-                        {});
+  auto args =
+      parseArgs(rest, {"--archive", "--build", "--base-url", "--app", "--out", "--sign-key"}, {});
   for (const char* required : {"--archive", "--build", "--base-url"})
     if (!args.count(required)) throw UsageError(std::string(required) + " is required");
   long long build = number(args, "--build", 0, 1, 1LL << 40);

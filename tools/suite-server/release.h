@@ -12,9 +12,8 @@ namespace vaastu::suite {
 // `baseUrl` is the address of the folder the archive is served from; the archive's file name
 // is appended to it. Throws std::runtime_error for a missing archive, a build that is not
 // positive, an address that is not http(s) or a key that is not one.
-Json windowsEntry(const std::filesystem::path& archive, long long build,
-                  const std::string& baseUrl, const std::string& appId = "vaastu",
-                  const std::string& signKey = {});
+Json windowsEntry(const std::filesystem::path& archive, long long build, const std::string& baseUrl,
+                  const std::string& appId = "vaastu", const std::string& signKey = {});
 
 // Writes a new signing key pair into `folder` (created when missing): "update.key", the secret
 // key in base64, readable by the owner only, and "update.pub", the public key in base64 (the

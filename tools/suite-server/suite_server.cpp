@@ -175,14 +175,16 @@ void SuiteServer::logRequest(const httplib::Request& req, const httplib::Respons
 void SuiteServer::staticFile(const httplib::Request& req, httplib::Response& res) {
   if (_options.endless && faulted(req)) {
     // Chunked, without a length: only the client can end it.
-    res.set_chunked_content_provider(
-        "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
-          static const std::string zeros(kChunk, '\0');
-          // Ends when the client hangs up (the write fails) or the server stops.
-          if (_stopping || !sink.write(zeros.data(), zeros.size())) return false;
-          tStreamedBytes += static_cast<long long>(zeros.size());
-          return true;
-        });
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [this](size_t, httplib::DataSink& sink) {
+                                       static const std::string zeros(kChunk, '\0');
+                                       // Ends when the client hangs up (the write fails) or the
+                                       // server stops.
+                                       if (_stopping || !sink.write(zeros.data(), zeros.size()))
+                                         return false;
+                                       tStreamedBytes += static_cast<long long>(zeros.size());
+                                       return true;
+                                     });
     return;
   }
   auto target = resolveStatic(_root, req.matches[1].str());
