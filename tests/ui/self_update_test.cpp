@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -14,12 +15,19 @@
 #include <random>
 
 #include "engine/build_info.h"
+#include "i18n/i18n.h"
 #include "link/tavo_link_text.h"
 #include "link/tavo_suite_updates.h"
+#include "shell/home_shell.h"
 #include "shell/tavo_update_flow.h"
+#include "store/practice_store.h"
 #include "store/pref_keys.h"
+#include "store/vaastu_store.h"
 #include "support/param_name.h"
 #include "support/update_env.h"
+#include "theme.h"
+#include "theme_mode.h"
+#include "widgets/floating_message.h"
 
 namespace vaastu {
 namespace {
@@ -289,6 +297,56 @@ TEST_F(SelfUpdateFlow, TheSuitePageListsThisAppsUpdateWithItsDate) {
   // "Update" runs the download with its dialog.
   found.result().self->run(_window.get());
   EXPECT_TRUE(waitUntil([&] { return !_started.isEmpty(); }, 20000));
+}
+
+// Pictures of the message and the dialog in the real window, in both themes, wide and narrow,
+// English and Hindi. Only runs when VAASTU_SHOTS_DIR names a folder.
+TEST_F(SelfUpdateFlow, Screenshots) {
+  const QString dir = qEnvironmentVariable("VAASTU_SHOTS_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "VAASTU_SHOTS_DIR not set";
+  const QString archive = serveArchive(QStringLiteral("vaastu-425131.zip"), goodEntries());
+  for (const char* lang : {"en", "hi"}) {
+    ASSERT_TRUE(waitFor(setLang(QString::fromLatin1(lang))));
+    for (Brightness b : {Brightness::Dark, Brightness::Light}) {
+      applyHudTheme(b);
+      for (QSize size : {QSize(1280, 800), QSize(600, 900)}) {
+        VaastuStore store;
+        PracticeStore practice;
+        ThemeModeNotifier mode;
+        ASSERT_TRUE(waitFor(store.init()));
+        HomeShell shell(&store, &practice, &mode);
+        shell.resize(size);
+        shell.show();
+        testing::settle(20);
+        const QString name =
+            dir + QStringLiteral("/update_") + QString::fromLatin1(lang) +
+            (b == Brightness::Dark ? QStringLiteral("_dark_") : QStringLiteral("_light_")) +
+            QString::number(size.width());
+        showActionMessage(&shell, rtq("Update downloaded — it installs when you close the app."),
+                          rtq("Restart now"), {}, 12000, true);
+        testing::settle(20);
+        ASSERT_TRUE(shell.grab().save(name + QStringLiteral("_message.png")));
+        startServer({QStringLiteral("--delay-ms"), QStringLiteral("60000"),
+                     QStringLiteral("--fault-prefix"), QStringLiteral("/static/updates/")});
+        QFuture<bool> done = runTavoUpdate(&shell, publish(archive));
+        ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }, 2000));
+        testing::settle(20);
+        QPixmap picture = shell.grab();
+        {
+          QPainter p(&picture);
+          QDialog* d = dialog();
+          // The dialog is a window of its own: drawn where it opens, over the window's centre.
+          p.drawPixmap((size.width() - d->width()) / 2, (size.height() - d->height()) / 2,
+                       d->grab());
+        }
+        ASSERT_TRUE(picture.save(name + QStringLiteral("_dialog.png")));
+        _server.reset();  // the download fails, the dialog closes
+        ASSERT_TRUE(waitFor(done, 20000));
+      }
+    }
+  }
+  applyHudTheme(Brightness::Dark);
+  ASSERT_TRUE(waitFor(setLang(QStringLiteral("en"))));
 }
 
 }  // namespace
