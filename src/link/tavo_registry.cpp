@@ -26,15 +26,6 @@ std::function<void()>& firstLoadHook() {
   return hook;
 }
 
-template <typename T>
-QFuture<T> readyFuture(T value) {
-  QPromise<T> promise;
-  promise.start();
-  promise.addResult(std::move(value));
-  promise.finish();
-  return promise.future();
-}
-
 }  // namespace
 
 void IntNotifier::setValue(int value) {
@@ -85,7 +76,7 @@ QFuture<void> TavoRegistry::_loadCached() {
 
 QFuture<bool> TavoRegistry::refresh(bool force) {
   if (!force) {
-    if (_lastFetch) return readyFuture(*_lastFetch);
+    if (_lastFetch) return QtFuture::makeReadyFuture(*_lastFetch);
     if (_pendingFetch) return *_pendingFetch;
   }
   QFuture<bool> fetch = _fetch();

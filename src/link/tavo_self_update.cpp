@@ -21,22 +21,9 @@
 
 namespace vaastu {
 
-namespace {
-
-template <typename T>
-QFuture<T> readyFuture(T value) {
-  QPromise<T> promise;
-  promise.start();
-  promise.addResult(std::move(value));
-  promise.finish();
-  return promise.future();
-}
-
-}  // namespace
-
 QFuture<std::optional<TavoUpdate>> tavoSelfUpdate(bool force) {
   auto* app = QCoreApplication::instance();
-  if (!app) return readyFuture<std::optional<TavoUpdate>>(std::nullopt);
+  if (!app) return QtFuture::makeReadyFuture(std::optional<TavoUpdate>());
   auto promise = std::make_shared<QPromise<std::optional<TavoUpdate>>>();
   promise->start();
   whenDone(ensureTavoRegistry(), app, [promise, force, app] {
@@ -52,7 +39,7 @@ QFuture<std::optional<TavoUpdate>> tavoSelfUpdate(bool force) {
 }
 
 QFuture<QList<TavoUpdate>> tavoOtherUpdates() {
-  return readyFuture(QList<TavoUpdate>{});
+  return QtFuture::makeReadyFuture(QList<TavoUpdate>{});
 }
 
 namespace tavoupdate {
@@ -149,13 +136,13 @@ QString verifyArchive(const QString& file, const TavoUpdate& update) {
 
 QFuture<Download> _download(const TavoUpdate& update, std::function<void(double)> onProgress) {
   auto* app = QCoreApplication::instance();
-  if (!app) return readyFuture(Download{{}, QStringLiteral("no application")});
+  if (!app) return QtFuture::makeReadyFuture(Download{{}, QStringLiteral("no application")});
   QString error;
   const QString dir = _dir(&error);
-  if (dir.isEmpty()) return readyFuture(Download{{}, error});
+  if (dir.isEmpty()) return QtFuture::makeReadyFuture(Download{{}, error});
   const QUrl url(QString::fromStdString(update.zip));
   if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
-    return readyFuture(Download{{}, QStringLiteral("not a web address")});
+    return QtFuture::makeReadyFuture(Download{{}, QStringLiteral("not a web address")});
   const QString name =
       QString::fromStdString(tavoArchiveName(update.zip, update.app.id, update.build));
   cleanUp(dir, name, QString::fromStdString(update.app.id));

@@ -30,15 +30,6 @@ namespace {
 
 int gPendingDelayMs = 1500;
 
-template <typename T>
-QFuture<T> readyFuture(T value) {
-  QPromise<T> promise;
-  promise.start();
-  promise.addResult(std::move(value));
-  promise.finish();
-  return promise.future();
-}
-
 // The download dialog of the suite page: it closes when the download ends, never by the user.
 class UpdateProgressDialog : public QDialog {
  public:
@@ -146,13 +137,13 @@ void setTavoPendingDelayForTesting(int ms) {
 }
 
 QFuture<bool> _pendingWindows(QWidget* context, Preferences* prefs) {
-  if (!prefs) return readyFuture(false);
+  if (!prefs) return QtFuture::makeReadyFuture(false);
   try {
     const tavoupdate::Ready ready = tavoupdate::readReady(*prefs);
     if (ready.build > tavoBuild && !ready.path.isEmpty() && QFileInfo(ready.path).isFile()) {
       // Started once already: the user is not asked to wait for it a second time.
       if (prefs->getInt(prefkey::kTavoUpdateTried.qkey()).value_or(0) == ready.build)
-        return readyFuture(false);
+        return QtFuture::makeReadyFuture(false);
       if (context)
         showFloatingMessage(context, rtq("Updating to the new version…"), gPendingDelayMs + 4000);
       auto promise = std::make_shared<QPromise<bool>>();
@@ -167,7 +158,7 @@ QFuture<bool> _pendingWindows(QWidget* context, Preferences* prefs) {
       prefs->remove(prefkey::kTavoUpdateReady.qkey());
   } catch (const std::exception&) {
   }
-  return readyFuture(false);
+  return QtFuture::makeReadyFuture(false);
 }
 
 void tavoCheckForUpdates(QWidget* context) {
@@ -212,7 +203,7 @@ void tavoCheckForUpdates(QWidget* context) {
 }
 
 QFuture<bool> runTavoUpdate(QWidget* context, const TavoUpdate& update) {
-  if (!update.isSelf()) return readyFuture(false);
+  if (!update.isSelf()) return QtFuture::makeReadyFuture(false);
   auto* app = QCoreApplication::instance();
   QPointer<QWidget> view(context);
   QPointer<UpdateProgressDialog> dialog =

@@ -21,76 +21,66 @@ constexpr int kBottomMargin = 24;
 constexpr int kSideMargin = 16;
 constexpr int kMaxWidth = 560;
 
-// Keeps the message at the bottom centre of its window while the window is resized.
-class MessageLabel : public QLabel {
+// Keeps a message at the bottom centre of its window while the window is resized.
+template <typename Base>
+class BottomMessage : public Base {
  public:
-  MessageLabel(const QString& text, QWidget* window) : QLabel(text, window) {
-    setObjectName(QStringLiteral("snackBar"));
-    setWordWrap(true);
-    setAlignment(Qt::AlignCenter);
-    setFont(textFont(TextStyle::BodyMedium, text));
-    setAttribute(Qt::WA_StyledBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAccessibleName(text);
+  explicit BottomMessage(QWidget* window) : Base(window) {
+    this->setObjectName(QStringLiteral("snackBar"));
+    this->setAttribute(Qt::WA_StyledBackground);
     window->installEventFilter(this);
-    place();
   }
 
   void place() {
-    QWidget* window = parentWidget();
+    QWidget* window = this->parentWidget();
     const int width = std::min(kMaxWidth, window->width() - 2 * kSideMargin);
-    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - height - kBottomMargin, width,
-                height);
-    raise();
+    const int forWidth = this->heightForWidth(width);
+    const int height = forWidth > 0 ? forWidth : this->sizeHint().height();
+    this->setGeometry((window->width() - width) / 2, window->height() - height - kBottomMargin,
+                      width, height);
+    this->raise();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parentWidget() &&
+    if (watched == this->parentWidget() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
       QTimer::singleShot(0, this, [this] { place(); });
     return false;
   }
 };
 
-// The frame of a message with buttons: placed like MessageLabel, but it takes the mouse.
-class ActionMessage : public QFrame {
+// A message that only informs: the mouse goes through it.
+class MessageLabel : public BottomMessage<QLabel> {
  public:
-  ActionMessage(const QString& text, QWidget* window) : QFrame(window) {
-    setObjectName(QStringLiteral("snackBar"));
-    setAttribute(Qt::WA_StyledBackground);
+  MessageLabel(const QString& text, QWidget* window) : BottomMessage<QLabel>(window) {
+    setText(text);
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setFont(textFont(TextStyle::BodyMedium, text));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(text);
+    place();
+  }
+};
+
+// A message with buttons; Escape dismisses it while it has the focus.
+class ActionMessage : public BottomMessage<QFrame> {
+ public:
+  ActionMessage(const QString& text, QWidget* window) : BottomMessage<QFrame>(window) {
     setAccessibleName(text);
     setAccessibleDescription(text);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    label = new QLabel(text);
+    auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("snackBar.text"));
     label->setWordWrap(true);
     label->setFont(textFont(TextStyle::BodyMedium, text));
     row->addWidget(label, 1);
-    window->installEventFilter(this);
   }
-
-  void place() {
-    QWidget* window = parentWidget();
-    const int width = std::min(kMaxWidth, window->width() - 2 * kSideMargin);
-    const int height = std::max(sizeHint().height(), heightForWidth(width));
-    setGeometry((window->width() - width) / 2, window->height() - height - kBottomMargin, width,
-                height);
-    raise();
-  }
-
-  QLabel* label = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parentWidget() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
-      QTimer::singleShot(0, this, [this] { place(); });
-    return false;
-  }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Escape) {
       deleteLater();
