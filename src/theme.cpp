@@ -401,6 +401,8 @@ QString HudTheme::styleSheet() const {
        u"; border-radius: 10px; padding: 10px 14px; }\n";
   s += u"#snackBar QLabel { background: transparent; border: none; padding: 0; color: " %
        cssColor(snackText) % u"; }\n";
+  // The message is dark in both themes: its action takes the bright accent.
+  s += u"#snackBar QPushButton { color: " % cssColor(QColor(hud::accent)) % u"; }\n";
 
   // Cards built as plain frames (SectionCard paints its own panel).
   s += u"QFrame[card=\"true\"] { background: " % cardFill % u"; border: 1px solid " % cardBorder %
