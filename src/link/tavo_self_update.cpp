@@ -118,7 +118,10 @@ QString workPath() {
   return platform::joinPath(platform::updateDir(), QStringLiteral("unpacked_") + appId());
 }
 
-QString verifyArchive(const QString& file, const TavoUpdate& update) {
+namespace {
+
+// verifyArchive against a given key: safe on a worker thread.
+QString verifyWithKey(const QString& file, const TavoUpdate& update, const QString& publicKey) {
   const QFileInfo info(file);
   if (!info.isFile()) return QStringLiteral("no archive");
   const qint64 size = info.size();
@@ -127,11 +130,17 @@ QString verifyArchive(const QString& file, const TavoUpdate& update) {
   const auto digest = sha256FileHex(QFile::encodeName(file).toStdString());
   if (!digest) return QStringLiteral("cannot read the archive");
   const std::string statement = updateStatement(update.app.id, update.build, size, *digest);
-  if (!verifyUpdateStatement(environment().publicKey.toStdString(), statement, update.sig))
+  if (!verifyUpdateStatement(publicKey.toStdString(), statement, update.sig))
     return QStringLiteral("the signature does not match");
   const ArchiveCheck check = checkUpdateArchive(file);
   if (!check.ok) return QStringLiteral("unsafe archive: ") + check.error;
   return {};
+}
+
+}  // namespace
+
+QString verifyArchive(const QString& file, const TavoUpdate& update) {
+  return verifyWithKey(file, update, environment().publicKey);
 }
 
 QFuture<Download> _download(const TavoUpdate& update, std::function<void(double)> onProgress) {
@@ -148,6 +157,7 @@ QFuture<Download> _download(const TavoUpdate& update, std::function<void(double)
   cleanUp(dir, name, QString::fromStdString(update.app.id));
   const QString target = platform::joinPath(dir, name);
   const QString part = target + QStringLiteral(".part");
+  const QString key = environment().publicKey;
 
   auto promise = std::make_shared<QPromise<Download>>();
   promise->start();
@@ -157,7 +167,7 @@ QFuture<Download> _download(const TavoUpdate& update, std::function<void(double)
   };
 
   // Downloads into the ".part" file, checks it off the UI thread and renames it to the target.
-  auto fetch = [update, onProgress, url, target, part, settle, app] {
+  auto fetch = [update, onProgress, url, target, part, settle, app, key] {
     net::HttpRequest request;
     request.url = url;
     request.headerTimeoutMs = 30000;
@@ -171,7 +181,7 @@ QFuture<Download> _download(const TavoUpdate& update, std::function<void(double)
         if (whole > 0) onProgress(std::min(1.0, double(received) / double(whole)));
       };
     QFuture<net::HttpResult> sent = net::send(request);
-    whenDone(sent, app, [sent, update, target, part, settle, app] {
+    whenDone(sent, app, [sent, update, target, part, settle, app, key] {
       const net::HttpResult r = sent.result();
       QString problem;
       if (r.status != 0 && r.status != 200)
@@ -186,7 +196,7 @@ QFuture<Download> _download(const TavoUpdate& update, std::function<void(double)
         return;
       }
       QFuture<QString> checked =
-          QtConcurrent::run([part, update] { return verifyArchive(part, update); });
+          QtConcurrent::run([part, update, key] { return verifyWithKey(part, update, key); });
       whenDone(checked, app, [checked, target, part, settle] {
         const QString rejected = checked.result();
         if (!rejected.isEmpty()) {
@@ -211,7 +221,7 @@ QFuture<Download> _download(const TavoUpdate& update, std::function<void(double)
     // Downloaded before. Checked again all the same: the registry may describe another build
     // under the same name now; such a file is replaced.
     QFuture<QString> checked =
-        QtConcurrent::run([target, update] { return verifyArchive(target, update); });
+        QtConcurrent::run([target, update, key] { return verifyWithKey(target, update, key); });
     whenDone(checked, app, [checked, target, settle, fetch] {
       if (checked.result().isEmpty()) {
         settle({target, {}});
