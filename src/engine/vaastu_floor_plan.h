@@ -1,0 +1,91 @@
+#pragma once
+// Geometry of a drawn floor plan: the centre of its outline, the compass sector a point lies in
+// as seen from that centre, and the Vastu Purusha Mandala laid over the outline. Points are image
+// coordinates (x to the right, y downwards); a bearing is the compass direction, in degrees
+// clockwise from north, that the image's "up" faces.
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/json.h"
+
+namespace vaastu {
+
+struct PlanPoint {
+  double x = 0;
+  double y = 0;
+
+  // "x", "y".
+  Json toJson() const;
+  friend bool operator==(const PlanPoint&, const PlanPoint&) = default;
+};
+
+// An axis-aligned box of the image: left, top, width, height.
+struct PlanBox {
+  double x = 0;
+  double y = 0;
+  double w = 0;
+  double h = 0;
+};
+
+// The area centroid of a simple polygon (either winding). A polygon without area (fewer than
+// three points, all on one line, or crossing itself so the signed areas cancel) falls back to
+// the mean of its points; no points at all give (0, 0).
+PlanPoint polygonCentroid(std::span<const PlanPoint> points);
+
+// The bounding box of the points; an empty box at (0, 0) for no points.
+PlanBox boundingBox(std::span<const PlanPoint> points);
+
+// A bearing brought into [0, 360).
+double normalizeBearing(double degrees);
+
+// The compass direction of `point` seen from `centre`, in [0, 360).
+double compassAngle(PlanPoint point, PlanPoint centre, double bearing);
+
+// The zone code of `point` seen from `centre`: 8 sectors (any `zones` but 16) named by the main
+// directions or 16 named by the zones, each centred on its direction (N on 0 degrees) and
+// half-open turning clockwise, so a point on a boundary belongs to the next zone clockwise.
+// The centre itself lies in no sector: an empty code.
+std::string_view sectorOf(PlanPoint point, PlanPoint centre, double bearing, int zones);
+
+// ---------------------------------------------------------------------------------------
+// Vastu Purusha Mandala: a 9 × 9 grid of padas with 45 deities. Brahma holds the 3 × 3 centre,
+// twelve deities the ring around it and the 32 outer padas are the entrance padas of the four
+// sides. Grid positions are given with north up: row 0 is the north side, column 0 the west.
+
+enum class MandalaRing { Brahma, Middle, Outer };
+
+struct MandalaDeity {
+  std::string_view name;  // catalogue key
+  MandalaRing ring;
+  // Where the name is written, in pada units from the north-west corner (0..9).
+  double col;
+  double row;
+};
+
+// The 45 deities: Brahma, the middle ring clockwise from the north-east, then the 32 outer
+// padas clockwise from the north-east corner (the East, South, West and North entrance pada
+// tables in their order).
+std::span<const MandalaDeity> mandalaDeities();
+
+struct MandalaCell {
+  int row = -1;  // 0..8 with north up; -1 outside the box
+  int col = -1;
+  std::string_view deity;  // empty outside the box
+
+  bool inside() const { return row >= 0; }
+};
+
+// The pada under `point` when the mandala covers `box`, turned by quarter turns so that its
+// north side is the side of the box that faces nearest to north (the mandala follows the walls,
+// not the needle). Points outside the box, or a box without area, give an empty cell.
+MandalaCell mandalaCell(PlanPoint point, const PlanBox& box, double bearing);
+
+// How many clockwise quarter turns take the image's grid to the north-up mandala (0..3).
+int mandalaQuarterTurns(double bearing);
+
+// A north-up grid position (pada units, 0..9) as a point of the image for a mandala on `box`.
+PlanPoint mandalaToImage(double col, double row, const PlanBox& box, double bearing);
+
+}  // namespace vaastu
