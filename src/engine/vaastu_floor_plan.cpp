@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/vaastu.h"
 #include "engine/vaastu_reference.h"
@@ -234,6 +235,99 @@ PlanPoint mandalaToImage(double col, double row, const PlanBox& box, double bear
     v = nv;
   }
   return PlanPoint{box.x + u * box.w / 9.0, box.y + v * box.h / 9.0};
+}
+
+}  // namespace vaastu
+
+namespace vaastu {
+namespace {
+
+[[noreturn]] void unreadable(const char* what) {
+  throw std::invalid_argument(std::string("floor plan: ") + what);
+}
+
+Json pointJson(PlanPoint p) {
+  return Json::array({p.x, p.y});
+}
+
+PlanPoint readPoint(const Json& j) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    unreadable("a point is not an [x, y] pair");
+  const PlanPoint p{j[0].get<double>(), j[1].get<double>()};
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) unreadable("a point is not finite");
+  return p;
+}
+
+}  // namespace
+
+bool isPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\:") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+Json FloorPlanState::toJson() const {
+  Json j = Json::object();
+  j["image"] = image;
+  j["bearing"] = bearing;
+  Json corners = Json::array();
+  for (const PlanPoint& p : outline) corners.push_back(pointJson(p));
+  j["outline"] = std::move(corners);
+  Json rooms = Json::object();
+  for (const auto& [room, p] : markers) rooms[room] = pointJson(p);
+  j["markers"] = std::move(rooms);
+  j["zones"] = showZones;
+  j["mandala"] = showMandala;
+  return j;
+}
+
+FloorPlanState FloorPlanState::fromJson(const Json& json) {
+  if (!json.is_object()) unreadable("not an object");
+  FloorPlanState s;
+  if (auto it = json.find("image"); it != json.end() && !it->is_null()) {
+    if (!it->is_string()) unreadable("image is not a text");
+    s.image = it->get<std::string>();
+    if (!s.image.empty() && !isPlainFileName(s.image)) unreadable("image is not a file name");
+  }
+  if (auto it = json.find("bearing"); it != json.end() && !it->is_null()) {
+    if (!it->is_number() || !std::isfinite(it->get<double>())) unreadable("bearing");
+    s.bearing = normalizeBearing(it->get<double>());
+  }
+  if (auto it = json.find("outline"); it != json.end() && !it->is_null()) {
+    if (!it->is_array()) unreadable("outline is not a list");
+    for (const Json& p : *it) s.outline.push_back(readPoint(p));
+  }
+  if (auto it = json.find("markers"); it != json.end() && !it->is_null()) {
+    if (!it->is_object()) unreadable("markers is not an object");
+    for (auto m = it->begin(); m != it->end(); ++m) s.setMarker(m.key(), readPoint(m.value()));
+  }
+  for (auto [key, field] :
+       {std::pair{"zones", &s.showZones}, std::pair{"mandala", &s.showMandala}}) {
+    if (auto it = json.find(key); it != json.end() && !it->is_null()) {
+      if (!it->is_boolean()) unreadable("an overlay switch is not true or false");
+      *field = it->get<bool>();
+    }
+  }
+  return s;
+}
+
+const PlanPoint* FloorPlanState::marker(std::string_view room) const {
+  for (const auto& [name, p] : markers)
+    if (name == room) return &p;
+  return nullptr;
+}
+
+void FloorPlanState::setMarker(const std::string& room, PlanPoint point) {
+  for (auto& [name, p] : markers)
+    if (name == room) {
+      p = point;
+      return;
+    }
+  markers.emplace_back(room, point);
+}
+
+void FloorPlanState::removeMarker(std::string_view room) {
+  std::erase_if(markers, [&](const auto& m) { return m.first == room; });
 }
 
 }  // namespace vaastu

@@ -5,7 +5,9 @@
 // clockwise from north, that the image's "up" faces.
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/json.h"
@@ -87,5 +89,35 @@ int mandalaQuarterTurns(double bearing);
 
 // A north-up grid position (pada units, 0..9) as a point of the image for a mandala on `box`.
 PlanPoint mandalaToImage(double col, double row, const PlanBox& box, double bearing);
+
+}  // namespace vaastu
+
+namespace vaastu {
+
+// What the floor-plan page keeps between visits: the plan image (a file name in the app's plan
+// folder), the bearing, the outline's corners, one point per placed room and the overlays shown.
+struct FloorPlanState {
+  std::string image;
+  double bearing = 0;
+  std::vector<PlanPoint> outline;
+  std::vector<std::pair<std::string, PlanPoint>> markers;  // room → point, in placing order
+  bool showZones = true;
+  bool showMandala = false;
+
+  // "image", "bearing", "outline" ([[x, y], ...]), "markers" ({room: [x, y]}), "zones",
+  // "mandala".
+  Json toJson() const;
+  // Reads the stored form. Absent members keep their defaults; a member of the wrong shape, a
+  // coordinate that is not a finite number or an image name that is not a plain file name
+  // throws std::invalid_argument (the caller keeps the value aside).
+  static FloorPlanState fromJson(const Json& json);
+
+  const PlanPoint* marker(std::string_view room) const;
+  void setMarker(const std::string& room, PlanPoint point);
+  void removeMarker(std::string_view room);
+};
+
+// Whether `name` can be a file of the plan folder: not empty, no folder part, not "." or "..".
+bool isPlainFileName(std::string_view name);
 
 }  // namespace vaastu

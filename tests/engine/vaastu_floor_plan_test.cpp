@@ -215,5 +215,56 @@ TEST(PlanMandalaDeities, EmptyBoxHasNoPadas) {
   EXPECT_EQ(mandalaCell({0, 0}, PlanBox{0, 0, 0, 100}, 0).deity, "");
 }
 
+TEST(FloorPlanStateForm, RoundTripsInItsKeyOrder) {
+  FloorPlanState s;
+  s.image = "plan-1.png";
+  s.bearing = 30.5;
+  s.outline = {{0, 0}, {10, 0}, {10, 8}, {0, 8}};
+  s.setMarker("Kitchen", {9, 7});
+  s.setMarker("Master Bedroom", {1, 7});
+  s.setMarker("Kitchen", {8, 7});  // moves, keeps its place
+  s.showMandala = true;
+  const Json j = s.toJson();
+  EXPECT_EQ(j.dump(),
+            R"({"image":"plan-1.png","bearing":30.5,"outline":[[0.0,0.0],[10.0,0.0],[10.0,8.0],)"
+            R"([0.0,8.0]],"markers":{"Kitchen":[8.0,7.0],"Master Bedroom":[1.0,7.0]},)"
+            R"("zones":true,"mandala":true})");
+  const FloorPlanState back = FloorPlanState::fromJson(j);
+  EXPECT_EQ(back.toJson(), j);
+  s.removeMarker("Kitchen");
+  EXPECT_EQ(s.marker("Kitchen"), nullptr);
+  ASSERT_NE(s.marker("Master Bedroom"), nullptr);
+}
+
+TEST(FloorPlanStateForm, AbsentMembersKeepDefaultsAndBearingIsNormalised) {
+  const FloorPlanState s = FloorPlanState::fromJson(Json::parse(R"({"bearing":-90})"));
+  EXPECT_EQ(s.image, "");
+  EXPECT_DOUBLE_EQ(s.bearing, 270);
+  EXPECT_TRUE(s.outline.empty());
+  EXPECT_TRUE(s.showZones);
+  EXPECT_FALSE(s.showMandala);
+}
+
+class FloorPlanStateUnreadable
+    : public testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(FloorPlanStateUnreadable, Throws) {
+  EXPECT_THROW(FloorPlanState::fromJson(Json::parse(GetParam().second)), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FloorPlanStateUnreadable,
+    testing::Values(std::pair{"List", "[]"}, std::pair{"ImageNumber", R"({"image":3})"},
+                    // A stored name must never lead outside the plan folder.
+                    std::pair{"ImageWithFolder", R"({"image":"../prefs.json"})"},
+                    std::pair{"ImageAbsolute", R"({"image":"/etc/passwd"})"},
+                    std::pair{"ImageDotDot", R"({"image":".."})"},
+                    std::pair{"BearingText", R"({"bearing":"N"})"},
+                    std::pair{"OutlineObject", R"({"outline":{}})"},
+                    std::pair{"CornerTriple", R"({"outline":[[1,2,3]]})"},
+                    std::pair{"MarkerText", R"({"markers":{"Kitchen":"SE"}})"},
+                    std::pair{"ZonesNumber", R"({"zones":1})"}),
+    [](const auto& info) { return info.param.first; });
+
 }  // namespace
 }  // namespace vaastu
