@@ -169,6 +169,18 @@ PlanBox boundingBox(std::span<const PlanPoint> points) {
   return PlanBox{left, top, right - left, bottom - top};
 }
 
+PlanBox centralNinth(std::span<const PlanPoint> outline) {
+  const PlanBox box = boundingBox(outline);
+  const PlanPoint c = polygonCentroid(outline);
+  return PlanBox{c.x - box.w / 6, c.y - box.h / 6, box.w / 3, box.h / 3};
+}
+
+bool inCentralNinth(PlanPoint point, std::span<const PlanPoint> outline) {
+  if (outline.size() < 3) return false;
+  const PlanBox n = centralNinth(outline);
+  return point.x >= n.x && point.x <= n.x + n.w && point.y >= n.y && point.y <= n.y + n.h;
+}
+
 double normalizeBearing(double degrees) {
   if (!std::isfinite(degrees)) return 0;
   double d = std::fmod(degrees, 360.0);

@@ -39,6 +39,11 @@ PlanPoint polygonCentroid(std::span<const PlanPoint> points);
 // The bounding box of the points; an empty box at (0, 0) for no points.
 PlanBox boundingBox(std::span<const PlanPoint> points);
 
+// The Brahmasthan: a third of the outline's bounding box each way, centred on its centroid.
+PlanBox centralNinth(std::span<const PlanPoint> outline);
+// Whether `point` lies in the Brahmasthan of `outline` (edges included).
+bool inCentralNinth(PlanPoint point, std::span<const PlanPoint> outline);
+
 // A bearing brought into [0, 360).
 double normalizeBearing(double degrees);
 

@@ -126,6 +126,21 @@ TEST(PlanSectorBoundaries, EveryBoundaryOpensTheNextZone) {
   }
 }
 
+TEST(PlanCentralNinth, IsCentredOnTheCentroid) {
+  const std::vector<PlanPoint> square{{0, 0}, {90, 0}, {90, 90}, {0, 90}};
+  const PlanBox n = centralNinth(square);
+  EXPECT_DOUBLE_EQ(n.x, 30);
+  EXPECT_DOUBLE_EQ(n.w, 30);
+  EXPECT_TRUE(inCentralNinth({45, 45}, square));
+  EXPECT_TRUE(inCentralNinth({30, 60}, square));
+  EXPECT_FALSE(inCentralNinth({29, 45}, square));
+  // An L-shape's centre moves into the larger part, and the ninth with it.
+  const std::vector<PlanPoint> ell{{0, 0}, {120, 0}, {120, 60}, {60, 60}, {60, 120}, {0, 120}};
+  EXPECT_TRUE(inCentralNinth({50, 50}, ell));
+  EXPECT_FALSE(inCentralNinth({75, 75}, ell));
+  EXPECT_FALSE(inCentralNinth({1, 1}, std::vector<PlanPoint>{{0, 0}, {2, 2}}));
+}
+
 TEST(PlanBearing, NormalisesIntoOneTurn) {
   EXPECT_DOUBLE_EQ(normalizeBearing(-90), 270);
   EXPECT_DOUBLE_EQ(normalizeBearing(720), 0);
