@@ -1,7 +1,8 @@
 // One redraw of the floor-plan canvas over a 4000 × 3000 plan with every overlay on (16 zone
 // sectors, the mandala's 45 names, the Brahmasthan, eleven room markers): what each frame of a
-// drag costs. The image is scaled once per zoom level, so a frame only blits the cached pixmap
-// and paints the overlays; the goal is below 8 ms. The rescale after a zoom is measured apart.
+// drag costs. The image is scaled once per zoom level and the overlays that a marker's drag does
+// not touch are kept in a layer; the goal is below 8 ms. A corner's drag (the layer drawn anew
+// every frame) and the first frame after a zoom (the rescale) are measured apart.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -73,6 +74,26 @@ void BM_FloorPlanRedrawAllOverlays(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FloorPlanRedrawAllOverlays)->Unit(benchmark::kMillisecond);
+
+// A corner's drag changes the outline, so the overlay layer is drawn anew in every frame.
+void BM_FloorPlanRedrawCornerDrag(benchmark::State& state) {
+  auto canvas = fullCanvas();
+  QImage frame(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter warm(&frame);
+    canvas->paintView(warm);
+  }
+  double x = 2600;
+  for (auto _ : state) {
+    FloorPlanState s = canvas->planState();
+    x = x > 3000 ? 2400 : x + 5;
+    s.outline[1] = PlanPoint{x, 200};
+    canvas->setPlanState(std::move(s));
+    QPainter p(&frame);
+    canvas->paintView(p);
+  }
+}
+BENCHMARK(BM_FloorPlanRedrawCornerDrag)->Unit(benchmark::kMillisecond);
 
 void BM_FloorPlanFirstFrameAfterZoom(benchmark::State& state) {
   auto canvas = fullCanvas();

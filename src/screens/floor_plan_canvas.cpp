@@ -1,6 +1,7 @@
 #include "screens/floor_plan_canvas.h"
 
 #include <QAccessible>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/i18n.h"
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
 #include "theme.h"
@@ -42,8 +44,7 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b) {
 }
 
 // The colour of a room's placement: green where it is ideal, amber where good, red otherwise.
-QColor placementColour(const std::string& room, std::string_view code) {
-  const HudTheme& th = currentHudTheme();
+QColor placementColour(const HudTheme& th, const std::string& room, std::string_view code) {
   const RoomRule* rule = findRoom(room);
   if (!rule || code.empty()) return th.primary;
   const std::string dir = to8(code);
@@ -55,9 +56,52 @@ QColor placementColour(const std::string& room, std::string_view code) {
   return th.bad;
 }
 
+// How far a ray from `from` along the unit vector `dir` runs until it meets the polygon's
+// boundary; when it meets none (the centre outside an odd outline) it runs past the polygon.
+double rayToOutline(QPointF from, QPointF dir, const QPolygonF& poly) {
+  double best = -1;
+  const int n = int(poly.size());
+  for (int i = 0; i < n; ++i) {
+    const QPointF a = poly[i];
+    const QPointF e = poly[(i + 1) % n] - a;
+    const double den = dir.x() * e.y() - dir.y() * e.x();
+    if (std::abs(den) < 1e-12) continue;
+    const QPointF w = a - from;
+    const double t = (w.x() * e.y() - w.y() * e.x()) / den;      // along the ray
+    const double v = (w.x() * dir.y() - w.y() * dir.x()) / den;  // along the edge
+    if (t > 1e-9 && v >= 0 && v <= 1 && (best < 0 || t < best)) best = t;
+  }
+  if (best >= 0) return best;
+  const QRectF r = poly.boundingRect();
+  return std::hypot(r.width(), r.height());
+}
+
+// A colour emoji drawn once per size: the colour font is slow to draw every frame.
+const QPixmap& emojiPixmap(std::string_view icon, int px) {
+  static QHash<QString, QPixmap> cache;
+  const QString key = qs(icon) + QLatin1Char('@') + QString::number(px);
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it;
+  const int side = px * 3 / 2;
+  QPixmap pm(side, side);
+  pm.fill(Qt::transparent);
+  QPainter ep(&pm);
+  ep.setRenderHint(QPainter::Antialiasing);
+  ep.setFont(emojiFont(px));
+  ep.drawText(pm.rect(), Qt::AlignCenter, qs(icon));
+  ep.end();
+  return *cache.insert(key, pm);
+}
+
+// Text on a solid fill of `colour`: whichever of the theme's surface and on-surface reads better.
+QColor textOn(const HudTheme& th, const QColor& colour) {
+  return contrastRatio(th.surface, colour) >= contrastRatio(th.onSurface, colour) ? th.surface
+                                                                                  : th.onSurface;
+}
+
 // A short text on a rounded plate, centred on `at`.
 void plateText(QPainter& p, QPointF at, const QString& text, const QFont& font, const QColor& fg,
-               const QColor& bg, double pad, double maxWidth = 0) {
+               const QColor& bg, double pad, double maxWidth = 0, const QColor& border = {}) {
   p.setFont(font);
   const QFontMetricsF fm(font);
   QString shown = text;
@@ -66,7 +110,8 @@ void plateText(QPainter& p, QPointF at, const QString& text, const QFont& font, 
   const double w = fm.horizontalAdvance(shown) + 2 * pad;
   const double h = fm.height() + pad * 0.6;
   const QRectF r(at.x() - w / 2, at.y() - h / 2, w, h);
-  p.setPen(Qt::NoPen);
+  // A light plate on a light drawing needs its rim to be seen.
+  p.setPen(border.isValid() ? QPen(border, 1) : QPen(Qt::NoPen));
   p.setBrush(bg);
   p.drawRoundedRect(r, h / 2, h / 2);
   p.setPen(fg);
@@ -81,6 +126,7 @@ struct FloorPlanCanvas::Scene {
   double unit = 1;  // multiplies strokes and text
   QRectF bounds;
   bool exporting = false;
+  const HudTheme* theme = nullptr;  // the current theme when null
 
   QPointF map(PlanPoint p) const { return offset + QPointF(p.x * scale, p.y * scale); }
 };
@@ -98,6 +144,8 @@ void FloorPlanCanvas::setImage(QImage image) {
   _image = std::move(image);
   _scaled = QPixmap();
   _scaledFor = 0;
+  _layerKey.clear();
+  _lastKey.clear();
   fitToView();
 }
 
@@ -207,12 +255,17 @@ void FloorPlanCanvas::fitToView() {
     update();
     return;
   }
+  // The needle's dial keeps its own strip, so that no corner handle starts under it.
   constexpr double margin = 16;
-  const double sx = (width() - 2 * margin) / _image.width();
-  const double sy = (height() - 2 * margin) / _image.height();
+  const double dial = 2 * dialRadius + 28;
+  const bool dialBeside = width() - dial >= height();
+  const double right = dialBeside ? dial : margin;
+  const double top = dialBeside ? margin : dial;
+  const double sx = (width() - margin - right) / _image.width();
+  const double sy = (height() - top - margin) / _image.height();
   _scale = std::max(1e-3, std::min(sx, sy));
-  _offset =
-      QPointF((width() - _image.width() * _scale) / 2, (height() - _image.height() * _scale) / 2);
+  _offset = QPointF(margin + (width() - margin - right - _image.width() * _scale) / 2,
+                    top + (height() - top - margin - _image.height() * _scale) / 2);
   update();
 }
 
@@ -280,7 +333,10 @@ QImage FloorPlanCanvas::renderExport(int maxSide) const {
   scene.unit = std::max(1.0, std::max(out.width(), out.height()) / 900.0);
   scene.bounds = QRectF(out.rect());
   scene.exporting = true;
-  _paintScene(p, scene);
+  // A plan for a client's report is printed on white: always in the light colours.
+  static const HudTheme light = buildHudTheme(Brightness::Light);
+  scene.theme = &light;
+  _paintScene(p, scene, Part::All);
   return out;
 }
 
@@ -291,9 +347,9 @@ void FloorPlanCanvas::paintEvent(QPaintEvent*) {
 
 void FloorPlanCanvas::paintView(QPainter& p) {
   const HudTheme& th = currentHudTheme();
-  p.fillRect(rect(), over(th.primary, 0.04, th.background));
   p.setRenderHint(QPainter::Antialiasing);
   if (_image.isNull()) {
+    p.fillRect(rect(), over(th.primary, 0.04, th.background));
     p.setPen(th.onSurfaceVariant);
     const QString hint = tq("Open a floor plan image to begin.");
     p.setFont(hudFont(15, 500, 0, hint));
@@ -305,7 +361,32 @@ void FloorPlanCanvas::paintView(QPainter& p) {
   scene.scale = _scale;
   scene.offset = _offset;
   scene.bounds = QRectF(rect());
-  _paintScene(p, scene);
+  // The plan and the overlays that a marker's drag does not touch are kept in a layer until
+  // one of their inputs changes; a frame then blits it and draws handles, markers and needle.
+  Json key = _state.toJson();
+  key.erase("markers");
+  key["view"] = {_scale, _offset.x(), _offset.y(), width(), height(), devicePixelRatioF()};
+  key["look"] = {_zones, th.isDark(), std::string(currentLanguage())};
+  std::string keyText = key.dump();
+  if (keyText != _layerKey && keyText != _lastKey) {
+    // Changing while it is dragged (a corner, the needle): drawn straight, no layer kept.
+    _lastKey = std::move(keyText);
+    p.fillRect(rect(), over(th.primary, 0.04, th.background));
+    _paintScene(p, scene, Part::All);
+  } else {
+    if (keyText != _layerKey || _layer.isNull()) {
+      const qreal dpr = devicePixelRatioF();
+      _layer = QPixmap((QSizeF(size()) * dpr).toSize());
+      _layer.setDevicePixelRatio(dpr);
+      _layer.fill(over(th.primary, 0.04, th.background));
+      QPainter lp(&_layer);
+      lp.setRenderHint(QPainter::Antialiasing);
+      _paintScene(lp, scene, Part::Base);
+      _layerKey = std::move(keyText);
+    }
+    p.drawPixmap(0, 0, _layer);
+    _paintScene(p, scene, Part::Top);
+  }
   if (hasFocus()) {
     p.setPen(QPen(th.primary, 2));
     p.setBrush(Qt::NoBrush);
@@ -313,13 +394,17 @@ void FloorPlanCanvas::paintView(QPainter& p) {
   }
 }
 
-void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
-  const HudTheme& th = currentHudTheme();
+void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const {
+  const HudTheme& th = s.theme ? *s.theme : currentHudTheme();
   const double u = s.unit;
+  const bool base = part != Part::Top;
+  const bool top = part != Part::Base;
 
   // The plan itself.
   const QRectF imageRect(s.offset, QSizeF(_image.width() * s.scale, _image.height() * s.scale));
-  if (s.exporting) {
+  if (!base) {
+    // Already in the cached layer.
+  } else if (s.exporting) {
     p.drawImage(imageRect, _image);
   } else if (s.scale < 1 && !_scaled.isNull()) {
     p.drawPixmap(imageRect.topLeft(), _scaled);
@@ -340,11 +425,12 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
   const PlanBox box = boundingBox(outline);
   const QPointF c = s.map(centre);
   const QColor halo = withOpacity(th.surface, 0.55);
+  const QColor rim = withOpacity(th.outline, 0.8);
 
   QPolygonF poly;
   for (const PlanPoint& pt : outline) poly << s.map(pt);
 
-  if (hasOutline) {
+  if (hasOutline && base) {
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(th.primary, 0.06));
     p.drawPolygon(poly);
@@ -359,19 +445,17 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
     // Zone sectors, their lines kept inside the outline.
     if (_state.showZones) {
       const double width = 360.0 / _zones;
-      const double reach = std::hypot(box.w, box.h) * s.scale * 2;
-      QPainterPath clip;
-      clip.addPolygon(poly);
-      p.save();
-      p.setClipPath(clip, Qt::IntersectClip);
+      // Each line runs from the centre to the first wall of the outline it meets (a clip path
+      // would cost more than the rest of the frame).
+      QVector<QLineF> lines;
       for (int k = 0; k < _zones; ++k) {
-        const QPointF end = c + compassVector((k + 0.5) * width, _state.bearing) * reach;
-        p.setPen(QPen(halo, 3.5 * u));
-        p.drawLine(c, end);
-        p.setPen(QPen(th.primary, 1.4 * u));
-        p.drawLine(c, end);
+        const QPointF dir = compassVector((k + 0.5) * width, _state.bearing);
+        lines << QLineF(c, c + dir * rayToOutline(c, dir, poly));
       }
-      p.restore();
+      p.setPen(QPen(halo, 3.5 * u));
+      p.drawLines(lines);
+      p.setPen(QPen(th.primary, 1.4 * u));
+      p.drawLines(lines);
       const double radius = std::min(box.w, box.h) * s.scale * (_zones == 16 ? 0.42 : 0.36);
       const QFont font = hudFont(int(std::lround((_zones == 16 ? 10 : 12) * u)), 700);
       for (int k = 0; k < _zones; ++k) {
@@ -380,7 +464,7 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
         const QPointF at = c + compassVector(k * width, _state.bearing) * radius;
         const bool north = k == 0;
         plateText(p, at, qs(code), font, north ? th.onPrimary : th.onSurface,
-                  north ? th.primary : withOpacity(th.surface, 0.88), 5 * u);
+                  north ? th.primary : withOpacity(th.surface, 0.9), 5 * u, 0, rim);
       }
     }
 
@@ -390,16 +474,16 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
       auto at = [&](double gx, double gy) {
         return QPointF(r.left() + gx * r.width() / 9, r.top() + gy * r.height() / 9);
       };
-      const QColor line = withOpacity(th.tertiary, 0.55);
+      const QColor line = withOpacity(th.tertiary, 0.75);
       p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(line, 0.8 * u));
+      p.setPen(QPen(line, 1 * u));
       for (int i = 0; i <= 9; ++i) {
         p.drawLine(at(i, 0), at(i, 9));
         p.drawLine(at(0, i), at(9, i));
       }
       // Ring boundaries, the four devas' blocks and the corner diagonals: the same whichever
       // side is north, so they are drawn straight on the image's grid.
-      p.setPen(QPen(th.tertiary, 1.8 * u));
+      p.setPen(QPen(th.tertiary, 2.2 * u));
       p.drawRect(QRectF(at(1, 1), at(8, 8)));
       p.drawRect(QRectF(at(0, 0), at(9, 9)));
       p.setBrush(withOpacity(th.tertiary, 0.10));
@@ -418,15 +502,19 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
       const double cell = std::min(r.width(), r.height()) / 9;
       const int px = int(std::clamp(cell * 0.2, 7.0 * u, 12.0 * u));
       const QColor plate = withOpacity(th.surface, 0.72);
+      // Every name is in the same script, so two fonts serve them all.
+      const QString sample = tq("Brahma");
+      const QFont nameFont = hudFont(px, 600, 0, sample);
+      const QFont brahmaFont = hudFont(px + 4, 800, 0, sample);
       for (const MandalaDeity& d : mandalaDeities()) {
         const PlanPoint ip = mandalaToImage(d.col, d.row, box, _state.bearing);
         const QString name = tq(d.name);
         const bool brahma = d.ring == MandalaRing::Brahma;
-        const QFont font = hudFont(brahma ? px + 4 : px, brahma ? 800 : 600, 0, name);
+        const QFont& font = brahma ? brahmaFont : nameFont;
         const double maxWidth = brahma                          ? cell * 3
                                 : d.ring == MandalaRing::Middle ? cell * 1.6
                                                                 : cell;
-        plateText(p, s.map(ip), name, font, th.onSurface, plate, 3 * u, maxWidth);
+        plateText(p, s.map(ip), name, font, th.onSurface, plate, 3 * u, maxWidth, rim);
       }
     }
 
@@ -436,6 +524,8 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
     p.drawPolygon(poly);
     p.setPen(QPen(th.primary, 2 * u));
     p.drawPolygon(poly);
+  }
+  if (hasOutline && top) {
     if (!s.exporting) {
       const int n = int(outline.size());
       const int e = std::clamp(_selEdge, 0, n - 1);
@@ -456,9 +546,11 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
     p.drawEllipse(c, 5 * u, 5 * u);
   }
 
+  if (!top) return;
+
   // Room markers.
-  const QFont emoji = emojiFont(int(std::lround(16 * u)));
-  const QFont codeFont = hudFont(int(std::lround(10 * u)), 700);
+  const int emojiPx = int(std::lround(16 * u));
+  const QFont codeFont = hudFont(int(std::lround(11 * u)), 800);
   for (std::size_t i = 0; i < _state.markers.size(); ++i) {
     const auto& [room, point] = _state.markers[i];
     const QPointF m = s.map(point);
@@ -466,7 +558,7 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
         hasOutline ? sectorOf(point, centre, _state.bearing, _zones) : std::string_view{};
     const bool inCentre = hasOutline && inCentralNinth(point, outline);
     const bool sel = !s.exporting && _selItem == Item::Marker && _selIndex == int(i);
-    const QColor ring = inCentre ? th.bad : placementColour(room, code);
+    const QColor ring = inCentre ? th.bad : placementColour(th, room, code);
     const double r = kMarkerRadius * u;
     if (sel) {
       p.setPen(Qt::NoPen);
@@ -477,13 +569,12 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
     p.setBrush(withOpacity(th.surface, 0.92));
     p.drawEllipse(m, r, r);
     const RoomRule* rule = findRoom(room);
-    p.setFont(emoji);
-    p.setPen(th.onSurface);
-    p.drawText(QRectF(m.x() - r, m.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
-               rule ? qs(rule->icon) : QStringLiteral("?"));
+    const QPixmap& glyph = emojiPixmap(rule ? rule->icon : std::string_view("?"), emojiPx);
+    p.drawPixmap(QRectF(m.x() - glyph.width() / 2.0, m.y() - glyph.height() / 2.0, glyph.width(),
+                        glyph.height()),
+                 glyph, QRectF(glyph.rect()));
     if (!code.empty())
-      plateText(p, m + QPointF(0, r + 9 * u), qs(code), codeFont, readableTextColour(ring), ring,
-                4 * u);
+      plateText(p, m + QPointF(0, r + 10 * u), qs(code), codeFont, textOn(th, ring), ring, 4 * u);
   }
 
   // North needle, in the view's top-right corner.
@@ -513,7 +604,7 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s) const {
   plateText(p, dc + north * (dr + 1 * u), QStringLiteral("N"), nFont, th.onPrimary, th.bad, 4 * u);
   const QString degrees = QString::number(_state.bearing, 'f', 1) + QChar(0x00B0);
   plateText(p, dc + QPointF(0, dr + 14 * u), degrees, hudFont(int(std::lround(10 * u)), 600),
-            th.onSurface, withOpacity(th.surface, 0.9), 4 * u);
+            th.onSurface, withOpacity(th.surface, 0.9), 4 * u, 0, rim);
 }
 
 void FloorPlanCanvas::resizeEvent(QResizeEvent* event) {
@@ -538,15 +629,6 @@ void FloorPlanCanvas::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() != Qt::LeftButton || !hasImage()) return;
 
-  if (distance(pos, dialCentre()) <= dialRadius + 6) {
-    select(Item::Needle, 0);
-    _setBearingFromDial(pos);
-    _drag = Drag::Item;
-    _dragMoved = true;
-    update();
-    emit edited(false);
-    return;
-  }
   for (int i = int(_state.markers.size()) - 1; i >= 0; --i) {
     if (distance(pos, toWidget(_state.markers[std::size_t(i)].second)) <= kMarkerRadius + 2) {
       select(Item::Marker, i);
@@ -560,6 +642,16 @@ void FloorPlanCanvas::mousePressEvent(QMouseEvent* event) {
       _drag = Drag::Item;
       return;
     }
+  }
+  // Markers and corners first: one may have been dragged under the dial.
+  if (distance(pos, dialCentre()) <= dialRadius + 6) {
+    select(Item::Needle, 0);
+    _setBearingFromDial(pos);
+    _drag = Drag::Item;
+    _dragMoved = true;
+    update();
+    emit edited(false);
+    return;
   }
   const PlanPoint at = toImage(pos);
   const bool onImage = at.x >= 0 && at.y >= 0 && at.x <= _image.width() && at.y <= _image.height();

@@ -90,7 +90,8 @@ class FloorPlanCanvas : public QWidget {
 
  private:
   struct Scene;  // how image points map onto the painted surface
-  void _paintScene(QPainter& p, const Scene& s) const;
+  enum class Part { All, Base, Top };
+  void _paintScene(QPainter& p, const Scene& s, Part part) const;
   void _ensureScaled();
   void _clampOffset();
   PlanPoint _clampToImage(PlanPoint p) const;
@@ -118,6 +119,10 @@ class FloorPlanCanvas : public QWidget {
   QPointF _dragLast;
   bool _dragMoved = false;
   bool _spaceHeld = false;
+
+  QPixmap _layer;  // the plan and the overlays that only the view and the outline change
+  std::string _layerKey;
+  std::string _lastKey;  // the inputs of the last frame: a layer is kept once they hold still
 };
 
 }  // namespace vaastu

@@ -205,7 +205,8 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
     auto* b = new CheckButton;
     b->setObjectName(QStringLiteral("floorPlan.room.") + qs(room));
     b->setCheckable(true);
-    b->setProperty("variant", QStringLiteral("text"));
+    // A pill per room: the picked one is tinted, as the zone-count segments are.
+    b->setProperty("segment", true);
     b->setStyleSheet(QStringLiteral("text-align: left;"));
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, key] { _pickRoom(key); });

@@ -96,6 +96,7 @@ TEST_F(FloorPlanShots, TheHouseInBothThemesSizesAndLanguages) {
   ASSERT_TRUE(plantest::drawSamplePlan(QSize(1200, 900)).save(planFile));
 
   // Set up as a user would: open the plan, trace the L, turn north, place the rooms.
+  applyHudTheme(Brightness::Dark);
   openPage(QSize(1280, 800));
   save(QStringLiteral("floorplan-empty"));
   ASSERT_TRUE(page->openImageFile(planFile));
