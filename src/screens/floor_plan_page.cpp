@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -326,6 +327,10 @@ bool FloorPlanPage::openImageFile(const QString& path) {
     showFloatingMessage(this, tq("The plan could not be copied into the app's folder."));
     return false;
   }
+  // The previous plan's copy goes once the new one is in place: nothing else refers to it.
+  const std::string previous = _canvas->planState().image;
+  if (!previous.empty() && previous != name.toStdString())
+    QFile::remove(FloorPlanStore::imagePath(previous));
   FloorPlanState s;
   s.image = name.toStdString();
   s.showZones = _canvas->planState().showZones;

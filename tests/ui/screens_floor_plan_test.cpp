@@ -2,6 +2,7 @@
 // moving and removing them, the codes reaching the Analyzer's map and drop-downs, restoring
 // the page, and a stored value that cannot be read.
 #include <QDoubleSpinBox>
+#include <QImageWriter>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -227,6 +228,41 @@ TEST_F(FloorPlanTest, AnUnreadableStoredPlanIsSetAside) {
   EXPECT_EQ(prefs->getString(prefkey::unreadableKey(prefkey::kFloorPlan)),
             QStringLiteral("{\"outline\": 3"));
 }
+
+TEST_F(FloorPlanTest, ANewPlanReplacesTheOldCopyAndKeepsThePlacements) {
+  openPage();
+  ASSERT_TRUE(page->openImageFile(planFile));
+  placeRoom("Kitchen", kRightOfCentre);
+  const QString firstCopy = FloorPlanStore::imagePath(canvas()->planState().image);
+  ASSERT_TRUE(QFileInfo::exists(firstCopy));
+  const QString second = _data.filePath(QStringLiteral("second.jpg"));
+  ASSERT_TRUE(plantest::drawSamplePlan(QSize(800, 600)).save(second, "JPG"));
+  ASSERT_TRUE(page->openImageFile(second));
+  EXPECT_FALSE(QFileInfo::exists(firstCopy));
+  EXPECT_TRUE(QString::fromStdString(canvas()->planState().image).endsWith(QStringLiteral(".jpg")));
+  EXPECT_EQ(canvas()->image().size(), QSize(800, 600));
+  EXPECT_TRUE(canvas()->planState().markers.empty());
+  EXPECT_EQ(code("Kitchen"), "E");
+}
+
+class FloorPlanFormats : public FloorPlanTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FloorPlanFormats, OpensThePlanAndKeepsItsFormat) {
+  const QByteArray format(GetParam());
+  if (!QImageWriter::supportedImageFormats().contains(format))
+    GTEST_SKIP() << "no image plugin for " << GetParam() << " (scripts/deps.sh installs it)";
+  const QString file = _data.filePath(QStringLiteral("plan.") + QString::fromLatin1(format));
+  ASSERT_TRUE(plantest::drawSamplePlan(QSize(640, 480)).save(file, format.constData()));
+  openPage();
+  ASSERT_TRUE(page->openImageFile(file));
+  EXPECT_EQ(canvas()->image().size(), QSize(640, 480));
+  const QString stored = QString::fromStdString(canvas()->planState().image);
+  EXPECT_TRUE(stored.startsWith(QStringLiteral("plan-")));
+  EXPECT_FALSE(QImage(FloorPlanStore::imagePath(canvas()->planState().image)).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, FloorPlanFormats, ::testing::Values("png", "jpeg", "webp", "bmp"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(FloorPlanTest, AFileThatIsNotAnImageChangesNothing) {
   openPage();
