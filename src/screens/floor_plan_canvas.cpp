@@ -100,10 +100,16 @@ QColor textOn(const HudTheme& th, const QColor& colour) {
 }
 
 // A short text on a rounded plate, centred on `at`.
-void plateText(QPainter& p, QPointF at, const QString& text, const QFont& font, const QColor& fg,
+// A font with its metrics, made once per frame for all the plates that use it.
+struct PlateFont {
+  explicit PlateFont(const QFont& f) : font(f), fm(f) {}
+  QFont font;
+  QFontMetricsF fm;
+};
+
+void plateText(QPainter& p, QPointF at, const QString& text, const PlateFont& pf, const QColor& fg,
                const QColor& bg, double pad, double maxWidth = 0, const QColor& border = {}) {
-  p.setFont(font);
-  const QFontMetricsF fm(font);
+  const QFontMetricsF& fm = pf.fm;
   QString shown = text;
   if (maxWidth > 0 && fm.horizontalAdvance(shown) > maxWidth - 2 * pad)
     shown = fm.elidedText(text, Qt::ElideRight, std::max(4.0, maxWidth - 2 * pad));
@@ -114,8 +120,10 @@ void plateText(QPainter& p, QPointF at, const QString& text, const QFont& font, 
   p.setPen(border.isValid() ? QPen(border, 1) : QPen(Qt::NoPen));
   p.setBrush(bg);
   p.drawRoundedRect(r, h / 2, h / 2);
+  p.setFont(pf.font);
   p.setPen(fg);
-  p.drawText(r, Qt::AlignCenter, shown);
+  // Placed by its baseline: the plate is already measured, no layout is needed.
+  p.drawText(QPointF(r.left() + pad, at.y() - fm.height() / 2 + fm.ascent()), shown);
 }
 
 }  // namespace
@@ -431,10 +439,6 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
   for (const PlanPoint& pt : outline) poly << s.map(pt);
 
   if (hasOutline && base) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(th.primary, 0.06));
-    p.drawPolygon(poly);
-
     // Brahmasthan.
     const PlanBox n = centralNinth(outline);
     const QRectF ninth(s.map({n.x, n.y}), s.map({n.x + n.w, n.y + n.h}));
@@ -457,7 +461,7 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
       p.setPen(QPen(th.primary, 1.4 * u));
       p.drawLines(lines);
       const double radius = std::min(box.w, box.h) * s.scale * (_zones == 16 ? 0.42 : 0.36);
-      const QFont font = hudFont(int(std::lround((_zones == 16 ? 10 : 12) * u)), 700);
+      const PlateFont font(hudFont(int(std::lround((_zones == 16 ? 10 : 12) * u)), 700));
       for (int k = 0; k < _zones; ++k) {
         const std::string_view code =
             _zones == 16 ? zoneTable()[std::size_t(k)].code : directionTable()[std::size_t(k)].code;
@@ -477,6 +481,8 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
       const QColor line = withOpacity(th.tertiary, 0.75);
       p.setBrush(Qt::NoBrush);
       p.setPen(QPen(line, 1 * u));
+      // Straight grid lines need no antialiasing, and are much cheaper without it.
+      p.setRenderHint(QPainter::Antialiasing, false);
       for (int i = 0; i <= 9; ++i) {
         p.drawLine(at(i, 0), at(i, 9));
         p.drawLine(at(0, i), at(9, i));
@@ -495,6 +501,7 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
         p.drawLine(at(1, g), at(3, g));
         p.drawLine(at(6, g), at(8, g));
       }
+      p.setRenderHint(QPainter::Antialiasing, true);
       p.drawLine(at(1, 1), at(3, 3));
       p.drawLine(at(8, 1), at(6, 3));
       p.drawLine(at(1, 8), at(3, 6));
@@ -504,13 +511,13 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
       const QColor plate = withOpacity(th.surface, 0.72);
       // Every name is in the same script, so two fonts serve them all.
       const QString sample = tq("Brahma");
-      const QFont nameFont = hudFont(px, 600, 0, sample);
-      const QFont brahmaFont = hudFont(px + 4, 800, 0, sample);
+      const PlateFont nameFont(hudFont(px, 600, 0, sample));
+      const PlateFont brahmaFont(hudFont(px + 4, 800, 0, sample));
       for (const MandalaDeity& d : mandalaDeities()) {
         const PlanPoint ip = mandalaToImage(d.col, d.row, box, _state.bearing);
         const QString name = tq(d.name);
         const bool brahma = d.ring == MandalaRing::Brahma;
-        const QFont& font = brahma ? brahmaFont : nameFont;
+        const PlateFont& font = brahma ? brahmaFont : nameFont;
         const double maxWidth = brahma                          ? cell * 3
                                 : d.ring == MandalaRing::Middle ? cell * 1.6
                                                                 : cell;
@@ -550,7 +557,7 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
 
   // Room markers.
   const int emojiPx = int(std::lround(16 * u));
-  const QFont codeFont = hudFont(int(std::lround(11 * u)), 800);
+  const PlateFont codeFont(hudFont(int(std::lround(11 * u)), 800));
   for (std::size_t i = 0; i < _state.markers.size(); ++i) {
     const auto& [room, point] = _state.markers[i];
     const QPointF m = s.map(point);
@@ -600,11 +607,12 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
   p.drawPolygon(tip);
   p.setBrush(th.onSurfaceVariant);
   p.drawPolygon(tail);
-  const QFont nFont = hudFont(int(std::lround(11 * u)), 800);
+  const PlateFont nFont(hudFont(int(std::lround(11 * u)), 800));
   plateText(p, dc + north * (dr + 1 * u), QStringLiteral("N"), nFont, th.onPrimary, th.bad, 4 * u);
   const QString degrees = QString::number(_state.bearing, 'f', 1) + QChar(0x00B0);
-  plateText(p, dc + QPointF(0, dr + 14 * u), degrees, hudFont(int(std::lround(10 * u)), 600),
-            th.onSurface, withOpacity(th.surface, 0.9), 4 * u, 0, rim);
+  plateText(p, dc + QPointF(0, dr + 14 * u), degrees,
+            PlateFont(hudFont(int(std::lround(10 * u)), 600)), th.onSurface,
+            withOpacity(th.surface, 0.9), 4 * u, 0, rim);
 }
 
 void FloorPlanCanvas::resizeEvent(QResizeEvent* event) {
