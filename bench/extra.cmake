@@ -9,3 +9,9 @@ if(TARGET vaastu_shell)
   add_executable(screens_bench ${CMAKE_CURRENT_LIST_DIR}/screens_bench.cpp)
   target_link_libraries(screens_bench PRIVATE vaastu_shell benchmark::benchmark)
 endif()
+
+# The floor-plan canvas: one redraw of a 4000 × 3000 plan with every overlay on.
+if(TARGET vaastu_shell)
+  add_executable(floor_plan_bench ${CMAKE_CURRENT_LIST_DIR}/floor_plan_bench.cpp)
+  target_link_libraries(floor_plan_bench PRIVATE vaastu_shell benchmark::benchmark)
+endif()

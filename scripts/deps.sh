@@ -7,6 +7,7 @@ PKGS=(
   libsodium-dev libarchive-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev
   xvfb xauth poppler-utils libpango1.0-dev libcairo2-dev
+  qt6-image-formats-plugins
   fonts-noto-core fonts-lohit-orya fonts-noto-color-emoji fonts-material-design-icons-iconfont
 )
 missing=()

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "screens/floor_plan_page.h"
 #include "screens/screen_table.h"
 #include "store/vaastu_store.h"
 #include "widgets/vaastu_widgets.h"
@@ -57,7 +58,20 @@ AnalyzerScreen::AnalyzerScreen(VaastuStore* store, QWidget* parent)
     fieldCol->addWidget(dd);
     _dropdowns.append(dd);
   }
-  auto* input = new SectionCard(tq("Place your rooms"), "home", fields, _clear);
+  // Beside "Clear": the same rooms placed by pointing at the user's own floor plan.
+  _onPlan = new QPushButton(tq("On a floor plan"));
+  _onPlan->setObjectName(QStringLiteral("analyzer.floorPlan"));
+  _onPlan->setAccessibleName(tq("On a floor plan"));
+  _onPlan->setProperty("variant", QStringLiteral("text"));
+  _onPlan->setCursor(Qt::PointingHandCursor);
+  connect(_onPlan, &QPushButton::clicked, this, [this] { openFloorPlan(); });
+  auto* actions = new QWidget;
+  auto* actionRow = new QHBoxLayout(actions);
+  actionRow->setContentsMargins(0, 0, 0, 0);
+  actionRow->setSpacing(0);
+  actionRow->addWidget(_onPlan);
+  actionRow->addWidget(_clear);
+  auto* input = new SectionCard(tq("Place your rooms"), "home", fields, actions);
   input->setObjectName(QStringLiteral("analyzer.inputCard"));
   addWidget(input);
 
@@ -70,6 +84,15 @@ AnalyzerScreen::AnalyzerScreen(VaastuStore* store, QWidget* parent)
 
   if (_store) connect(_store, &VaastuStore::changed, this, &AnalyzerScreen::_rebuild);
   _rebuild();
+}
+
+FloorPlanPage* AnalyzerScreen::openFloorPlan() {
+  if (_floorPlan && !_floorPlan->isDismissed()) return _floorPlan;
+  auto* page = new FloorPlanPage(_store, window());
+  page->setOwner(this);
+  _floorPlan = page;
+  page->open();
+  return page;
 }
 
 DirDropdown* AnalyzerScreen::dropdown(std::string_view room) const {

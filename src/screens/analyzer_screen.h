@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace vaastu {
 
+class FloorPlanPage;
 class VaastuStore;
 
 class AnalyzerScreen : public TabBody {
@@ -52,6 +53,9 @@ class AnalyzerScreen : public TabBody {
 
   DirDropdown* dropdown(std::string_view room) const;
   QPushButton* clearButton() const { return _clear; }
+  QPushButton* floorPlanButton() const { return _onPlan; }
+  // Opens the floor-plan page over the window (or returns the one already open).
+  FloorPlanPage* openFloorPlan();
 
  private:
   void _rebuild();
@@ -62,6 +66,8 @@ class AnalyzerScreen : public TabBody {
   VaastuStore* _store;
   QList<DirDropdown*> _dropdowns;
   QPushButton* _clear = nullptr;
+  QPushButton* _onPlan = nullptr;
+  QPointer<FloorPlanPage> _floorPlan;
   QVBoxLayout* _resultLayout = nullptr;
 };
 

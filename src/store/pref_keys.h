@@ -27,6 +27,8 @@ namespace vaastu::prefkey {
 
 // Text: the JSON form of every input of the Vaastu tools (VaastuStore).
 inline constexpr TextPref kVaastuState{"vaastu_state_v1", ""};
+// Text: the floor-plan page's image, bearing, outline, room markers and overlays (JSON).
+inline constexpr TextPref kFloorPlan{"vaastu_plan_v1", ""};
 // Text: the code of the language the user chose last.
 inline constexpr TextPref kAppLang{"app_lang", "en"};
 

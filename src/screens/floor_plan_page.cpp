@@ -1,0 +1,539 @@
+#include "screens/floor_plan_page.h"
+
+#include <QBoxLayout>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include "engine/vaastu.h"
+#include "i18n/i18n.h"
+#include "platform/platform.h"
+#include "screens/analyzer_screen.h"
+#include "screens/floor_plan_canvas.h"
+#include "store/floor_plan_store.h"
+#include "store/vaastu_store.h"
+#include "theme.h"
+#include "widgets/common.h"
+#include "widgets/floating_message.h"
+#include "widgets/hud_switch.h"
+#include "widgets/icons.h"
+#include "widgets/vaastu_widgets.h"
+
+namespace vaastu {
+namespace {
+
+FloorPlanPage::FileChooser& chooser() {
+  static FloorPlanPage::FileChooser c;
+  return c;
+}
+
+QString askFile(QWidget* parent, bool saving) {
+  if (chooser()) return chooser()(parent, saving);
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (saving)
+    return QFileDialog::getSaveFileName(parent, tq("Export image…"),
+                                        docs + QStringLiteral("/floor-plan.png"),
+                                        tq("PNG image") + QStringLiteral(" (*.png)"));
+  return QFileDialog::getOpenFileName(
+      parent, tq("Open plan…"), docs,
+      tq("Plan images") + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.bmp)"));
+}
+
+QPushButton* actionButton(const QString& text, std::string_view iconName, const char* name,
+                          const char* variant) {
+  auto* b = new QPushButton(text);
+  b->setObjectName(QLatin1String(name));
+  b->setAccessibleName(text);
+  b->setProperty("variant", QLatin1String(variant));
+  const HudTheme& th = currentHudTheme();
+  b->setIcon(icon(iconName, 18,
+                  QLatin1String(variant) == QLatin1String("filled") ? th.onPrimary : th.primary));
+  b->setIconSize(QSize(18, 18));
+  b->setAutoDefault(false);
+  b->setCursor(Qt::PointingHandCursor);
+  return b;
+}
+
+QWidget* switchRow(const QString& text, HudSwitch* toggle) {
+  auto* row = new QWidget;
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 2, 0, 2);
+  auto* label = hudLabel(text, TextStyle::BodyMedium);
+  label->setWordWrap(true);
+  label->setBuddy(toggle);
+  h->addWidget(label, 1);
+  h->addWidget(toggle, 0, Qt::AlignVCenter);
+  return row;
+}
+
+// A plan image is read whole and decoded once, with the decoder's own size guard.
+QImage decodeImage(const QByteArray& bytes, QByteArray* format = nullptr) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  if (format) *format = reader.format();
+  QImage image = reader.read();
+  if (format && format->isEmpty()) *format = reader.format();
+  return image;
+}
+
+}  // namespace
+
+void FloorPlanPage::setFileChooser(FileChooser c) {
+  chooser() = std::move(c);
+}
+
+FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
+    : FullPage(tq("Floor plan"), window), _store(store) {
+  setObjectName(QStringLiteral("floorPlan"));
+  _canvas = new FloorPlanCanvas;
+  addAction("zoom_out", tq("Zoom out"), QStringLiteral("floorPlan.zoomOut"),
+            [this] { _canvas->zoomBy(0.8); });
+  addAction("zoom_in", tq("Zoom in"), QStringLiteral("floorPlan.zoomIn"),
+            [this] { _canvas->zoomBy(1.25); });
+  addAction("fit_screen", tq("Fit to view"), QStringLiteral("floorPlan.fit"),
+            [this] { _canvas->fitToView(); });
+
+  const HudTheme& th = currentHudTheme();
+
+  // Plan card: the image, north and the outline.
+  auto* planBody = new QWidget;
+  auto* planCol = new QVBoxLayout(planBody);
+  planCol->setContentsMargins(0, 0, 0, 0);
+  planCol->setSpacing(10);
+  auto* fileRow = new QHBoxLayout;
+  fileRow->setSpacing(8);
+  _open = actionButton(tq("Open plan…"), "image", "floorPlan.open", "filled");
+  _export = actionButton(tq("Export image…"), "save_alt", "floorPlan.export", "outlined");
+  connect(_open, &QPushButton::clicked, this, [this] { _chooseAndOpen(); });
+  connect(_export, &QPushButton::clicked, this, [this] { _chooseAndExport(); });
+  fileRow->addWidget(_open);
+  fileRow->addWidget(_export);
+  fileRow->addStretch(1);
+  planCol->addLayout(fileRow);
+
+  auto* bearingLabel =
+      hudLabel(tq("Top of the plan faces (degrees)"), TextStyle::LabelSmall, "secondary");
+  bearingLabel->setWordWrap(true);
+  planCol->addWidget(bearingLabel);
+  _bearing = new QDoubleSpinBox;
+  _bearing->setObjectName(QStringLiteral("floorPlan.bearing"));
+  _bearing->setAccessibleName(tq("Top of the plan faces (degrees)"));
+  _bearing->setRange(0, 359.9);
+  _bearing->setDecimals(1);
+  _bearing->setWrapping(true);
+  _bearing->setSuffix(QStringLiteral("°"));
+  _bearing->setKeyboardTracking(false);
+  _bearing->setMaximumWidth(160);
+  bearingLabel->setBuddy(_bearing);
+  connect(_bearing, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+    if (_settingBearing) return;
+    FloorPlanState s = _canvas->planState();
+    s.bearing = normalizeBearing(value);
+    _canvas->setPlanState(s);
+    _onCanvasEdited(true);
+  });
+  auto* bearingRow = new QHBoxLayout;
+  bearingRow->addWidget(_bearing);
+  _addCorner = actionButton(tq("Add corner"), "add_location_alt", "floorPlan.addCorner", "tonal");
+  connect(_addCorner, &QPushButton::clicked, this, [this] { _canvas->addCorner(); });
+  bearingRow->addWidget(_addCorner);
+  bearingRow->addStretch(1);
+  planCol->addLayout(bearingRow);
+  planCol->addWidget(hudDivider());
+
+  _zonesSwitch = new HudSwitch(tq("Zone sectors"));
+  _zonesSwitch->setObjectName(QStringLiteral("floorPlan.zones"));
+  _mandalaSwitch = new HudSwitch(tq("Mandala"));
+  _mandalaSwitch->setObjectName(QStringLiteral("floorPlan.mandala"));
+  planCol->addWidget(switchRow(tq("Zone sectors"), _zonesSwitch));
+  auto* segRow = new QHBoxLayout;
+  segRow->setSpacing(8);
+  auto makeSegment = [&](int zones, std::string_view text) {
+    auto* b = new CheckButton(tq(text));
+    b->setObjectName(QStringLiteral("floorPlan.zoneCount.%1").arg(zones));
+    b->setAccessibleName(tq(text));
+    b->setProperty("segment", true);
+    b->setCheckable(true);
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QPushButton::clicked, this, [this, zones] {
+      if (_store && _store->compassZones() != zones) _store->setCompassZones(zones);
+      _refreshSide();
+    });
+    segRow->addWidget(b);
+    return b;
+  };
+  _zones8 = makeSegment(8, "8 directions");
+  _zones16 = makeSegment(16, "16 zones");
+  segRow->addStretch(1);
+  planCol->addLayout(segRow);
+  planCol->addWidget(switchRow(tq("Mandala"), _mandalaSwitch));
+  for (HudSwitch* sw : {_zonesSwitch, _mandalaSwitch}) {
+    connect(sw, &QAbstractButton::toggled, this, [this] {
+      FloorPlanState s = _canvas->planState();
+      if (s.showZones == _zonesSwitch->isChecked() && s.showMandala == _mandalaSwitch->isChecked())
+        return;
+      s.showZones = _zonesSwitch->isChecked();
+      s.showMandala = _mandalaSwitch->isChecked();
+      _canvas->setPlanState(s);
+      _onCanvasEdited(true);
+    });
+  }
+  auto* planCard = new SectionCard(tq("Plan"), "map", planBody);
+  planCard->setObjectName(QStringLiteral("floorPlan.planCard"));
+
+  // Rooms card: pick a room, then click on the plan.
+  auto* roomsBody = new QWidget;
+  auto* roomsCol = new QVBoxLayout(roomsBody);
+  roomsCol->setContentsMargins(0, 0, 0, 0);
+  roomsCol->setSpacing(4);
+  auto* hint = hudLabel(tq("Pick a room, then click on the plan to place it."),
+                        TextStyle::BodySmall, "secondary");
+  hint->setWordWrap(true);
+  roomsCol->addWidget(hint);
+  for (std::string_view room : AnalyzerScreen::rooms) {
+    const std::string key(room);
+    auto* b = new CheckButton;
+    b->setObjectName(QStringLiteral("floorPlan.room.") + qs(room));
+    b->setCheckable(true);
+    // A pill per room: the picked one is tinted, as the zone-count segments are.
+    b->setProperty("segment", true);
+    b->setStyleSheet(QStringLiteral("text-align: left;"));
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QPushButton::clicked, this, [this, key] { _pickRoom(key); });
+    roomsCol->addWidget(b);
+    _roomButtons.insert(qs(room), b);
+  }
+  _remove = actionButton(tq("Remove from plan"), "delete_outline", "floorPlan.remove", "text");
+  connect(_remove, &QPushButton::clicked, this, [this] { _canvas->removeSelected(); });
+  roomsCol->addWidget(_remove, 0, Qt::AlignLeft);
+  auto* roomsCard = new SectionCard(tq("Rooms"), "meeting_room", roomsBody);
+  roomsCard->setObjectName(QStringLiteral("floorPlan.roomsCard"));
+
+  // Score: a small ring that follows every move, and the Brahmasthan warnings.
+  _scoreArea = new QWidget;
+  _scoreArea->setObjectName(QStringLiteral("floorPlan.score"));
+  _scoreLayout = new QVBoxLayout(_scoreArea);
+  _scoreLayout->setContentsMargins(0, 0, 0, 0);
+  _scoreLayout->setSpacing(6);
+  auto* scoreCard = new SectionCard(tq("Vastu score"), "speed", _scoreArea);
+  scoreCard->setObjectName(QStringLiteral("floorPlan.scoreCard"));
+
+  _side = new TabBody;
+  _side->setObjectName(QStringLiteral("floorPlan.side"));
+  _side->addWidget(scoreCard);
+  _side->addWidget(roomsCard);
+  _side->addWidget(planCard);
+
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("floorPlan.body"));
+  _split = new QBoxLayout(QBoxLayout::LeftToRight, body);
+  _split->setContentsMargins(8, 8, 8, 8);
+  _split->setSpacing(8);
+  _split->addWidget(_canvas, 3);
+  _split->addWidget(_side, 0);
+  setBody(body);
+  Q_UNUSED(th);
+
+  connect(_canvas, &FloorPlanCanvas::edited, this, &FloorPlanPage::_onCanvasEdited);
+  connect(_canvas, &FloorPlanCanvas::selectionChanged, this, [this] {
+    const std::string room = _canvas->selectedRoom();
+    if (!room.empty()) _canvas->setPickRoom(room);
+    _refreshSide();
+  });
+  if (_store) {
+    _seenZones = _store->compassZones();
+    _canvas->setZones(_seenZones);
+    connect(_store, &VaastuStore::changed, this, &FloorPlanPage::_onVaastuChanged);
+  }
+
+  _plan = new FloorPlanStore(this);
+  connect(_plan, &FloorPlanStore::changed, this, [this] {
+    if (_restored) return;
+    _restored = true;
+    _loadStoredPlan();
+  });
+  _plan->init();
+  _refreshSide();
+  _refreshScore();
+}
+
+bool FloorPlanPage::loaded() const {
+  return _restored;
+}
+
+CheckButton* FloorPlanPage::roomButton(std::string_view room) const {
+  return _roomButtons.value(qs(room));
+}
+
+QList<QLabel*> FloorPlanPage::centreWarnings() const {
+  QList<QLabel*> out;
+  for (QLabel* l : _scoreArea->findChildren<QLabel*>())
+    if (l->objectName() == QLatin1String("floorPlan.centreWarning")) out << l;
+  return out;
+}
+
+void FloorPlanPage::_loadStoredPlan() {
+  FloorPlanState state = _plan->state();
+  if (!state.image.empty()) {
+    bool ok = false;
+    const QByteArray bytes =
+        platform::readFileCapped(FloorPlanStore::imagePath(state.image), maxImageBytes, &ok);
+    QImage image = ok ? decodeImage(bytes) : QImage();
+    if (image.isNull()) {
+      showFloatingMessage(this, tq("The saved plan image is missing. Open it again."));
+    } else {
+      _canvas->setImage(std::move(image));
+    }
+  }
+  for (const auto& m : state.markers) _markedRooms.insert(m.first);
+  _canvas->setPlanState(std::move(state));
+  // Markers that the drop-downs have since moved elsewhere (or cleared) give way to them;
+  // the rest are written in the current count of zones.
+  _onVaastuChanged();
+  _writeCodes();
+  _refreshSide();
+  _refreshScore();
+}
+
+bool FloorPlanPage::openImageFile(const QString& path) {
+  bool ok = false;
+  const QByteArray bytes = platform::readFileCapped(path, maxImageBytes, &ok);
+  QByteArray format;
+  QImage image = ok ? decodeImage(bytes, &format) : QImage();
+  if (image.isNull()) {
+    showFloatingMessage(this, tq("This file is not an image the app can open."));
+    return false;
+  }
+  // Named by content, so opening the same plan twice keeps one copy.
+  const QString hash = QString::fromLatin1(
+      QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+  QString ext = QString::fromLatin1(format).toLower();
+  if (ext == QLatin1String("jpeg")) ext = QStringLiteral("jpg");
+  if (ext.isEmpty()) ext = QStringLiteral("img");
+  const QString name = QStringLiteral("plan-") + hash + QLatin1Char('.') + ext;
+  const QString target = FloorPlanStore::imagePath(name.toStdString());
+  if (!QFileInfo::exists(target) && !platform::writeFileAtomic(target, bytes)) {
+    showFloatingMessage(this, tq("The plan could not be copied into the app's folder."));
+    return false;
+  }
+  // The previous plan's copy goes once the new one is in place: nothing else refers to it.
+  const std::string previous = _canvas->planState().image;
+  if (!previous.empty() && previous != name.toStdString())
+    QFile::remove(FloorPlanStore::imagePath(previous));
+  FloorPlanState s;
+  s.image = name.toStdString();
+  s.showZones = _canvas->planState().showZones;
+  s.showMandala = _canvas->planState().showMandala;
+  const double w = image.width();
+  const double h = image.height();
+  s.outline = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  _canvas->setImage(std::move(image));
+  _canvas->select(FloorPlanCanvas::Item::None, -1);
+  _canvas->setPlanState(std::move(s));
+  // The rooms placed on the previous plan stay placed; only their markers go.
+  _markedRooms.clear();
+  _onCanvasEdited(true);
+  return true;
+}
+
+bool FloorPlanPage::exportImage(const QString& path) {
+  const QImage image = _canvas->renderExport();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (image.isNull() || !image.save(&buffer, "PNG") || !platform::writeFileAtomic(path, bytes)) {
+    showFloatingMessage(this, tq("The image could not be saved."));
+    return false;
+  }
+  showFloatingMessage(this, tq("Image saved") + QStringLiteral(": ") + platform::nativePath(path));
+  return true;
+}
+
+void FloorPlanPage::_chooseAndOpen() {
+  const QString path = askFile(this, false);
+  if (!path.isEmpty()) openImageFile(path);
+}
+
+void FloorPlanPage::_chooseAndExport() {
+  if (!_canvas->hasImage()) return;
+  QString path = askFile(this, true);
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
+  exportImage(path);
+}
+
+void FloorPlanPage::_pickRoom(const std::string& room) {
+  _canvas->setPickRoom(room);
+  const auto& markers = _canvas->planState().markers;
+  int index = -1;
+  for (int i = 0; i < int(markers.size()); ++i)
+    if (markers[std::size_t(i)].first == room) index = i;
+  if (index >= 0) {
+    _canvas->select(FloorPlanCanvas::Item::Marker, index);
+  } else {
+    _canvas->select(FloorPlanCanvas::Item::None, -1);
+  }
+  _refreshSide();
+}
+
+void FloorPlanPage::_onCanvasEdited(bool finished) {
+  _writeCodes();
+  if (finished && _plan) _plan->setState(_canvas->planState());
+  _refreshSide();
+  _refreshScore();
+}
+
+void FloorPlanPage::_writeCodes() {
+  if (!_store) return;
+  const FloorPlanState& s = _canvas->planState();
+  _writing = true;
+  // A marker taken off the plan takes its placement with it.
+  for (const std::string& room : _markedRooms)
+    if (!s.marker(room)) _store->setAnalyzer(room, std::string());
+  _markedRooms.clear();
+  for (const auto& m : s.markers) _markedRooms.insert(m.first);
+  if (s.outline.size() < 3) {
+    _writing = false;
+    return;
+  }
+  const PlanPoint centre = polygonCentroid(s.outline);
+  for (const auto& [room, point] : s.markers) {
+    const std::string code(sectorOf(point, centre, s.bearing, _canvas->zones()));
+    if (!code.empty() && VaastuStore::lookup(_store->analyzer(), room) != code)
+      _store->setAnalyzer(room, code);
+  }
+  _writing = false;
+}
+
+void FloorPlanPage::_onVaastuChanged() {
+  if (_writing || !_store) return;
+  if (_store->compassZones() != _seenZones) {
+    // The same markers, counted in the other number of zones.
+    _seenZones = _store->compassZones();
+    _canvas->setZones(_seenZones);
+    _writeCodes();
+  } else if (_restored) {
+    FloorPlanState s = _canvas->planState();
+    const PlanPoint centre = polygonCentroid(s.outline);
+    const auto before = s.markers.size();
+    std::erase_if(s.markers, [&](const auto& m) {
+      if (s.outline.size() < 3) return false;
+      // Either count of zones will do: the count may have changed while the page was closed.
+      const std::string code = VaastuStore::lookup(_store->analyzer(), m.first);
+      return code != sectorOf(m.second, centre, s.bearing, 8) &&
+             code != sectorOf(m.second, centre, s.bearing, 16);
+    });
+    if (s.markers.size() != before) {
+      _markedRooms.clear();
+      for (const auto& m : s.markers) _markedRooms.insert(m.first);
+      _canvas->setPlanState(s);
+      _plan->setState(s);
+    }
+  }
+  _refreshSide();
+  _refreshScore();
+}
+
+void FloorPlanPage::_refreshSide() {
+  const FloorPlanState& s = _canvas->planState();
+  const bool hasImage = _canvas->hasImage();
+  _export->setEnabled(hasImage);
+  _addCorner->setEnabled(hasImage && s.outline.size() >= 2);
+  _bearing->setEnabled(hasImage);
+  _settingBearing = true;
+  _bearing->setValue(s.bearing);
+  _settingBearing = false;
+  {
+    const QSignalBlocker a(_zonesSwitch);
+    const QSignalBlocker b(_mandalaSwitch);
+    _zonesSwitch->setChecked(s.showZones);
+    _mandalaSwitch->setChecked(s.showMandala);
+  }
+  const int zones = _canvas->zones();
+  _zones8->setChecked(zones == 8);
+  _zones16->setChecked(zones == 16);
+  const std::string selected = _canvas->selectedRoom();
+  _remove->setEnabled(
+      !selected.empty() ||
+      (_canvas->selectedItem() == FloorPlanCanvas::Item::Handle && s.outline.size() > 3));
+  for (std::string_view room : AnalyzerScreen::rooms) {
+    CheckButton* b = _roomButtons.value(qs(room));
+    const RoomRule* rule = findRoom(room);
+    const std::string code = _store ? VaastuStore::lookup(_store->analyzer(), room) : std::string();
+    const bool onPlan = s.marker(room) != nullptr;
+    QString text = (rule ? qs(rule->icon) + QStringLiteral("  ") : QString()) + tq(room);
+    text += QStringLiteral("  ·  ") + (onPlan && !code.empty() ? qs(code) : tq("not placed"));
+    b->setText(text);
+    b->setAccessibleName(text);
+    b->setEnabled(hasImage);
+    b->setChecked(_canvas->pickRoom() == room);
+  }
+}
+
+void FloorPlanPage::_refreshScore() {
+  clearLayout(_scoreLayout);
+  const OrderedTextMap placements = _store ? _store->analyzer() : OrderedTextMap{};
+  if (placements.empty()) {
+    auto* hint = hudLabel(tq("Set at least one room to see your Vastu score."),
+                          TextStyle::BodySmall, "secondary");
+    hint->setWordWrap(true);
+    _scoreLayout->addWidget(hint);
+  } else {
+    const HomeResult result = analyze(placements);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto* ring = new ScoreRing(result.score, 64);
+    ring->setObjectName(QStringLiteral("floorPlan.scoreRing"));
+    row->addWidget(ring, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(new QualityChip(qs(result.band)), 0, Qt::AlignLeft);
+    auto* count = hudLabel(QString::number(result.n) + QLatin1Char(' ') + tq("rooms assessed"),
+                           TextStyle::BodySmall, "secondary");
+    count->setWordWrap(true);
+    texts->addWidget(count);
+    row->addLayout(texts, 1);
+    _scoreLayout->addLayout(row);
+  }
+  const FloorPlanState& s = _canvas->planState();
+  for (const auto& [room, point] : s.markers) {
+    if (!inCentralNinth(point, s.outline)) continue;
+    auto* line =
+        markLine("warning", currentHudTheme().bad, tq(room), tq("Keep the Brahmasthan open"));
+    line->setObjectName(QStringLiteral("floorPlan.centreWarningRow"));
+    for (QLabel* l : line->findChildren<QLabel*>())
+      if (!l->text().isEmpty() && l->text().contains(tq("Keep the Brahmasthan open")))
+        l->setObjectName(QStringLiteral("floorPlan.centreWarning"));
+    _scoreLayout->addWidget(line);
+  }
+}
+
+void FloorPlanPage::resizeEvent(QResizeEvent* event) {
+  FullPage::resizeEvent(event);
+  const bool narrow = width() < 900;
+  _split->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  if (narrow) {
+    _side->setMinimumWidth(0);
+    _side->setMaximumWidth(QWIDGETSIZE_MAX);
+    _canvas->setMinimumHeight(std::max(280, height() / 2));
+    _split->setStretch(0, 3);
+    _split->setStretch(1, 2);
+  } else {
+    _side->setFixedWidth(std::min(400, std::max(320, width() / 3)));
+    _canvas->setMinimumHeight(240);
+    _split->setStretch(0, 1);
+    _split->setStretch(1, 0);
+  }
+}
+
+}  // namespace vaastu

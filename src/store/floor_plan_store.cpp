@@ -1,0 +1,49 @@
+#include "store/floor_plan_store.h"
+
+#include <stdexcept>
+
+#include "platform/platform.h"
+#include "store/pref_keys.h"
+#include "store/preferences.h"
+
+namespace vaastu {
+
+FloorPlanStore::FloorPlanStore(QObject* parent) : QObject(parent) {}
+
+QFuture<void> FloorPlanStore::init() {
+  return _loading.start(
+      this,
+      [this](Preferences& prefs) {
+        readStoredText(prefs, prefkey::kFloorPlan, [this](const std::string& text) {
+          const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+          if (doc.is_discarded()) throw std::invalid_argument("floor plan: not JSON");
+          _state = FloorPlanState::fromJson(doc);
+        });
+      },
+      [this] { _save(); }, [this] { emit changed(); });
+}
+
+void FloorPlanStore::setState(FloorPlanState state) {
+  _state = std::move(state);
+  _save();
+  emit changed();
+}
+
+void FloorPlanStore::_save() {
+  if (!_loading.admitSave()) return;
+  const std::string text = _state.toJson().dump();
+  Preferences::instance().then([text](Preferences* prefs) {
+    if (prefs) prefs->setString(prefkey::kFloorPlan.qkey(), QString::fromStdString(text));
+  });
+}
+
+QString FloorPlanStore::imageDir() {
+  return platform::joinPath(platform::appDataDir(), QStringLiteral("floor_plans"));
+}
+
+QString FloorPlanStore::imagePath(const std::string& name) {
+  if (!isPlainFileName(name)) return {};
+  return platform::joinPath(imageDir(), QString::fromStdString(name));
+}
+
+}  // namespace vaastu
