@@ -1,8 +1,10 @@
 // One redraw of the floor-plan canvas over a 4000 × 3000 plan with every overlay on (16 zone
 // sectors, the mandala's 45 names, the Brahmasthan, eleven room markers): what each frame of a
 // drag costs. The image is scaled once per zoom level and the overlays that a marker's drag does
-// not touch are kept in a layer; the goal is below 8 ms. A corner's drag (the layer drawn anew
-// every frame) and the first frame after a zoom (the rescale) are measured apart.
+// not touch are kept in a layer; the goal is below 8 ms. A corner's drag (the overlays drawn anew
+// every frame over the kept plan picture, names and codes blitted from finished plates, halos
+// left for the frame after the drag) and the first frame after a zoom (the rescale) are
+// measured apart.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

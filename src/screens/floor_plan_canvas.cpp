@@ -126,6 +126,41 @@ void plateText(QPainter& p, QPointF at, const QString& text, const PlateFont& pf
   p.drawText(QPointF(r.left() + pad, at.y() - fm.height() / 2 + fm.ascent()), shown);
 }
 
+// plateText through a cache of finished plates. Plates whose width limits differ by less than
+// four pixels elide alike and share one picture.
+void cachedPlateText(QHash<QString, QPixmap>& cache, QPainter& p, QPointF at, const QString& text,
+                     const PlateFont& pf, const QColor& fg, const QColor& bg, double pad,
+                     double maxWidth = 0, const QColor& border = {}) {
+  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const int step = maxWidth > 0 ? int(maxWidth / 4) : 0;
+  const QString key = text + QChar(0x1f) + pf.font.key() + QChar(0x1f) +
+                      QString::number(fg.rgba()) + QChar(0x1f) + QString::number(bg.rgba()) +
+                      QChar(0x1f) + QString::number(border.isValid() ? border.rgba() : 0u) +
+                      QChar(0x1f) + QString::number(pad) + QChar(0x1f) + QString::number(step) +
+                      QChar(0x1f) + QString::number(dpr);
+  auto it = cache.constFind(key);
+  if (it == cache.constEnd()) {
+    if (cache.size() > 2048) cache.clear();
+    const double limit = step * 4.0;
+    const QFontMetricsF& fm = pf.fm;
+    QString shown = text;
+    if (limit > 0 && fm.horizontalAdvance(shown) > limit - 2 * pad)
+      shown = fm.elidedText(text, Qt::ElideRight, std::max(4.0, limit - 2 * pad));
+    const QSizeF size(fm.horizontalAdvance(shown) + 2 * pad + 2, fm.height() + pad * 0.6 + 2);
+    QPixmap sprite((size * dpr).toSize());
+    sprite.setDevicePixelRatio(dpr);
+    sprite.fill(Qt::transparent);
+    QPainter sp(&sprite);
+    sp.setRenderHint(QPainter::Antialiasing);
+    sp.setRenderHint(QPainter::TextAntialiasing);
+    plateText(sp, QPointF(size.width() / 2, size.height() / 2), shown, pf, fg, bg, pad, 0, border);
+    sp.end();
+    it = cache.insert(key, sprite);
+  }
+  const QSizeF size = QSizeF(it->size()) / dpr;
+  p.drawPixmap(at - QPointF(size.width() / 2, size.height() / 2), *it);
+}
+
 }  // namespace
 
 struct FloorPlanCanvas::Scene {
@@ -134,6 +169,7 @@ struct FloorPlanCanvas::Scene {
   double unit = 1;  // multiplies strokes and text
   QRectF bounds;
   bool exporting = false;
+  bool planDrawn = false;           // the plan picture is already on the device
   const HudTheme* theme = nullptr;  // the current theme when null
 
   QPointF map(PlanPoint p) const { return offset + QPointF(p.x * scale, p.y * scale); }
@@ -146,6 +182,9 @@ FloorPlanCanvas::FloorPlanCanvas(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAccessibleName(tq("Floor plan"));
   setMinimumSize(minimumSizeHint());
+  _settle.setSingleShot(true);
+  _settle.setInterval(150);
+  connect(&_settle, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void FloorPlanCanvas::setImage(QImage image) {
@@ -377,10 +416,26 @@ void FloorPlanCanvas::paintView(QPainter& p) {
   key["look"] = {_zones, th.isDark(), std::string(currentLanguage())};
   std::string keyText = key.dump();
   if (keyText != _layerKey && keyText != _lastKey) {
-    // Changing while it is dragged (a corner, the needle): drawn straight, no layer kept.
+    // Changing while it is dragged (a corner, the needle): the overlays are drawn straight
+    // over the plan picture, which only the view changes.
     _lastKey = std::move(keyText);
-    p.fillRect(rect(), over(th.primary, 0.04, th.background));
+    const qreal dpr = devicePixelRatioF();
+    const std::string planKey = Json{_scale,   _offset.x(), _offset.y(), width(),
+                                     height(), dpr,         th.isDark(), _image.cacheKey()}
+                                    .dump();
+    if (planKey != _planKey || _planLayer.isNull()) {
+      _planLayer = QPixmap((QSizeF(size()) * dpr).toSize());
+      _planLayer.setDevicePixelRatio(dpr);
+      _planLayer.fill(over(th.primary, 0.04, th.background));
+      QPainter lp(&_planLayer);
+      Scene planOnly = scene;
+      _paintScene(lp, planOnly, Part::Plan);
+      _planKey = planKey;
+    }
+    p.drawPixmap(0, 0, _planLayer);
+    scene.planDrawn = true;
     _paintScene(p, scene, Part::All);
+    _settle.start();
   } else {
     if (keyText != _layerKey || _layer.isNull()) {
       const qreal dpr = devicePixelRatioF();
@@ -410,8 +465,8 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
 
   // The plan itself.
   const QRectF imageRect(s.offset, QSizeF(_image.width() * s.scale, _image.height() * s.scale));
-  if (!base) {
-    // Already in the cached layer.
+  if (!base || s.planDrawn) {
+    // Already in a cached layer.
   } else if (s.exporting) {
     p.drawImage(imageRect, _image);
   } else if (s.scale < 1 && !_scaled.isNull()) {
@@ -426,6 +481,7 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
       p.drawImage(visible, _image, source);
     }
   }
+  if (part == Part::Plan) return;
 
   const auto& outline = _state.outline;
   const bool hasOutline = outline.size() >= 3;
@@ -456,8 +512,12 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
         const QPointF dir = compassVector((k + 0.5) * width, _state.bearing);
         lines << QLineF(c, c + dir * rayToOutline(c, dir, poly));
       }
-      p.setPen(QPen(halo, 3.5 * u));
-      p.drawLines(lines);
+      // The halo is left out of the frames drawn while a corner or the needle moves: wide
+      // antialiased strokes are the dearest part of such a frame.
+      if (!s.planDrawn) {
+        p.setPen(QPen(halo, 3.5 * u));
+        p.drawLines(lines);
+      }
       p.setPen(QPen(th.primary, 1.4 * u));
       p.drawLines(lines);
       const double radius = std::min(box.w, box.h) * s.scale * (_zones == 16 ? 0.42 : 0.36);
@@ -467,8 +527,12 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
             _zones == 16 ? zoneTable()[std::size_t(k)].code : directionTable()[std::size_t(k)].code;
         const QPointF at = c + compassVector(k * width, _state.bearing) * radius;
         const bool north = k == 0;
-        plateText(p, at, qs(code), font, north ? th.onPrimary : th.onSurface,
-                  north ? th.primary : withOpacity(th.surface, 0.9), 5 * u, 0, rim);
+        const QColor fg = north ? th.onPrimary : th.onSurface;
+        const QColor bg = north ? th.primary : withOpacity(th.surface, 0.9);
+        if (s.exporting)
+          plateText(p, at, qs(code), font, fg, bg, 5 * u, 0, rim);
+        else
+          cachedPlateText(_plates, p, at, qs(code), font, fg, bg, 5 * u, 0, rim);
       }
     }
 
@@ -521,14 +585,20 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
         const double maxWidth = brahma                          ? cell * 3
                                 : d.ring == MandalaRing::Middle ? cell * 1.6
                                                                 : cell;
-        plateText(p, s.map(ip), name, font, th.onSurface, plate, 3 * u, maxWidth, rim);
+        if (s.exporting)
+          plateText(p, s.map(ip), name, font, th.onSurface, plate, 3 * u, maxWidth, rim);
+        else
+          cachedPlateText(_plates, p, s.map(ip), name, font, th.onSurface, plate, 3 * u, maxWidth,
+                          rim);
       }
     }
 
     // Outline and its corner handles.
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(halo, 4 * u));
-    p.drawPolygon(poly);
+    if (!s.planDrawn) {
+      p.setPen(QPen(halo, 4 * u));
+      p.drawPolygon(poly);
+    }
     p.setPen(QPen(th.primary, 2 * u));
     p.drawPolygon(poly);
   }

@@ -5,9 +5,11 @@
 //
 // The image is scaled once per zoom level into a cached pixmap, so a redraw only blits it and
 // paints the overlays.
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 
@@ -89,8 +91,8 @@ class FloorPlanCanvas : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  struct Scene;  // how image points map onto the painted surface
-  enum class Part { All, Base, Top };
+  struct Scene;                              // how image points map onto the painted surface
+  enum class Part { All, Base, Top, Plan };  // Plan: the picture alone
   void _paintScene(QPainter& p, const Scene& s, Part part) const;
   void _ensureScaled();
   void _clampOffset();
@@ -123,6 +125,14 @@ class FloorPlanCanvas : public QWidget {
   QPixmap _layer;  // the plan and the overlays that only the view and the outline change
   std::string _layerKey;
   std::string _lastKey;  // the inputs of the last frame: a layer is kept once they hold still
+  // Name and code plates drawn once and blitted afterwards, so a frame drawn during a drag
+  // lays out no text.
+  mutable QHash<QString, QPixmap> _plates;
+  QPixmap _planLayer;  // the plan picture alone, for frames drawn while the outline changes
+  std::string _planKey;
+  // Frames drawn while something moves leave out the halos; once it holds still, a full
+  // frame follows.
+  QTimer _settle;
 };
 
 }  // namespace vaastu
