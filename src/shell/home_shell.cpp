@@ -21,6 +21,7 @@
 #include "screens/vaastu_tabs.h"
 #include "shell/shell_texts.h"
 #include "shell/tavo_apps_button.h"
+#include "store/floor_plan_store.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "utils/when_done.h"
@@ -502,6 +503,8 @@ void HomeShell::resetInputs() {
   if (_overflowMenu)
     if (auto* a = _overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
       a->setEnabled(false);
+  // The plan laid out on the floor-plan page goes with the rooms it placed.
+  FloorPlanStore::clearStored();
   whenDone(_store->resetAll(), this, [this] {
     _resetRunning = false;
     if (_overflowMenu)

@@ -1,5 +1,6 @@
 #include "store/floor_plan_store.h"
 
+#include <QDir>
 #include <stdexcept>
 
 #include "platform/platform.h"
@@ -34,6 +35,13 @@ void FloorPlanStore::_save() {
   const std::string text = _state.toJson().dump();
   Preferences::instance().then([text](Preferences* prefs) {
     if (prefs) prefs->setString(prefkey::kFloorPlan.qkey(), QString::fromStdString(text));
+  });
+}
+
+void FloorPlanStore::clearStored() {
+  QDir(imageDir()).removeRecursively();
+  Preferences::instance().then([](Preferences* prefs) {
+    if (prefs) prefs->remove(prefkey::kFloorPlan.qkey());
   });
 }
 

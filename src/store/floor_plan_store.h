@@ -25,6 +25,9 @@ class FloorPlanStore : public QObject {
   // Replaces the state, starts a save and notifies.
   void setState(FloorPlanState state);
 
+  // Forgets the stored plan and deletes the copied plan images (the application's Reset).
+  static void clearStored();
+
   // The folder the plan images are copied into (in the application's data folder).
   static QString imageDir();
   // The full path of a stored image name; empty for a name that is not a plain file name.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "qt_test_support.h"
 #include "store/pref_keys.h"
@@ -45,6 +48,33 @@ TEST_F(FloorPlanStoreTest, StateSurvivesARestart) {
   EXPECT_EQ(again.state().outline.size(), 4u);
   ASSERT_NE(again.state().marker("Kitchen"), nullptr);
   EXPECT_EQ(*again.state().marker("Kitchen"), (PlanPoint{90, 70}));
+}
+
+TEST_F(FloorPlanStoreTest, ResetForgetsThePlanAndItsImages) {
+  QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  const QByteArray saved = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+  ASSERT_TRUE(QDir().mkpath(FloorPlanStore::imageDir()));
+  ASSERT_TRUE(testing::writeAll(FloorPlanStore::imageDir() + QStringLiteral("/plan-abc.png"), "x"));
+  ASSERT_TRUE(FloorPlanStore::imageDir().startsWith(data.path()));
+  {
+    FloorPlanStore store;
+    load(store);
+    FloorPlanState s;
+    s.image = "plan-abc.png";
+    store.setState(s);
+    settle();
+  }
+  ASSERT_TRUE(prefs()->contains(kKey));
+  FloorPlanStore::clearStored();
+  settle();
+  EXPECT_FALSE(prefs()->contains(kKey));
+  EXPECT_FALSE(QFileInfo::exists(FloorPlanStore::imageDir()));
+  if (saved.isEmpty())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", saved);
 }
 
 struct UnreadableCase {
