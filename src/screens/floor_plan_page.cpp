@@ -97,6 +97,9 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
     : FullPage(tq("Floor plan"), window), _store(store) {
   setObjectName(QStringLiteral("floorPlan"));
   _canvas = new FloorPlanCanvas;
+  // Always in reach, also while the side cards are scrolled away (and before any plan).
+  addAction("image", tq("Open plan…"), QStringLiteral("floorPlan.openBar"),
+            [this] { _chooseAndOpen(); });
   addAction("zoom_out", tq("Zoom out"), QStringLiteral("floorPlan.zoomOut"),
             [this] { _canvas->zoomBy(0.8); });
   addAction("zoom_in", tq("Zoom in"), QStringLiteral("floorPlan.zoomIn"),
