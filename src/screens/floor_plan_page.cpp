@@ -47,21 +47,6 @@ QString askFile(QWidget* parent, bool saving) {
       tq("Plan images") + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.bmp)"));
 }
 
-QPushButton* actionButton(const QString& text, std::string_view iconName, const char* name,
-                          const char* variant) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(QLatin1String(name));
-  b->setAccessibleName(text);
-  b->setProperty("variant", QLatin1String(variant));
-  const HudTheme& th = currentHudTheme();
-  b->setIcon(icon(iconName, 18,
-                  QLatin1String(variant) == QLatin1String("filled") ? th.onPrimary : th.primary));
-  b->setIconSize(QSize(18, 18));
-  b->setAutoDefault(false);
-  b->setCursor(Qt::PointingHandCursor);
-  return b;
-}
-
 QWidget* switchRow(const QString& text, HudSwitch* toggle) {
   auto* row = new QWidget;
   auto* h = new QHBoxLayout(row);
@@ -116,8 +101,8 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
   planCol->setSpacing(10);
   auto* fileRow = new QHBoxLayout;
   fileRow->setSpacing(8);
-  _open = actionButton(tq("Open plan…"), "image", "floorPlan.open", "filled");
-  _export = actionButton(tq("Export image…"), "save_alt", "floorPlan.export", "outlined");
+  _open = iconTextButton("image", tq("Open plan…"), "floorPlan.open", "filled");
+  _export = iconTextButton("save_alt", tq("Export image…"), "floorPlan.export", "outlined");
   connect(_open, &QPushButton::clicked, this, [this] { _chooseAndOpen(); });
   connect(_export, &QPushButton::clicked, this, [this] { _chooseAndExport(); });
   fileRow->addWidget(_open);
@@ -148,7 +133,7 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
   });
   auto* bearingRow = new QHBoxLayout;
   bearingRow->addWidget(_bearing);
-  _addCorner = actionButton(tq("Add corner"), "add_location_alt", "floorPlan.addCorner", "tonal");
+  _addCorner = iconTextButton("add_location_alt", tq("Add corner"), "floorPlan.addCorner", "tonal");
   connect(_addCorner, &QPushButton::clicked, this, [this] { _canvas->addCorner(); });
   bearingRow->addWidget(_addCorner);
   bearingRow->addStretch(1);
@@ -217,7 +202,7 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
     roomsCol->addWidget(b);
     _roomButtons.insert(qs(room), b);
   }
-  _remove = actionButton(tq("Remove from plan"), "delete_outline", "floorPlan.remove", "text");
+  _remove = iconTextButton("delete_outline", tq("Remove from plan"), "floorPlan.remove", "text");
   connect(_remove, &QPushButton::clicked, this, [this] { _canvas->removeSelected(); });
   roomsCol->addWidget(_remove, 0, Qt::AlignLeft);
   auto* roomsCard = new SectionCard(tq("Rooms"), "meeting_room", roomsBody);

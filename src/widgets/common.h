@@ -234,6 +234,11 @@ class PlainCard : public QWidget {
 // A 1 px line in the outline colour.
 QFrame* hudDivider(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
 
+// A push button with an 18-pixel icon before its text, in a button variant ("filled",
+// "outlined", "tonal", "text"); the text is also its accessible name.
+QPushButton* iconTextButton(std::string_view iconName, const QString& text, const char* objectName,
+                            const char* variant, QWidget* parent = nullptr);
+
 // A label in a text style and colour role ("secondary", "accent" or empty for main text).
 QLabel* hudLabel(const QString& text, TextStyle style, const char* role = nullptr,
                  QWidget* parent = nullptr);

@@ -37,20 +37,6 @@ QString suggestedFolder() {
   return docs.isEmpty() ? QDir::homePath() : docs;
 }
 
-QPushButton* actionButton(std::string_view iconName, const QString& text, const char* name,
-                          const char* variant, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setProperty("variant", QLatin1String(variant));
-  const HudTheme& th = currentHudTheme();
-  b->setIcon(icon(iconName, 18,
-                  QLatin1String(variant) == QLatin1String("filled") ? th.onPrimary : th.primary));
-  b->setIconSize(QSize(18, 18));
-  b->setAutoDefault(false);
-  b->setCursor(Qt::PointingHandCursor);
-  return b;
-}
-
 }  // namespace
 
 ShareDialog::ShareDialog(const QString& text, const QString& subject, QWidget* parent)
@@ -91,9 +77,9 @@ ShareDialog::ShareDialog(const QString& text, const QString& subject, QWidget* p
 
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
-  _copy = actionButton("content_copy", tq("Copy"), "shareDialog.copy", "filled", this);
-  _save = actionButton("save_alt", tq("Save as…"), "shareDialog.save", "outlined", this);
-  _mail = actionButton("mail", tq("E-mail"), "shareDialog.email", "outlined", this);
+  _copy = iconTextButton("content_copy", tq("Copy"), "shareDialog.copy", "filled", this);
+  _save = iconTextButton("save_alt", tq("Save as…"), "shareDialog.save", "outlined", this);
+  _mail = iconTextButton("mail", tq("E-mail"), "shareDialog.email", "outlined", this);
   _close = new QPushButton(tq("Close"), this);
   _close->setObjectName(QStringLiteral("shareDialog.close"));
   _close->setProperty("variant", QStringLiteral("text"));
