@@ -363,8 +363,9 @@ TEST_F(SelfUpdateTest, AFailedCopyIsLoggedAndKeepsTheArchive) {
   setEnvironment(true, 0, blocked + QStringLiteral("/app/vaastu"));
   ASSERT_TRUE(tavoupdate::_applyWindows(archive, 425131, false));
   const QString log = archive + QStringLiteral(".log");
-  ASSERT_TRUE(waitUntil([&] { return QFile::exists(log); }, 20000));
-  EXPECT_TRUE(testing::readAll(log).contains("copy failed"));
+  // The script creates the log before it writes the line: wait for the line itself.
+  EXPECT_TRUE(waitUntil([&] { return testing::readAll(log).contains("copy failed"); }, 20000))
+      << testing::readAll(log).toStdString();
   EXPECT_TRUE(QFile::exists(archive));
   EXPECT_EQ(testing::readAll(blocked), "a file");
 }
