@@ -17,7 +17,7 @@
 #include "i18n/i18n.h"
 #include "screens/analyzer_screen.h"
 #include "screens/floor_plan_canvas.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/icons.h"
 
 namespace {

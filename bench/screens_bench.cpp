@@ -28,7 +28,7 @@
 #include "screens/rooms_screen.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/hud.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"

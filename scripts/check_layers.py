@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a higher layer.
 
-Layers, lowest first: engine < core (store, i18n, link, net, platform, utils) < widgets (theme,
-widgets) < screens < shell < main.cpp. The engine includes no Qt header at all. Prints every
+Layers, lowest first: engine < update_core < core (store, i18n, suite, update, net, platform,
+utils) < widgets (theme, widgets) < screens < shell < main.cpp. The engine and update_core are
+plain C++ and include no Qt header at all. Prints every
 offending line as "file:line: include" and exits 1; exits 0 when every include points down or
 sideways.
 """
@@ -12,22 +13,18 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
-RANK = {"engine": 0, "store": 1, "i18n": 1, "link": 1, "net": 1, "platform": 1, "utils": 1,
-        "theme": 2, "widgets": 2, "screens": 3, "shell": 4, "main": 5}
+RANK = {"engine": 0, "update_core": 1,
+        "store": 2, "i18n": 2, "suite": 2, "update": 2, "net": 2, "platform": 2, "utils": 2,
+        "theme": 3, "widgets": 3, "screens": 4, "shell": 5, "main": 6}
+PLAIN = {"engine", "update_core"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def layer_of(rel: pathlib.PurePosixPath):
     """The layer of a path relative to src/ (None for paths outside the layers)."""
-    first = rel.parts[0]
     if len(rel.parts) == 1:
-        stem = rel.name.split(".")[0]
-        if stem.startswith("theme"):
-            return "theme"
-        if stem == "main":
-            return "main"
-        return None
-    return first if first in RANK else None
+        return "main" if rel.name.split(".")[0] == "main" else None
+    return rel.parts[0] if rel.parts[0] in RANK else None
 
 
 def main() -> int:
@@ -44,8 +41,8 @@ def main() -> int:
             if not m:
                 continue
             target = m.group(2)
-            if own == "engine" and m.group(1) == "<" and re.match(r"Q[A-Za-z]|qt", target):
-                problems.append(f"src/{rel}:{number}: {line.strip()}  (Qt in the engine)")
+            if own in PLAIN and m.group(1) == "<" and re.match(r"Q[A-Za-z]|qt", target):
+                problems.append(f"src/{rel}:{number}: {line.strip()}  (Qt in {own})")
                 continue
             if m.group(1) != '"':
                 continue

@@ -9,11 +9,11 @@
 
 #include "i18n/i18n.h"
 #include "screens/screen_table.h"
+#include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
-#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -123,7 +123,7 @@ AayadiScreen::AayadiScreen(VaastuStore* store, QWidget* parent)
   _resultLayout->setSpacing(4);
   addWidget(results);
   // The card linking to the floor-plan app goes after the results.
-  addWidget(new ZarvelLink(_store));
+  addWidget(new ZarvelCard(_store));
 
   if (_store) connect(_store, &VaastuStore::changed, this, &AayadiScreen::_rebuild);
   _rebuild();

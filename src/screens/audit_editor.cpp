@@ -25,7 +25,7 @@
 #include "screens/finding_sheet.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "utils/when_done.h"
 #include "widgets/common.h"
 #include "widgets/confirm_dialog.h"

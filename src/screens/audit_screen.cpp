@@ -11,12 +11,12 @@
 
 #include "engine/practice_reports.h"
 #include "i18n/i18n.h"
-#include "link/tavo_content.h"
 #include "screens/audit_editor.h"
 #include "screens/audit_widgets.h"
 #include "screens/screen_table.h"
 #include "store/practice_store.h"
-#include "theme.h"
+#include "suite/tavo_content.h"
+#include "theme/theme.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"
 

@@ -10,10 +10,10 @@
 #include "screens/analyzer_screen.h"
 #include "screens/entrance_screen.h"
 #include "screens/screen_table.h"
+#include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
 #include "widgets/tool_widgets.h"
 #include "widgets/vaastu_widgets.h"
-#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -74,7 +74,7 @@ CommercialScreen::CommercialScreen(VaastuStore* store, QWidget* parent)
   _resultLayout->setSpacing(4);
   addWidget(results);
   // The card linking to the floor-plan app, given the business type, goes after the results.
-  _zarvel = new ZarvelLink(_store, biz);
+  _zarvel = new ZarvelCard(_store, biz);
   addWidget(_zarvel);
 
   if (_store) connect(_store, &VaastuStore::changed, this, &CommercialScreen::_rebuild);

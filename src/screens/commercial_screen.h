@@ -51,7 +51,7 @@ class CommercialScreen : public TabBody {
 
   VaastuStore* _store;
   DirDropdown* _type = nullptr;
-  class ZarvelLink* _zarvel = nullptr;
+  class ZarvelCard* _zarvel = nullptr;
   TintBox* _adviceBox = nullptr;
   QLabel* _advice = nullptr;
   QPushButton* _clear = nullptr;

@@ -7,10 +7,10 @@
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
 #include "screens/screen_table.h"
+#include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"
-#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -53,7 +53,7 @@ EntranceScreen::EntranceScreen(VaastuStore* store, QWidget* parent)
   _resultLayout->setSpacing(4);
   addWidget(results);
   // The card linking to the floor-plan app goes after the results.
-  addWidget(new ZarvelLink(_store));
+  addWidget(new ZarvelCard(_store));
 
   if (_store) connect(_store, &VaastuStore::changed, this, &EntranceScreen::_rebuild);
   _rebuild();

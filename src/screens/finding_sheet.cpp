@@ -19,7 +19,7 @@
 #include "engine/vaastu_reference.h"
 #include "i18n/i18n.h"
 #include "screens/audit_widgets.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/common.h"
 #include "widgets/hud_switch.h"
 #include "widgets/icons.h"

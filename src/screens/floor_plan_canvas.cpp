@@ -13,7 +13,7 @@
 #include "engine/i18n.h"
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/common.h"
 #include "widgets/vaastu_widgets.h"
 

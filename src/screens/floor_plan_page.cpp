@@ -20,7 +20,7 @@
 #include "screens/floor_plan_canvas.h"
 #include "store/floor_plan_store.h"
 #include "store/vaastu_store.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/common.h"
 #include "widgets/floating_message.h"
 #include "widgets/hud_switch.h"

@@ -7,9 +7,9 @@
 
 #include "i18n/i18n.h"
 #include "screens/screen_table.h"
+#include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
 #include "widgets/vaastu_widgets.h"
-#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 
@@ -88,7 +88,7 @@ PlotScreen::PlotScreen(VaastuStore* store, QWidget* parent) : TabBody({}, parent
   _resultLayout->setSpacing(4);
   addWidget(results);
   // The card linking to the floor-plan app goes after the results.
-  addWidget(new ZarvelLink(_store));
+  addWidget(new ZarvelCard(_store));
 
   if (_store) connect(_store, &VaastuStore::changed, this, &PlotScreen::_rebuild);
   _rebuild();

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "i18n/i18n.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/common.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"

@@ -17,13 +17,13 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "link/tavo_jump.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/shell_texts.h"
 #include "shell/tavo_apps_button.h"
 #include "store/floor_plan_store.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
+#include "suite/tavo_jump.h"
 #include "utils/when_done.h"
 #include "widgets/common.h"
 #include "widgets/hud.h"

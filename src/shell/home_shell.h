@@ -7,8 +7,8 @@
 
 #include "screens/screen_table.h"
 #include "shell/nav_entry.h"
-#include "theme.h"
-#include "theme_mode.h"
+#include "theme/theme.h"
+#include "theme/theme_mode.h"
 #include "widgets/circular_progress.h"
 #include "widgets/elided_label.h"
 

@@ -3,7 +3,7 @@
 #include <QEnterEvent>
 #include <QPainter>
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/accessibility.h"
 #include "widgets/icons.h"
 

@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "i18n/i18n.h"
-#include "link/tavo_jump.h"
-#include "link/tavo_link.h"
-#include "link/tavo_self_update.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "shell/home_shell.h"
 #include "shell/vaastu_app.h"
+#include "suite/tavo_jump.h"
+#include "suite/tavo_link.h"
+#include "update/tavo_self_update.h"
 #include "utils/when_done.h"
 #include "widgets/icons.h"
 

@@ -5,10 +5,10 @@
 #include <QTimer>
 
 #include "i18n/i18n.h"
-#include "link/tavo_link_text.h"
-#include "link/tavo_suite_updates.h"
 #include "shell/tavo_apps_page.h"
-#include "theme.h"
+#include "suite/tavo_link_text.h"
+#include "theme/theme.h"
+#include "update/tavo_suite_updates.h"
 #include "widgets/icons.h"
 
 namespace vaastu {

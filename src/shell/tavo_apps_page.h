@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-#include "link/tavo_profile_access.h"
-#include "link/tavo_suite_updates.h"
+#include "suite/tavo_profile_access.h"
+#include "update/tavo_suite_updates.h"
 #include "widgets/full_page.h"
 
 class QPushButton;

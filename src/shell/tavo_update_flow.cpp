@@ -15,12 +15,12 @@
 #include <memory>
 
 #include "engine/build_info.h"
-#include "link/tavo_link_text.h"
-#include "link/tavo_self_update.h"
-#include "link/tavo_suite_updates.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
-#include "theme.h"
+#include "suite/tavo_link_text.h"
+#include "theme/theme.h"
+#include "update/tavo_self_update.h"
+#include "update/tavo_suite_updates.h"
 #include "utils/when_done.h"
 #include "widgets/floating_message.h"
 
@@ -136,7 +136,7 @@ void setTavoPendingDelayForTesting(int ms) {
   gPendingDelayMs = ms;
 }
 
-QFuture<bool> _pendingWindows(QWidget* context, Preferences* prefs) {
+QFuture<bool> installPendingUpdate(QWidget* context, Preferences* prefs) {
   if (!prefs) return QtFuture::makeReadyFuture(false);
   try {
     const tavoupdate::Ready ready = tavoupdate::readReady(*prefs);
@@ -149,7 +149,7 @@ QFuture<bool> _pendingWindows(QWidget* context, Preferences* prefs) {
       auto promise = std::make_shared<QPromise<bool>>();
       promise->start();
       QTimer::singleShot(gPendingDelayMs, QCoreApplication::instance(), [promise, ready] {
-        promise->addResult(tavoupdate::_applyWindows(ready.path, ready.build, true));
+        promise->addResult(tavoupdate::startInstall(ready.path, ready.build, true));
         promise->finish();
       });
       return promise->future();
@@ -169,7 +169,7 @@ void tavoCheckForUpdates(QWidget* context) {
   whenDone(prefsFuture, app, [view, prefsFuture, app] {
     if (!view) return;
     Preferences* prefs = prefsFuture.result();
-    QFuture<bool> pending = _pendingWindows(view, prefs);
+    QFuture<bool> pending = installPendingUpdate(view, prefs);
     whenDone(pending, app, [view, pending, prefs, app] {
       if (pending.result()) return;  // the application is ending
       QFuture<std::optional<TavoUpdate>> self = tavoSelfUpdate(false);
@@ -182,18 +182,18 @@ void tavoCheckForUpdates(QWidget* context) {
             if (!other.install) ++count;
           tavoUpdateCount().setValue(count);
           if (!update || !view) return;
-          QFuture<tavoupdate::Download> download = tavoupdate::_download(*update);
+          QFuture<tavoupdate::Download> download = tavoupdate::download(*update);
           whenDone(download, app, [view, download, update, prefs] {
             const tavoupdate::Download d = download.result();
             if (!d.ok()) return;  // quietly: the next start tries again
             tavoupdate::writeReady(*prefs, update->build, d.file);
-            tavoupdate::_installOnExit(d.file, update->build);
+            tavoupdate::installOnExit(d.file, update->build);
             if (!view) return;
             const QString file = d.file;
             const long long build = update->build;
             showActionMessage(
                 view, rtq("Update downloaded — it installs when you close the app."),
-                rtq("Restart now"), [file, build] { tavoupdate::_applyWindows(file, build, true); },
+                rtq("Restart now"), [file, build] { tavoupdate::startInstall(file, build, true); },
                 12000, true);
           });
         });
@@ -212,13 +212,13 @@ QFuture<bool> runTavoUpdate(QWidget* context, const TavoUpdate& update) {
   dialog->open();
   auto promise = std::make_shared<QPromise<bool>>();
   promise->start();
-  QFuture<tavoupdate::Download> download = tavoupdate::_download(update, [dialog](double fraction) {
+  QFuture<tavoupdate::Download> download = tavoupdate::download(update, [dialog](double fraction) {
     if (dialog) dialog->setFraction(fraction);
   });
   whenDone(download, app, [download, dialog, view, update, promise] {
     if (dialog) dialog->finish();
     const tavoupdate::Download d = download.result();
-    bool started = d.ok() && tavoupdate::_applyWindows(d.file, update.build, true);
+    bool started = d.ok() && tavoupdate::startInstall(d.file, update.build, true);
     if (!started) showDownloadFailed(view);
     promise->addResult(started);
     promise->finish();

@@ -5,7 +5,7 @@
 #include <QFuture>
 #include <QString>
 
-#include "engine/tavo_update.h"
+#include "update_core/tavo_update.h"
 
 class QWidget;
 
@@ -22,7 +22,7 @@ void tavoCheckForUpdates(QWidget* context);
 // after showing "Updating to the new version…" for 1.5 s). True when the installation was
 // started. A ready entry that no longer applies is removed; a build whose installation was
 // started once already is not started again.
-QFuture<bool> _pendingWindows(QWidget* context, Preferences* prefs);
+QFuture<bool> installPendingUpdate(QWidget* context, Preferences* prefs);
 
 // The suite page's "Update": downloads with a progress dialog that cannot be dismissed, then
 // installs with a restart. False (with a message) when the download failed, and for updates

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "theme.h"
+#include "theme/theme.h"
 
 namespace vaastu {
 

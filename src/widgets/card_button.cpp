@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "theme.h"
+#include "theme/theme.h"
 
 namespace vaastu {
 

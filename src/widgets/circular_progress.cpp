@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "theme.h"
+#include "theme/theme.h"
 
 namespace vaastu {
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "theme.h"
+#include "theme/theme.h"
 
 class QHBoxLayout;
 class QVBoxLayout;

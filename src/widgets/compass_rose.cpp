@@ -16,7 +16,7 @@
 #include <numbers>
 
 #include "i18n/i18n.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/hud.h"
 #include "widgets/icons.h"
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/common.h"
 
 namespace vaastu {

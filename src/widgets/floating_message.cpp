@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "i18n/i18n.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/icons.h"
 
 namespace vaastu {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "theme.h"
+#include "theme/theme.h"
 
 namespace vaastu {
 

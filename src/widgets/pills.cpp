@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/hud.h"
 
 namespace vaastu {

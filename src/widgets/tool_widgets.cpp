@@ -5,7 +5,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/vaastu_widgets.h"
 
 namespace vaastu {

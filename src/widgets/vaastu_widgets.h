@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/compass_rose.h"
 #include "widgets/flow_layout.h"
 #include "widgets/pills.h"

@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/update_signing.h"
-#include "link/tavo_registry.h"
-#include "link/tavo_self_update.h"
 #include "net/http.h"
 #include "platform/platform.h"
+#include "suite/tavo_registry.h"
 #include "support/suite_server.h"
 #include "support/temp_prefs.h"
 #include "support/update_support.h"
+#include "update/tavo_self_update.h"
+#include "update_core/update_signing.h"
 
 namespace vaastu::testing {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/update_signing.h"
 #include "support/test_paths.h"
+#include "update_core/update_signing.h"
 
 namespace vaastu::testing {
 

@@ -25,8 +25,8 @@
 
 #include "engine/build_info.h"
 #include "engine/json.h"
-#include "engine/update_signing.h"
 #include "support/test_paths.h"
+#include "update_core/update_signing.h"
 
 namespace fs = std::filesystem;
 using vaastu::Json;

@@ -12,7 +12,7 @@
 #include "screens/floor_plan_page.h"
 #include "screens_support.h"
 #include "store/floor_plan_store.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/common.h"
 #include "widgets/hud_switch.h"
 

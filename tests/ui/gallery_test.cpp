@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "ui_test_support.h"
 #include "widgets/common.h"
 #include "widgets/hud.h"

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/common.h"
 
 namespace vaastu {

@@ -16,7 +16,7 @@
 #include "screens/finding_sheet.h"
 #include "screens_support.h"
 #include "store/practice_store.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/hud.h"
 
 namespace vaastu {

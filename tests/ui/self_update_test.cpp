@@ -16,17 +16,17 @@
 
 #include "engine/build_info.h"
 #include "i18n/i18n.h"
-#include "link/tavo_link_text.h"
-#include "link/tavo_suite_updates.h"
 #include "shell/home_shell.h"
 #include "shell/tavo_update_flow.h"
 #include "store/practice_store.h"
 #include "store/pref_keys.h"
 #include "store/vaastu_store.h"
+#include "suite/tavo_link_text.h"
 #include "support/param_name.h"
 #include "support/update_env.h"
-#include "theme.h"
-#include "theme_mode.h"
+#include "theme/theme.h"
+#include "theme/theme_mode.h"
+#include "update/tavo_suite_updates.h"
 #include "widgets/floating_message.h"
 
 namespace vaastu {
@@ -111,7 +111,7 @@ TEST_P(PendingInstall, InstallsOnceWhatIsStillNewer) {
   tavoupdate::writeReady(*prefs(), c.build, archive);
   if (c.tried) prefs()->setInt(prefkey::kTavoUpdateTried.qkey(), c.tried);
 
-  QFuture<bool> started = _pendingWindows(_window.get(), prefs());
+  QFuture<bool> started = installPendingUpdate(_window.get(), prefs());
   if (c.installs) {
     EXPECT_EQ(messageText(), rtq("Updating to the new version…"));
     EXPECT_TRUE(_started.isEmpty());  // not before the pause
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SelfUpdateFlow, AnUnreadableReadyEntryIsRemoved) {
   prefs()->setString(prefkey::kTavoUpdateReady.qkey(), QStringLiteral("{not json"));
-  QFuture<bool> started = _pendingWindows(_window.get(), prefs());
+  QFuture<bool> started = installPendingUpdate(_window.get(), prefs());
   ASSERT_TRUE(waitFor(started));
   EXPECT_FALSE(started.result());
   EXPECT_FALSE(prefs()->contains(prefkey::kTavoUpdateReady.qkey()));

@@ -15,7 +15,6 @@
 
 #include "engine/i18n.h"
 #include "i18n/i18n.h"
-#include "link/tavo_jump.h"
 #include "screens/screen_table.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/home_shell.h"
@@ -24,7 +23,8 @@
 #include "store/practice_store.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
-#include "theme.h"
+#include "suite/tavo_jump.h"
+#include "theme/theme.h"
 #include "ui_test_support.h"
 #include "widgets/hud.h"
 

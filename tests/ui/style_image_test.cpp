@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
-#include "theme.h"
+#include "theme/theme.h"
 #include "widgets/icons.h"
 
 namespace vaastu {

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "i18n/i18n.h"
-#include "link/tavo_jump.h"
-#include "link/tavo_link.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/home_shell.h"
 #include "shell/vaastu_app.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
+#include "suite/tavo_jump.h"
+#include "suite/tavo_link.h"
 #include "ui_test_support.h"
 
 namespace vaastu {

@@ -17,19 +17,19 @@
 #include <memory>
 
 #include "engine/tavo_suite.h"
-#include "link/tavo_profile_access.h"
-#include "link/tavo_registry.h"
-#include "link/tavo_suite_updates.h"
 #include "screens/plot_screen.h"
+#include "screens/zarvel_card.h"
 #include "screens_support.h"
 #include "shell/home_shell.h"
 #include "shell/tavo_apps_button.h"
 #include "shell/tavo_apps_page.h"
 #include "store/practice_store.h"
+#include "suite/tavo_profile_access.h"
+#include "suite/tavo_registry.h"
 #include "support/recording_opener.h"
-#include "theme.h"
+#include "theme/theme.h"
+#include "update/tavo_suite_updates.h"
 #include "widgets/card_button.h"
-#include "widgets/zarvel_link.h"
 
 namespace vaastu {
 namespace {
@@ -263,9 +263,9 @@ TEST_F(SuitePageTest, TileNamesReadAsMainText) {
     TavoAppsPage* page = openPage();
     for (const char* name : {"tavoAppsPage.tile.name", "zarvelLink.title"}) {
       QWidget* host = page;
-      std::unique_ptr<ZarvelLink> card;
+      std::unique_ptr<ZarvelCard> card;
       if (std::string(name) == "zarvelLink.title") {
-        card = std::make_unique<ZarvelLink>(store.get());
+        card = std::make_unique<ZarvelCard>(store.get());
         card->resize(600, 100);
         host = card.get();
       }
@@ -416,9 +416,9 @@ class ZarvelLinkTest : public SuitePageTest {};
 TEST_F(ZarvelLinkTest, OpensTheFloorPlanAppWithTheStoredPlot) {
   testing::RecordingOpener opener;
   store->setPlot({.cut = "NE", .ext = "SW"});
-  auto* card = host(new ZarvelLink(store.get(), QStringLiteral("clinic")));
+  auto* card = host(new ZarvelCard(store.get(), QStringLiteral("clinic")));
   EXPECT_TRUE(card->isAvailable());
-  QSignalSpy opened(card, &ZarvelLink::opened);
+  QSignalSpy opened(card, &ZarvelCard::opened);
   card->setFocus();
   QTest::keyClick(card, Qt::Key_Space);
   ASSERT_TRUE(waitUntil([&] { return opened.count() == 1; }));
@@ -431,8 +431,8 @@ TEST_F(ZarvelLinkTest, OpensTheFloorPlanAppWithTheStoredPlot) {
 
 TEST_F(ZarvelLinkTest, SaysSoWhenTheAppCannotBeLaunched) {
   testing::RecordingOpener opener(false);
-  auto* card = host(new ZarvelLink(store.get()));
-  QSignalSpy opened(card, &ZarvelLink::opened);
+  auto* card = host(new ZarvelCard(store.get()));
+  QSignalSpy opened(card, &ZarvelCard::opened);
   QTest::mouseClick(card, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return opened.count() == 1; }));
   EXPECT_EQ(snack(card), QStringLiteral("Could not open Vaastu Zarvel."));
@@ -441,7 +441,7 @@ TEST_F(ZarvelLinkTest, SaysSoWhenTheAppCannotBeLaunched) {
 }
 
 TEST_F(ZarvelLinkTest, IsDisabledWithAReasonWhenTheSuiteHasNoFloorPlanApp) {
-  auto* card = host(new ZarvelLink(store.get()));
+  auto* card = host(new ZarvelCard(store.get()));
   setTavoApps({tavoSelfApp(), tavoCatalogue()[2]});
   tavoRegistryVersion().setValue(tavoRegistryVersion().value() + 1);
   settle();
@@ -554,7 +554,7 @@ TEST_F(SuiteShots, AppsButtonWithAndWithoutBadgeAndTheFloorPlanCard) {
     for (const char* lang : {"en", "hi"}) {
       LanguageScope scope(lang);
       for (QSize size : {QSize(760, 140), QSize(420, 180)}) {
-        host(new ZarvelLink(store.get()), size);
+        host(new ZarvelCard(store.get()), size);
         keep(window.get(),
              QStringLiteral("zarvel_card_%1_%2_%3")
                  .arg(QString::fromLatin1(lang), theme,
@@ -562,7 +562,7 @@ TEST_F(SuiteShots, AppsButtonWithAndWithoutBadgeAndTheFloorPlanCard) {
         window.reset();
       }
     }
-    auto* disabled = host(new ZarvelLink(store.get()), QSize(760, 140));
+    auto* disabled = host(new ZarvelCard(store.get()), QSize(760, 140));
     setTavoApps({tavoSelfApp(), tavoCatalogue()[2]});
     tavoRegistryVersion().setValue(tavoRegistryVersion().value() + 1);
     settle();
@@ -574,7 +574,7 @@ TEST_F(SuiteShots, AppsButtonWithAndWithoutBadgeAndTheFloorPlanCard) {
     // At the bottom of the Plot screen.
     for (QSize size : {QSize(1280, 800), QSize(600, 900)}) {
       auto* plot = host(new PlotScreen(store.get()), size);
-      ASSERT_NE(plot->findChild<ZarvelLink*>(), nullptr);
+      ASSERT_NE(plot->findChild<ZarvelCard*>(), nullptr);
       plot->verticalScrollBar()->setValue(plot->verticalScrollBar()->maximum());
       settle();
       keep(window.get(),

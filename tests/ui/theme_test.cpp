@@ -1,5 +1,5 @@
 // Colour mappings, theme roles and the backdrop painter.
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
 #include "support/param_name.h"
-#include "theme.h"
+#include "theme/theme.h"
 #include "ui_test_support.h"
 #include "widgets/common.h"
 #include "widgets/icons.h"

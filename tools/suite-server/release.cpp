@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/update_signing.h"
+#include "update_core/update_signing.h"
 
 namespace vaastu::suite {
 namespace fs = std::filesystem;
