@@ -59,8 +59,7 @@ const char* auditPdfFailureName(Failure failure) {
 }
 
 QFuture<AuditPdfResult> requestAuditPdf(const PracticeData& data, const Audit& audit,
-                                        const Placements& analyzer,
-                                        const AuditPdfLimits& limits) {
+                                        const Placements& analyzer, const AuditPdfLimits& limits) {
   // Continuations need an object that lives as long as the request, whatever happens to the
   // screen that asked; the application object does.
   QObject* anchor = QCoreApplication::instance();

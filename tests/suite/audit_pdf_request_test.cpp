@@ -129,24 +129,24 @@ TEST_P(AuditPdfRequestFault, ReportsTheKindAndKeepsAnEarlierPdf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, AuditPdfRequestFault,
-    ::testing::Values(
-        FaultCase{"ServerError",
-                  {QStringLiteral("--status"), QStringLiteral("500")},
-                  {},
-                  Failure::NotAPdf},
-        FaultCase{"JsonWithStatus200",
-                  {QStringLiteral("--status"), QStringLiteral("200")},
-                  {},
-                  Failure::NotAPdf},
-        FaultCase{"TruncatedBody",
-                  {QStringLiteral("--truncate-bytes"), QStringLiteral("200")},
-                  {},
-                  Failure::Unreachable},
-        FaultCase{"AnswerHeldPastTheDeadline",
-                  {QStringLiteral("--delay-ms"), QStringLiteral("5000")},
-                  {500, kAuditPdfMaxBytes},
-                  Failure::TimedOut},
-        FaultCase{"PdfAboveTheCap", {}, {kAuditPdfDeadlineMs, 1000}, Failure::TooLarge}),
+    ::testing::Values(FaultCase{"ServerError",
+                                {QStringLiteral("--status"), QStringLiteral("500")},
+                                {},
+                                Failure::NotAPdf},
+                      FaultCase{"JsonWithStatus200",
+                                {QStringLiteral("--status"), QStringLiteral("200")},
+                                {},
+                                Failure::NotAPdf},
+                      FaultCase{"TruncatedBody",
+                                {QStringLiteral("--truncate-bytes"), QStringLiteral("200")},
+                                {},
+                                Failure::Unreachable},
+                      FaultCase{"AnswerHeldPastTheDeadline",
+                                {QStringLiteral("--delay-ms"), QStringLiteral("5000")},
+                                {500, kAuditPdfMaxBytes},
+                                Failure::TimedOut},
+                      FaultCase{
+                          "PdfAboveTheCap", {}, {kAuditPdfDeadlineMs, 1000}, Failure::TooLarge}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AuditPdfRequest, AFolderThatCannotBeWrittenIsNotSaved) {

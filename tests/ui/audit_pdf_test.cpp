@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "engine/i18n.h"
+#include "i18n/i18n.h"
 #include "net/http.h"
 #include "screens/audit_screen.h"
 #include "support/recording_opener.h"
@@ -94,8 +95,8 @@ TEST_F(AuditPdfTest, SavesARealPdfAndOpensIt) {
   audit.findings[0].issue = "शौचालय ईशान्येत";
   const auto outcome = request({});
   ASSERT_TRUE(outcome && outcome->saved() && outcome->opened) << snack.toStdString();
-  EXPECT_TRUE(snack.isEmpty() || snack == QStringLiteral("Preparing the PDF…"))
-      << snack.toStdString();
+  // No message after "Preparing the PDF…": the opened PDF speaks for itself.
+  EXPECT_TRUE(snack.isEmpty() || snack == tq("Preparing the PDF…")) << snack.toStdString();
   EXPECT_EQ(savedPath, expectedPath());
   QFile file(expectedPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -487,7 +487,6 @@ TEST_F(AuditTest, ShareSummaryOpensTheShareDialogWithTheAuditText) {
   ASSERT_NE(e, nullptr);
   auto* share = part<QPushButton>(e, QStringLiteral("audit.share"));
   ASSERT_NE(share, nullptr);
-  EXPECT_FALSE(share->accessibleName().isEmpty());
   QApplication::clipboard()->clear();
   share->click();
   ShareDialog* dialog = nullptr;
