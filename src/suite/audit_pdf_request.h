@@ -13,11 +13,12 @@ namespace vaastu {
 
 // The whole request, from sending the payload to the last byte of the PDF.
 inline constexpr int kAuditPdfDeadlineMs = 60000;
-// A report is text pages with subsets of two fonts: about 100 KB, a few MB with hundreds of
-// findings and long notes. The cap only keeps a runaway answer from filling the memory (the
-// body is held until it is written), so it sits far above any real report instead of at the
-// front end's 16 MiB default, where a long report would fail as if the network had.
-inline constexpr qint64 kAuditPdfMaxBytes = 256LL * 1024 * 1024;
+// A report is text pages with subsets of the fonts: about 45 KB with one finding, 230 KB with
+// 300 findings on 69 pages. The cap only keeps a runaway answer from filling the memory (the
+// body is held until it is written), so it sits hundreds of times above any real report, and
+// above the front end's 16 MiB default, so that a long report never fails as if the network
+// had.
+inline constexpr qint64 kAuditPdfMaxBytes = 64LL * 1024 * 1024;
 
 struct AuditPdfResult {
   enum class Failure {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -501,6 +502,11 @@ TEST_F(AuditTest, ShareSummaryOpensTheShareDialogWithTheAuditText) {
   EXPECT_TRUE(dialog->text().contains(QStringLiteral("Keep it shut")));
   // Nothing reaches the clipboard until the user picks Copy.
   EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  if (const QString shots = qEnvironmentVariable("VAASTU_SHOTS_DIR"); !shots.isEmpty()) {
+    settle();
+    QDir().mkpath(shots);
+    dialog->grab().save(QDir(shots).filePath(QStringLiteral("audit-share-dialog.png")));
+  }
   dialog->closeButton()->click();
   setSharePresenter({});
 }
