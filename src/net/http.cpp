@@ -76,6 +76,10 @@ class Transfer : public QObject {
                                            ? QStringLiteral("no data within the time-out")
                                            : QStringLiteral("no answer within the time-out"));
     });
+    _deadline.setSingleShot(true);
+    connect(&_deadline, &QTimer::timeout, this, [this] {
+      fail(HttpResult::Error::Timeout, QStringLiteral("not complete within the deadline"));
+    });
   }
 
   ~Transfer() override {
@@ -122,6 +126,7 @@ class Transfer : public QObject {
     connect(_reply, &QNetworkReply::readyRead, this, [this] { onData(); });
     connect(_reply, &QNetworkReply::finished, this, [this] { onFinished(); });
     armTimer(_request.headerTimeoutMs);
+    if (const int deadline = scaled(_request.deadlineMs); deadline > 0) _deadline.start(deadline);
   }
 
   void cancel() {
@@ -242,6 +247,7 @@ class Transfer : public QObject {
     if (_settled) return;
     _settled = true;
     _timer.stop();
+    _deadline.stop();
     if (_file) {
       _file->cancelWriting();
       _file.reset();
@@ -258,6 +264,7 @@ class Transfer : public QObject {
   QPromise<HttpResult> _promise;
   QPointer<QNetworkReply> _reply;
   QTimer _timer;
+  QTimer _deadline;
   std::unique_ptr<QSaveFile> _file;
   HttpResult _result;
   qint64 _total = -1;

@@ -1,7 +1,8 @@
 #pragma once
 // The application's one HTTP front end. Every network feature goes through send(): one
-// QNetworkAccessManager, a time-out until the response headers and one between two chunks
-// of the body, a size cap, cancellation, and the outcome as a future that always settles.
+// QNetworkAccessManager, a time-out until the response headers, one between two chunks of the
+// body and an optional deadline for the whole request, a size cap, cancellation, and the
+// outcome as a future that always settles.
 #include <QByteArray>
 #include <QFuture>
 #include <QList>
@@ -19,8 +20,11 @@ struct HttpRequest {
   QByteArray body;            // for POST
   QByteArray contentType;     // for POST, e.g. "application/json"
   QList<QPair<QByteArray, QByteArray>> headers;
-  int headerTimeoutMs = 20000;         // until the response headers arrive
-  int chunkTimeoutMs = 20000;          // between two chunks of the body
+  int headerTimeoutMs = 20000;  // until the response headers arrive
+  int chunkTimeoutMs = 20000;   // between two chunks of the body
+  // The whole request, from sending to the last byte; 0 or less: none. Without it a server
+  // that keeps sending a little within every chunk time-out holds the request forever.
+  int deadlineMs = 0;
   qint64 maxBytes = 16 * 1024 * 1024;  // body size cap; more bytes fail the request
   // Non-empty: the body streams into this file instead of memory. The file is replaced only
   // when the whole body arrived (written beside it, then renamed); any failure leaves the
@@ -62,7 +66,7 @@ class HttpCall {
 // Call it from the UI thread. `handle` (when given) receives the request's handle.
 QFuture<HttpResult> send(const HttpRequest& request, std::shared_ptr<HttpCall>* handle = nullptr);
 
-// Tests: every time-out is multiplied by this factor (1 restores the real ones).
+// Tests: every time-out and deadline is multiplied by this factor (1 restores the real ones).
 void setTimeoutScaleForTesting(double factor);
 
 // A short English name of an error, for diagnostics and test output.

@@ -1,8 +1,6 @@
 #include "screens/audit_editor.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,6 +24,7 @@
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
+#include "utils/practice_share.h"
 #include "utils/when_done.h"
 #include "widgets/common.h"
 #include "widgets/confirm_dialog.h"
@@ -665,10 +664,7 @@ void AuditEditor::_pdfReport() {
 }
 
 void AuditEditor::_shareSummary() {
-  // The desktop has no share sheet: the summary goes to the clipboard, ready to paste into a
-  // message or an e-mail.
-  QApplication::clipboard()->setText(qs(auditText(*_data, *_a)));
-  _say(tq("Summary copied to the clipboard."));
+  shareText(qs(auditText(*_data, *_a)), tq("Vaastu audit"));
 }
 
 }  // namespace vaastu

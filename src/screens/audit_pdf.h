@@ -1,33 +1,24 @@
 #pragma once
-// The audit PDF: the suite server makes it from the audit's payload; the application saves it
-// under Downloads (or documents) in "TAVO Vaastu" and opens it with the desktop's opener,
-// reporting through snack bars over the screen that asked.
+// The audit PDF as the user meets it: the request, the saving and the opening are a core call
+// (suite/audit_pdf_request.h); this only reports through transient messages over the screen
+// that asked.
 #include <QString>
 #include <functional>
 
-#include "engine/practice.h"
-#include "engine/practice_records.h"
-#include "engine/vaastu.h"
+#include "suite/audit_pdf_request.h"
 
 class QWidget;
 
 namespace vaastu {
 
-enum class AuditPdfOutcome {
-  Opened,       // saved and handed to the opener
-  Saved,        // saved; the opener did not report success
-  NotAPdf,      // the server answered, but not with a PDF
-  Unreachable,  // no answer in time, a cut-off answer, or the file could not be written
-};
-
 // Requests, saves and opens the PDF of `audit`. Returns at once; `done` (optional) runs on the
-// UI thread with the outcome and the saved path once everything has settled. Messages go to
-// `context`'s window while it exists.
+// UI thread with the result once everything has settled. Messages go to `context`'s window
+// while it exists.
 void downloadAuditPdf(QWidget* context, const PracticeData& data, const Audit& audit,
                       const Placements& analyzer,
-                      std::function<void(AuditPdfOutcome, const QString& path)> done = {});
+                      std::function<void(const AuditPdfResult&)> done = {});
 
-// The whole request may take this long (60 s); tests shorten it. 0 or less restores it.
-void setAuditPdfTimeoutForTesting(int milliseconds);
+// The message a result gives; empty when the PDF was opened.
+QString auditPdfMessage(const AuditPdfResult& result);
 
 }  // namespace vaastu

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -15,7 +14,6 @@
 #include <memory>
 
 #include "engine/build_info.h"
-#include "store/pref_keys.h"
 #include "store/preferences.h"
 #include "suite/tavo_link_text.h"
 #include "theme/theme.h"
@@ -138,27 +136,18 @@ void setTavoPendingDelayForTesting(int ms) {
 
 QFuture<bool> installPendingUpdate(QWidget* context, Preferences* prefs) {
   if (!prefs) return QtFuture::makeReadyFuture(false);
-  try {
-    const tavoupdate::Ready ready = tavoupdate::readReady(*prefs);
-    if (ready.build > tavoBuild && !ready.path.isEmpty() && QFileInfo(ready.path).isFile()) {
-      // Started once already: the user is not asked to wait for it a second time.
-      if (prefs->getInt(prefkey::kTavoUpdateTried.qkey()).value_or(0) == ready.build)
-        return QtFuture::makeReadyFuture(false);
-      if (context)
-        showFloatingMessage(context, rtq("Updating to the new version…"), gPendingDelayMs + 4000);
-      auto promise = std::make_shared<QPromise<bool>>();
-      promise->start();
-      QTimer::singleShot(gPendingDelayMs, QCoreApplication::instance(), [promise, ready] {
-        promise->addResult(tavoupdate::startInstall(ready.path, ready.build, true));
-        promise->finish();
-      });
-      return promise->future();
-    }
-    if (prefs->contains(prefkey::kTavoUpdateReady.qkey()))
-      prefs->remove(prefkey::kTavoUpdateReady.qkey());
-  } catch (const std::exception&) {
-  }
-  return QtFuture::makeReadyFuture(false);
+  const tavoupdate::Pending pending = tavoupdate::pendingUpdate(*prefs);
+  if (pending.action != tavoupdate::Pending::Action::Install)
+    return QtFuture::makeReadyFuture(false);
+  if (context)
+    showFloatingMessage(context, rtq("Updating to the new version…"), gPendingDelayMs + 4000);
+  auto promise = std::make_shared<QPromise<bool>>();
+  promise->start();
+  QTimer::singleShot(gPendingDelayMs, QCoreApplication::instance(), [promise, pending] {
+    promise->addResult(tavoupdate::startInstall(pending.path, pending.build, true));
+    promise->finish();
+  });
+  return promise->future();
 }
 
 void tavoCheckForUpdates(QWidget* context) {
@@ -186,8 +175,7 @@ void tavoCheckForUpdates(QWidget* context) {
           whenDone(download, app, [view, download, update, prefs] {
             const tavoupdate::Download d = download.result();
             if (!d.ok()) return;  // quietly: the next start tries again
-            tavoupdate::writeReady(*prefs, update->build, d.file);
-            tavoupdate::installOnExit(d.file, update->build);
+            tavoupdate::keepForExit(*prefs, d.file, update->build);
             if (!view) return;
             const QString file = d.file;
             const long long build = update->build;

@@ -66,6 +66,15 @@ TavoContentVersionNotifier& tavoContentVersion() {
   return notifier;
 }
 
+bool plainContentFileName(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  for (const QChar c : name) {
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) return false;
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  }
+  return !name.endsWith(QLatin1Char('.')) && !name.endsWith(QLatin1Char(' '));
+}
+
 QStringList tavoContentToFetch(const Json& manifest, const TavoContentVersions& versions) {
   QStringList out;
   if (!manifest.is_object()) return out;
@@ -73,9 +82,11 @@ QStringList tavoContentToFetch(const Json& manifest, const TavoContentVersions& 
   if (files == manifest.end() || !files->is_object()) return out;
   for (const auto& [name, entry] : files->items()) {
     if (!entry.is_object()) continue;
+    // Refused before anything else: the name becomes a path in the content folder.
+    const QString qname = QString::fromStdString(name);
+    if (!plainContentFileName(qname)) continue;
     const auto v = integerOf(entry, "v", 0);
     if (!v || *v <= tavoBuild) continue;
-    const QString qname = QString::fromStdString(name);
     if (*v <= versions.value(qname, 0)) continue;
     const auto minBuild = integerOf(entry, "min_build", 0);
     if (!minBuild || tavoBuild < *minBuild) continue;
@@ -167,7 +178,7 @@ struct Refresh : std::enable_shared_from_this<Refresh> {
     net::HttpRequest req;
     const qint64 minutes = QDateTime::currentMSecsSinceEpoch() / 60000;
     req.url = QUrl(root() + QStringLiteral("/manifest.json?t=") + QString::number(minutes));
-    req.headerTimeoutMs = req.chunkTimeoutMs = kTavoManifestTimeoutMs;
+    req.headerTimeoutMs = req.chunkTimeoutMs = req.deadlineMs = kTavoManifestTimeoutMs;
     req.maxBytes = 1024 * 1024;
     auto self = shared_from_this();
     auto f = net::send(req);
@@ -194,7 +205,8 @@ struct Refresh : std::enable_shared_from_this<Refresh> {
     if (path == entry.end() || !path->is_string() || !bytes || *bytes < 0) return next();
     net::HttpRequest req;
     req.url = QUrl(root() + QLatin1Char('/') + QString::fromStdString(path->get<std::string>()));
-    req.headerTimeoutMs = req.chunkTimeoutMs = kTavoContentFileTimeoutMs;
+    req.headerTimeoutMs = req.chunkTimeoutMs = kTavoContentStallMs;
+    req.deadlineMs = kTavoContentFileTimeoutMs;
     // One byte beyond the announced size is enough to tell a wrong size.
     req.maxBytes = *bytes + 1;
     const qint64 version = *integerOf(entry, "v", 0);
@@ -207,6 +219,7 @@ struct Refresh : std::enable_shared_from_this<Refresh> {
 
   void onFile(const QString& name, qint64 version, qint64 expected, const net::HttpResult& r) {
     if (!r.ok() || r.status != 200 || r.body.size() != expected) return next();
+    if (!plainContentFileName(name)) return next();  // no path from any other name
     const QString target = platform::joinPath(dir, name);
     const QByteArray body = r.body;
     const bool practice = name == kPracticeName;

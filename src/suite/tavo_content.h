@@ -17,9 +17,12 @@ namespace vaastu {
 // File name -> version of the copy in the content folder ("tavo.content.versions").
 using TavoContentVersions = QMap<QString, qint64>;
 
-// Time-outs of the manifest and of one content file.
+// The manifest: the headers, each chunk and the whole request within 20 s.
 inline constexpr int kTavoManifestTimeoutMs = 20000;
+// One content file: 90 s for the whole file; the headers and each chunk within 30 s, so a
+// server that stops answering is given up on long before the whole time has passed.
 inline constexpr int kTavoContentFileTimeoutMs = 90000;
+inline constexpr int kTavoContentStallMs = 30000;
 
 // Raised by one after each refresh that stored at least one file.
 class TavoContentVersionNotifier : public QObject {
@@ -39,8 +42,15 @@ class TavoContentVersionNotifier : public QObject {
 };
 TavoContentVersionNotifier& tavoContentVersion();
 
-// The manifest's files this build should download, in the manifest's order: version above
-// the build and above the stored copy's, and a "min_build" this build reaches.
+// Whether a manifest's file name may name a file in the content folder: a plain file name,
+// without a separator ("/" or a backslash), a drive ("C:") or anything else with a colon, not "."
+// or
+// "..", no control character, and no trailing dot or blank (Windows drops those, so
+// "practice.json." would reach "practice.json").
+bool plainContentFileName(const QString& name);
+
+// The manifest's files this build should download, in the manifest's order: a plain file name,
+// version above the build and above the stored copy's, and a "min_build" this build reaches.
 QStringList tavoContentToFetch(const Json& manifest, const TavoContentVersions& versions);
 
 // The number of files stored by this run's refresh. The first call starts it; every later

@@ -19,6 +19,7 @@ namespace {
 
 // A registry lists a few dozen apps; anything near this size is not one.
 constexpr qint64 kMaxRegistryBytes = 2 * 1024 * 1024;
+// The headers, each chunk and the whole fetch within 20 s.
 constexpr int kRegistryTimeoutMs = 20000;
 
 std::function<void()>& firstLoadHook() {
@@ -102,6 +103,7 @@ QFuture<bool> TavoRegistry::_fetch() {
                      QString::number(minutes));
   request.headerTimeoutMs = kRegistryTimeoutMs;
   request.chunkTimeoutMs = kRegistryTimeoutMs;
+  request.deadlineMs = kRegistryTimeoutMs;
   request.maxBytes = kMaxRegistryBytes;
   const quint64 generation = _generation;
   QFuture<net::HttpResult> reply = net::send(request);

@@ -256,11 +256,37 @@ void writeReady(Preferences& prefs, long long build, const QString& path) {
   prefs.setString(prefkey::kTavoUpdateReady.qkey(), QString::fromStdString(json.dump()));
 }
 
+void keepForExit(Preferences& prefs, const QString& file, long long build) {
+  writeReady(prefs, build, file);
+  installOnExit(file, build);
+}
+
+Pending pendingUpdate(Preferences& prefs) {
+  const QString readyKey = prefkey::kTavoUpdateReady.qkey();
+  try {
+    const Ready ready = readReady(prefs);
+    if (ready.build > tavoBuild && !ready.path.isEmpty() && QFileInfo(ready.path).isFile()) {
+      const bool tried = prefs.getInt(prefkey::kTavoUpdateTried.qkey()).value_or(0) == ready.build;
+      return {tried ? Pending::Action::Tried : Pending::Action::Install, ready.build, ready.path};
+    }
+  } catch (const std::exception&) {
+  }
+  if (prefs.contains(readyKey)) prefs.remove(readyKey);
+  return {};
+}
+
 bool startInstall(const QString& file, long long build, bool restart) {
-  disarmExitHook();
+  // Taken now, so nothing installs twice while this runs; given back when the script could
+  // not be started.
+  std::function<void()> armed = std::move(exitHook());
+  exitHook() = nullptr;
+  auto failed = [&armed] {
+    if (!exitHook()) exitHook() = std::move(armed);
+    return false;
+  };
   const Environment env = environment();
   QString error;
-  if (updateFolder(&error).isEmpty()) return false;
+  if (updateFolder(&error).isEmpty()) return failed();
   const QString exe = env.exe;
   const QString dest = QFileInfo(exe).absolutePath();
   const QString script = scriptPath();
@@ -278,7 +304,7 @@ bool startInstall(const QString& file, long long build, bool restart) {
     const ArchiveCheck unpacked = unpackUpdateArchive(file, work);
     if (!unpacked.ok) {
       appendLog(file, QStringLiteral("unsafe archive: ") + unpacked.error);
-      return false;
+      return failed();
     }
     text = QByteArray::fromStdString(tavoApplyShellScript(dest.toStdString(), exe.toStdString(),
                                                           env.pid, restart, work.toStdString(),
@@ -286,7 +312,7 @@ bool startInstall(const QString& file, long long build, bool restart) {
   }
   if (!platform::writeFileAtomic(script, text, &error)) {
     appendLog(file, error);
-    return false;
+    return failed();
   }
   if (Preferences* prefs = loadedPrefs()) {
     prefs->setInt(prefkey::kTavoUpdateTried.qkey(), build);
@@ -297,7 +323,7 @@ bool startInstall(const QString& file, long long build, bool restart) {
   const QString program = command.takeFirst();
   if (!env.start(program, command)) {
     appendLog(file, QStringLiteral("cannot start ") + program);
-    return false;
+    return failed();
   }
   if (restart) env.quit(0);
   return true;

@@ -50,8 +50,10 @@ QString verifyArchive(const QString& file, const TavoUpdate& update);
 // Installs the archive: writes the install script into the update folder (Windows: the
 // PowerShell script with a byte-order mark; Linux: the archive is unpacked into the work folder
 // and a sh script written), stores `build` as the one tried, and starts the script detached.
-// With `restart` the application then ends with exit code 0. Disarms the exit hook first.
-// False when the script could not be written or started.
+// With `restart` the application then ends with exit code 0. Once the script runs the exit
+// hook is disarmed (closing must not install twice); when the script could not be written or
+// started it stays as it was, so an update promised for the close still installs then, and
+// the answer is false.
 bool startInstall(const QString& file, long long build, bool restart);
 
 // Arms the exit hook (replacing one armed before): when the application is closed it installs
@@ -62,13 +64,33 @@ bool exitHookArmed();
 void runExitHook();
 void disarmExitHook();
 
-// "tavo.update.ready": {"build", "path"}.
+// The update state in the preferences is read and written only here: "tavo.update.ready"
+// ({"build", "path"} of an archive downloaded and waiting for the close) and
+// "tavo.update.tried" (the build whose installation was last started).
 struct Ready {
   long long build = 0;
   QString path;
 };
 Ready readReady(const Preferences& prefs);
 void writeReady(Preferences& prefs, long long build, const QString& path);
+
+// An archive downloaded at start-up: noted as ready (so a run that ends without installing it
+// leaves it to the next start) and installed when the application closes.
+void keepForExit(Preferences& prefs, const QString& file, long long build);
+
+// What this start does with an archive noted as ready by an earlier run.
+struct Pending {
+  enum class Action {
+    None,     // nothing ready, or it no longer applies (the note is removed)
+    Tried,    // its installation was started once already: not again (the note stays)
+    Install,  // a newer build whose archive is there: install it with a restart
+  };
+  Action action = Action::None;
+  long long build = 0;
+  QString path;
+};
+// Never throws; a note that cannot be read is removed.
+Pending pendingUpdate(Preferences& prefs);
 
 // What the steps use of the running process; tests replace it.
 struct Environment {

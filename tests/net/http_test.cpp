@@ -135,6 +135,48 @@ TEST_F(HttpAgainstSuiteServer, TimeoutScaleShortensTheRealTimeOuts) {
   EXPECT_LT(timer.elapsed(), 3000);
 }
 
+// A server that trickles forever: every chunk comes well within the chunk time-out, so only
+// the deadline ends the request, as a time-out.
+TEST_F(HttpAgainstSuiteServer, ATrickleForeverEndsAtTheDeadline) {
+  SuiteServer server(
+      {QStringLiteral("--endless"), QStringLiteral("--trickle-ms"), QStringLiteral("20")});
+  HttpRequest req = get(server.url(kIndex));
+  req.headerTimeoutMs = 5000;
+  req.chunkTimeoutMs = 300;
+  req.deadlineMs = 800;
+  QElapsedTimer timer;
+  timer.start();
+  const HttpResult r = fetch(req);
+  EXPECT_EQ(r.error, HttpResult::Error::Timeout) << describe(r);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_GT(r.bytes, 0);
+  EXPECT_GE(timer.elapsed(), 700);
+  EXPECT_LT(timer.elapsed(), 3000);
+}
+
+TEST_F(HttpAgainstSuiteServer, TimeoutScaleShortensTheDeadline) {
+  SuiteServer server(
+      {QStringLiteral("--endless"), QStringLiteral("--trickle-ms"), QStringLiteral("20")});
+  setTimeoutScaleForTesting(0.01);  // 60 s -> 600 ms; the chunk time-out stays out of reach
+  HttpRequest req = get(server.url(kIndex));
+  req.chunkTimeoutMs = 1000000;
+  req.deadlineMs = 60000;
+  QElapsedTimer timer;
+  timer.start();
+  const HttpResult r = fetch(req);
+  EXPECT_EQ(r.error, HttpResult::Error::Timeout) << describe(r);
+  EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST_F(HttpAgainstSuiteServer, ARequestDoneBeforeTheDeadlineIsNotCut) {
+  SuiteServer server({QStringLiteral("--delay-ms"), QStringLiteral("200")});
+  HttpRequest req = get(server.url(kPractice));
+  req.deadlineMs = 5000;
+  const HttpResult r = fetch(req);
+  EXPECT_TRUE(r.ok()) << describe(r);
+  EXPECT_EQ(r.body, sampleFile(kPractice));
+}
+
 TEST_F(HttpAgainstSuiteServer, DelayWithinTheTimeOutSucceeds) {
   SuiteServer server({QStringLiteral("--delay-ms"), QStringLiteral("300")});
   ASSERT_TRUE(server.isRunning());

@@ -99,6 +99,31 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"NoVersion", {{"files", {{"x.json", {{"path", "x"}, {"bytes", 1}}}}}}, {}, {}}),
     [](const auto& info) { return info.param.name; });
 
+// Names that are not plain file names are refused before anything else is looked at: each
+// would build a path outside the content folder (or another file in it) on some system.
+class ContentFileName : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+
+TEST_P(ContentFileName, OnlyPlainNamesAreFetched) {
+  const auto& [name, plain] = GetParam();
+  const QString qname = QString::fromUtf8(name);
+  EXPECT_EQ(plainContentFileName(qname), plain);
+  const Json manifest = {{"files", {{std::string(name), entry("p", 1, B + 1)}}}};
+  EXPECT_EQ(tavoContentToFetch(manifest, {}), plain ? QStringList{qname} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ContentFileName,
+    ::testing::Values(std::pair{"practice.json", true}, std::pair{"tips-2.json", true},
+                      std::pair{".hidden.json", true}, std::pair{"प्रथा.json", true},
+                      std::pair{"", false}, std::pair{".", false}, std::pair{"..", false},
+                      std::pair{"../practice.json", false}, std::pair{"..\\practice.json", false},
+                      std::pair{"sub/practice.json", false}, std::pair{"sub\\practice.json", false},
+                      std::pair{"/etc/passwd", false}, std::pair{"\\\\server\\share", false},
+                      std::pair{"C:practice.json", false}, std::pair{"C:\\x.json", false},
+                      std::pair{"practice.json:stream", false}, std::pair{"practice.json.", false},
+                      std::pair{"practice.json ", false}, std::pair{"a\nb.json", false}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 // ---- Refreshing against the server ----
 
 class ContentRefresh : public testing::LinkFixture {
@@ -297,6 +322,26 @@ TEST_F(ContentRefresh, SlowManifestTimesOut) {
   timer.start();
   EXPECT_EQ(refresh(*server), 0);
   EXPECT_LT(timer.elapsed(), 2500);
+}
+
+// A manifest or a file that trickles forever ends at its deadline; the refresh goes on.
+TEST_F(ContentRefresh, ATrickleForeverEndsAtTheDeadline) {
+  prefs();
+  // Far more bytes than a trickle brings, so the size cap stays out of reach.
+  serveManifest({{"practice.json", entry(QStringLiteral("p.json"), 1000000, B + 1)}});
+  // 20 s, 30 s and 90 s -> 200, 300 and 900 ms; a chunk every 20 ms never lets a stall show.
+  net::setTimeoutScaleForTesting(0.01);
+  for (const char* prefix :
+       {"/static/app-content/vaastu/manifest", "/static/app-content/vaastu/p"}) {
+    auto server =
+        start({QStringLiteral("--endless"), QStringLiteral("--trickle-ms"), QStringLiteral("20"),
+               QStringLiteral("--fault-prefix"), QString::fromLatin1(prefix)});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(refresh(*server), 0) << prefix;
+    EXPECT_LT(timer.elapsed(), 5000) << prefix;
+  }
+  EXPECT_TRUE(storedContentVersions().isEmpty());
 }
 
 TEST_F(ContentRefresh, OfflineChangesNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -264,6 +265,19 @@ TEST_F(TavoRegistryTest, ServerErrorsAndTimeoutsGiveFalse) {
   net::setTimeoutScaleForTesting(0.01);  // 20 s → 200 ms
   ASSERT_TRUE(loadAndFetch());
   EXPECT_EQ(TavoRegistry::instance().lastFetchResult(), false);
+  EXPECT_EQ(tavoRegistryVersion().value(), 0);
+
+  // A registry that trickles forever, each chunk well within the chunk time-out: the fetch's
+  // deadline ends it.
+  TavoRegistry::instance().resetForTesting();
+  serve(registryOf({appRow("vaastu"), appRow("zarvel")}).dump(),
+        {QStringLiteral("--endless"), QStringLiteral("--trickle-ms"), QStringLiteral("20"),
+         QStringLiteral("--fault-prefix"), QStringLiteral("/static/tavo-apps.json")});
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(loadAndFetch());
+  EXPECT_EQ(TavoRegistry::instance().lastFetchResult(), false);
+  EXPECT_LT(timer.elapsed(), 5000);
   EXPECT_EQ(tavoRegistryVersion().value(), 0);
 }
 

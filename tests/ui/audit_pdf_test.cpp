@@ -16,6 +16,8 @@
 #include <optional>
 
 #include "engine/i18n.h"
+#include "i18n/i18n.h"
+#include "net/http.h"
 #include "screens/audit_screen.h"
 #include "support/recording_opener.h"
 #include "support/suite_server.h"
@@ -46,7 +48,7 @@ class AuditPdfTest : public ::testing::Test {
     audit.findings = {Finding("f1", "NE", "Toilet", "", "high", "Keep it shut", false, false)};
   }
   void TearDown() override {
-    setAuditPdfTimeoutForTesting(0);
+    net::setTimeoutScaleForTesting(1.0);
     qunsetenv("VAASTU_DOWNLOADS_DIR");
     unsetenv("TAVO_SERVER_URL");
     setCurrentLanguage("en");
@@ -60,18 +62,18 @@ class AuditPdfTest : public ::testing::Test {
     return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
   }
 
-  // Runs the request against a server started with `faults`; gives the outcome.
-  std::optional<AuditPdfOutcome> request(const QStringList& faults) {
+  // Runs the request against a server started with `faults`; gives the result.
+  std::optional<AuditPdfResult> request(const QStringList& faults) {
     testing::SuiteServer server(faults);
     EXPECT_TRUE(server.isRunning());
     setenv("TAVO_SERVER_URL", server.base().toUtf8().constData(), 1);
     QWidget screen;
     screen.resize(600, 400);
     screen.show();
-    std::optional<AuditPdfOutcome> outcome;
-    downloadAuditPdf(&screen, *data, audit, {}, [&](AuditPdfOutcome o, const QString& path) {
-      outcome = o;
-      savedPath = path;
+    std::optional<AuditPdfResult> outcome;
+    downloadAuditPdf(&screen, *data, audit, {}, [&](const AuditPdfResult& r) {
+      outcome = r;
+      savedPath = r.path;
     });
     EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }, 30000));
     settle();
@@ -92,7 +94,9 @@ TEST_F(AuditPdfTest, SavesARealPdfAndOpensIt) {
   setCurrentLanguage("mr");
   audit.findings[0].issue = "शौचालय ईशान्येत";
   const auto outcome = request({});
-  ASSERT_EQ(outcome, AuditPdfOutcome::Opened) << snack.toStdString();
+  ASSERT_TRUE(outcome && outcome->saved() && outcome->opened) << snack.toStdString();
+  // No message after "Preparing the PDF…": the opened PDF speaks for itself.
+  EXPECT_TRUE(snack.isEmpty() || snack == tq("Preparing the PDF…")) << snack.toStdString();
   EXPECT_EQ(savedPath, expectedPath());
   QFile file(expectedPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -111,7 +115,9 @@ TEST_F(AuditPdfTest, SavesARealPdfAndOpensIt) {
 
 TEST_F(AuditPdfTest, AnOpenerThatFailsLeavesTheFileAndSaysWhereItIs) {
   opener.setResult(false);
-  ASSERT_EQ(request({}), AuditPdfOutcome::Saved);
+  const auto outcome = request({});
+  ASSERT_TRUE(outcome && outcome->saved());
+  EXPECT_FALSE(outcome->opened);
   EXPECT_TRUE(QFile::exists(expectedPath()));
   EXPECT_EQ(snack, QStringLiteral("Saved: ") + QDir::toNativeSeparators(expectedPath()));
 }
@@ -119,9 +125,9 @@ TEST_F(AuditPdfTest, AnOpenerThatFailsLeavesTheFileAndSaysWhereItIs) {
 struct FaultCase {
   std::string name;
   QStringList faults;
-  AuditPdfOutcome outcome;
+  AuditPdfResult::Failure failure;
   QString message;
-  int timeoutMs;
+  double timeoutScale;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -137,8 +143,10 @@ TEST_P(AuditPdfFault, ShowsTheMessageAndKeepsAnEarlierPdf) {
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("%PDF-earlier");
   }
-  setAuditPdfTimeoutForTesting(GetParam().timeoutMs);
-  EXPECT_EQ(request(GetParam().faults), GetParam().outcome);
+  net::setTimeoutScaleForTesting(GetParam().timeoutScale);
+  const auto outcome = request(GetParam().faults);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->failure, GetParam().failure) << auditPdfFailureName(outcome->failure);
   EXPECT_EQ(snack, GetParam().message);
   QFile file(expectedPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -156,34 +164,47 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, AuditPdfFault,
     ::testing::Values(FaultCase{"ServerError",
                                 {QStringLiteral("--status"), QStringLiteral("500")},
-                                AuditPdfOutcome::NotAPdf,
+                                AuditPdfResult::Failure::NotAPdf,
                                 kNotMade,
-                                0},
+                                1.0},
                       FaultCase{"JsonWithStatus200",
                                 {QStringLiteral("--status"), QStringLiteral("200")},
-                                AuditPdfOutcome::NotAPdf,
+                                AuditPdfResult::Failure::NotAPdf,
                                 kNotMade,
-                                0},
+                                1.0},
                       FaultCase{"TruncatedBody",
                                 {QStringLiteral("--truncate-bytes"), QStringLiteral("200")},
-                                AuditPdfOutcome::Unreachable,
+                                AuditPdfResult::Failure::Unreachable,
                                 kUnreachable,
-                                0},
-                      FaultCase{"SlowerThanTheTimeout",
+                                1.0},
+                      // 60 s scaled to 600 ms, against an answer held for 3 s.
+                      FaultCase{"SlowerThanTheDeadline",
                                 {QStringLiteral("--delay-ms"), QStringLiteral("3000")},
-                                AuditPdfOutcome::Unreachable,
+                                AuditPdfResult::Failure::TimedOut,
                                 kUnreachable,
-                                600}),
+                                0.01}),
     [](const auto& info) { return info.param.name; });
+
+// Every result the core call gives has its message; only an opened PDF needs none.
+TEST(AuditPdfMessage, EachResultHasItsMessage) {
+  using F = AuditPdfResult::Failure;
+  const QString path = QStringLiteral("/tmp/TAVO Vaastu/a.pdf");
+  EXPECT_EQ(auditPdfMessage({F::None, path, true}), QString());
+  EXPECT_EQ(auditPdfMessage({F::None, path, false}),
+            QStringLiteral("Saved: ") + QDir::toNativeSeparators(path));
+  for (F f : {F::NotAPdf, F::TooLarge})
+    EXPECT_EQ(auditPdfMessage({f, {}, false}), kNotMade) << auditPdfFailureName(f);
+  for (F f : {F::TimedOut, F::Unreachable, F::NotSaved})
+    EXPECT_EQ(auditPdfMessage({f, {}, false}), kUnreachable) << auditPdfFailureName(f);
+}
 
 TEST_F(AuditPdfTest, NoServerListeningIsUnreachable) {
   setenv("TAVO_SERVER_URL", "http://127.0.0.1:9", 1);
   QWidget screen;
-  std::optional<AuditPdfOutcome> outcome;
-  downloadAuditPdf(&screen, *data, audit, {},
-                   [&](AuditPdfOutcome o, const QString&) { outcome = o; });
+  std::optional<AuditPdfResult> outcome;
+  downloadAuditPdf(&screen, *data, audit, {}, [&](const AuditPdfResult& r) { outcome = r; });
   ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 30000));
-  EXPECT_EQ(*outcome, AuditPdfOutcome::Unreachable);
+  EXPECT_EQ(outcome->failure, AuditPdfResult::Failure::Unreachable);
   EXPECT_FALSE(QDir(folder()).exists());
 }
 

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,9 +21,11 @@
 #include "screens/finding_sheet.h"
 #include "screens_support.h"
 #include "store/practice_store.h"
+#include "utils/practice_share.h"
 #include "widgets/common.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/hud_switch.h"
+#include "widgets/share_dialog.h"
 #include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
@@ -469,6 +473,42 @@ TEST_F(AuditTest, ReportShowsTheActionPlanBySeverity) {
   QStringList lines;
   for (QLabel* l : namedChildren<QLabel>(e, QStringLiteral("audit.actionLine"))) lines << l->text();
   EXPECT_EQ(lines, qsl({"• Keep it shut", "• Clutter"}));
+}
+
+// "Share summary" hands the audit text to the desktop's share dialog, as the other practice
+// tools do, with the subject "Vaastu audit".
+TEST_F(AuditTest, ShareSummaryOpensTheShareDialogWithTheAuditText) {
+  installShareDialog();
+  Audit a("a1", "2025-03-07", "Rao", "");
+  a.client = "Mehta & Sons";
+  a.summary = "Two findings, one urgent.";
+  a.findings = {Finding("f2", "NE", "Toilet", "", "high", "Keep it shut", false, false)};
+  AuditScreen* s = openScreen();
+  AuditEditor* e = editStored(s, a);
+  ASSERT_NE(e, nullptr);
+  auto* share = part<QPushButton>(e, QStringLiteral("audit.share"));
+  ASSERT_NE(share, nullptr);
+  QApplication::clipboard()->clear();
+  share->click();
+  ShareDialog* dialog = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<ShareDialog*>(w); d && d->isVisible()) dialog = d;
+    return dialog != nullptr;
+  }));
+  EXPECT_EQ(dialog->subject(), QStringLiteral("Vaastu audit"));
+  EXPECT_EQ(dialog->text(), qs(auditText(*AuditScreen::content(), a)));
+  EXPECT_TRUE(dialog->text().contains(QStringLiteral("Mehta & Sons")));
+  EXPECT_TRUE(dialog->text().contains(QStringLiteral("Keep it shut")));
+  // Nothing reaches the clipboard until the user picks Copy.
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+  if (const QString shots = qEnvironmentVariable("VAASTU_SHOTS_DIR"); !shots.isEmpty()) {
+    settle();
+    QDir().mkpath(shots);
+    dialog->grab().save(QDir(shots).filePath(QStringLiteral("audit-share-dialog.png")));
+  }
+  dialog->closeButton()->click();
+  setSharePresenter({});
 }
 
 }  // namespace

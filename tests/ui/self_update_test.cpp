@@ -184,6 +184,34 @@ TEST_F(SelfUpdateFlow, DownloadsSilentlyArmsTheExitHookAndOffersRestartNow) {
   EXPECT_EQ(message(), nullptr);
 }
 
+TEST_F(SelfUpdateFlow, ARestartNowThatCannotStartStillInstallsAtTheClose) {
+  const QString archive = serveArchive(QStringLiteral("vaastu-425131.zip"), goodEntries());
+  startServer();
+  publish(archive);
+  startTavoStartupCheck(_window.get());
+  ASSERT_TRUE(waitUntil([&] { return message() != nullptr; }, 20000));
+  auto* restart = message()->findChild<QPushButton*>(QStringLiteral("snackBar.action"));
+  ASSERT_NE(restart, nullptr);
+
+  // The install script cannot be started.
+  tavoupdate::Environment refusing;
+  refusing.exe = installDir() + QStringLiteral("/vaastu");
+  refusing.pid = 999999;
+  refusing.publicKey = QString::fromStdString(testing::testPublicKey());
+  refusing.start = [](const QString&, const QStringList&) { return false; };
+  refusing.quit = [this](int code) { _quits.push_back(code); };
+  tavoupdate::setEnvironmentForTesting(refusing);
+  restart->click();
+  testing::settle();
+  EXPECT_TRUE(_quits.empty());
+  // As the message said: it installs when the window closes.
+  EXPECT_TRUE(tavoupdate::exitHookArmed());
+  setEnvironment();
+  tavoupdate::runExitHook();
+  ASSERT_EQ(_started.size(), 1);
+  EXPECT_TRUE(_quits.empty());
+}
+
 TEST_F(SelfUpdateFlow, NoUpdateNoMessageAndAFailedDownloadStaysQuiet) {
   startServer({QStringLiteral("--status"), QStringLiteral("500"), QStringLiteral("--fault-prefix"),
                QStringLiteral("/static/updates/")});

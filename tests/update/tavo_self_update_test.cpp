@@ -411,3 +411,71 @@ TEST_F(SelfUpdateTest, AnArchiveThatFailsItsChecksAtInstallIsNotInstalled) {
 
 }  // namespace
 }  // namespace vaastu
+
+namespace vaastu {
+namespace {
+
+// "Restart now" (or any install) that fails keeps the exit hook armed: the message promised
+// that the update installs when the window closes, and it still does.
+struct FailedStartCase {
+  const char* name;
+  bool scriptBlocked;  // a folder stands where the install script is written
+  bool startRefused;   // the detached start fails
+};
+
+class SelfUpdateFailedStart : public UpdateFixture,
+                              public ::testing::WithParamInterface<FailedStartCase> {};
+
+TEST_P(SelfUpdateFailedStart, KeepsTheExitHookArmedForTheClose) {
+  const FailedStartCase& c = GetParam();
+  ASSERT_TRUE(QDir().mkpath(updateDir()));
+  const QString archive = updateDir() + QStringLiteral("/vaastu-425131.zip");
+  ASSERT_TRUE(testing::writeZip(archive, goodEntries()));
+  if (c.scriptBlocked) {
+    ASSERT_TRUE(QDir().mkpath(tavoupdate::scriptPath()));
+    ASSERT_TRUE(testing::writeAll(tavoupdate::scriptPath() + QStringLiteral("/x"), "x"));
+  }
+  bool refuse = c.startRefused;
+  tavoupdate::Environment e;
+  e.exe = installDir() + QStringLiteral("/vaastu");
+  e.pid = 999999;
+  e.publicKey = QString::fromStdString(testing::testPublicKey());
+  e.start = [&](const QString& program, const QStringList& args) {
+    _started.append(QStringList{program} + args);
+    return !refuse;
+  };
+  e.quit = [this](int code) { _quits.push_back(code); };
+  tavoupdate::setEnvironmentForTesting(e);
+
+  tavoupdate::installOnExit(archive, 425131);
+  EXPECT_FALSE(tavoupdate::startInstall(archive, 425131, /*restart=*/true));
+  EXPECT_TRUE(_quits.empty());
+  EXPECT_TRUE(tavoupdate::exitHookArmed());
+
+  // The window closes: the hook installs after all, once, without a restart.
+  if (c.scriptBlocked) {
+    ASSERT_TRUE(QDir(tavoupdate::scriptPath()).removeRecursively());
+  }
+  refuse = false;
+  _started.clear();
+  tavoupdate::runExitHook();
+  EXPECT_FALSE(tavoupdate::exitHookArmed());
+  ASSERT_EQ(_started.size(), 1);
+  EXPECT_EQ(_started[0], (QStringList{QStringLiteral("/bin/sh"), tavoupdate::scriptPath()}));
+  EXPECT_TRUE(_quits.empty());
+  EXPECT_FALSE(testing::readAll(tavoupdate::scriptPath()).contains("\"$exe\" >/dev/null"));
+
+  // A hook that fails when run at the close is not armed again: the application is ending.
+  tavoupdate::installOnExit(archive, 425131);
+  refuse = true;
+  tavoupdate::runExitHook();
+  EXPECT_FALSE(tavoupdate::exitHookArmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelfUpdateFailedStart,
+                         ::testing::Values(FailedStartCase{"ScriptCannotBeWritten", true, false},
+                                           FailedStartCase{"ScriptCannotBeStarted", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vaastu

@@ -2,7 +2,7 @@
 //
 //   tavo-suite-server [serve] --root DIR [--host 127.0.0.1] [--port 0] [--verbose]
 //                     [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix PATH]
-//                     [--log FILE]
+//                     [--endless [--trickle-ms N]] [--log FILE]
 //   tavo-suite-server release --archive FILE --build N --base-url URL [--app vaastu]
 //                     [--out REGISTRY] [--sign-key FILE]
 //   tavo-suite-server keygen --out DIR
@@ -31,12 +31,13 @@ const char* kUsage =
     "  tavo-suite-server [serve] [--root DIR] [--host ADDR] [--port N] [--verbose]\n"
     "                    [--delay-ms N] [--status CODE] [--truncate-bytes N] [--fault-prefix "
     "PATH]\n"
-    "                    [--endless] [--log FILE]\n"
+    "                    [--endless [--trickle-ms N]] [--log FILE]\n"
     "      Serves DIR under /static/ and the audit PDF service at POST /vaastu/audit/pdf.\n"
     "      Prints the base address as its first line. --root defaults to the sample root;\n"
     "      --host defaults to 127.0.0.1 and --port 0 picks a free port. The fault switches\n"
     "      apply to every path, or to paths starting with --fault-prefix; --endless answers\n"
-    "      with a body of zeros that never ends. --log appends one line\n"
+    "      with a body of zeros that never ends (with --trickle-ms, 16 bytes every N ms).\n"
+    "      --log appends one line\n"
     "      per request to FILE: method, path and query, status and body bytes sent.\n"
     "  tavo-suite-server release --archive FILE --build N --base-url URL [--app ID]\n"
     "                    [--out REGISTRY] [--sign-key FILE]\n"
@@ -98,7 +99,7 @@ long long number(const std::map<std::string, std::string>& args, const std::stri
 int serve(const std::vector<std::string>& rest) {
   auto args = parseArgs(rest,
                         {"--root", "--host", "--port", "--delay-ms", "--status", "--truncate-bytes",
-                         "--fault-prefix", "--log"},
+                         "--fault-prefix", "--log", "--trickle-ms"},
                         {"--verbose", "--endless"});
   ServerOptions o;
   o.root = args.count("--root") ? args["--root"] : SUITE_SERVER_SAMPLE_ROOT;
@@ -110,6 +111,7 @@ int serve(const std::vector<std::string>& rest) {
   o.faultPrefix = args.count("--fault-prefix") ? args["--fault-prefix"] : "";
   o.verbose = args.count("--verbose") > 0;
   o.endless = args.count("--endless") > 0;
+  o.trickleMs = static_cast<int>(number(args, "--trickle-ms", 0, 0, 60 * 1000));
   if (args.count("--log")) o.logFile = args["--log"];
 
   // Signals are taken by a waiting thread rather than a handler; block them before any

@@ -21,6 +21,7 @@ namespace {
 // 413 instead of a reset connection; beyond it the HTTP layer refuses on its own.
 constexpr size_t kHardBodyLimit = 64 * 1024 * 1024;
 constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kTrickleBytes = 16;
 
 // Body bytes handed to the socket for the request this thread is answering (streamed bodies
 // count what was actually sent, so a truncated answer logs its real length).
@@ -87,7 +88,11 @@ bool SuiteServer::faulted(const httplib::Request& req) const {
 
 // Sleeps in short steps so a stop request is not held up by a long configured delay.
 void SuiteServer::pause() const {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(_options.delayMs);
+  pauseFor(_options.delayMs);
+}
+
+void SuiteServer::pauseFor(int ms) const {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!_stopping && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
@@ -175,16 +180,19 @@ void SuiteServer::logRequest(const httplib::Request& req, const httplib::Respons
 void SuiteServer::staticFile(const httplib::Request& req, httplib::Response& res) {
   if (_options.endless && faulted(req)) {
     // Chunked, without a length: only the client can end it.
-    res.set_chunked_content_provider("application/octet-stream",
-                                     [this](size_t, httplib::DataSink& sink) {
-                                       static const std::string zeros(kChunk, '\0');
-                                       // Ends when the client hangs up (the write fails) or the
-                                       // server stops.
-                                       if (_stopping || !sink.write(zeros.data(), zeros.size()))
-                                         return false;
-                                       tStreamedBytes += static_cast<long long>(zeros.size());
-                                       return true;
-                                     });
+    res.set_chunked_content_provider(
+        "application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+          static const std::string zeros(kChunk, '\0');
+          // A trickle: a little data often enough that no time-out
+          // between chunks ever fires.
+          const size_t size = _options.trickleMs > 0 ? kTrickleBytes : zeros.size();
+          if (_options.trickleMs > 0) pauseFor(_options.trickleMs);
+          // Ends when the client hangs up (the write fails) or the
+          // server stops.
+          if (_stopping || !sink.write(zeros.data(), size)) return false;
+          tStreamedBytes += static_cast<long long>(size);
+          return true;
+        });
     return;
   }
   auto target = resolveStatic(_root, req.matches[1].str());

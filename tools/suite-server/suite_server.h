@@ -32,6 +32,7 @@ struct ServerOptions {
   int status = 0;                // answer this status instead of the route's own
   long long truncateBytes = -1;  // send only this many bytes of a body, then close
   bool endless = false;          // a 200 answer whose body (zeros, no length) never ends
+  int trickleMs = 0;             // with endless: a few bytes at a time, this long apart
   std::string faultPrefix;
 };
 
@@ -62,6 +63,7 @@ class SuiteServer {
   void auditPdf(const httplib::Request& req, httplib::Response& res, std::string body,
                 bool tooLarge);
   void pause() const;
+  void pauseFor(int ms) const;
   void logRequest(const httplib::Request& req, const httplib::Response& res);
 
   ServerOptions _options;
