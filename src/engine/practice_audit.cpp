@@ -182,11 +182,11 @@ Json auditPayload(const PracticeData& data, const Audit& audit, const Placements
   }
 
   Json intake = Json::array();
-  for (const Json& question : data.intake()) {
-    const std::string key = jsonText(question.contains("key") ? question["key"] : Json());
+  for (const IntakeQuestion& question : data.intake()) {
+    const std::string& key = question.key;
     auto it = audit.intake.find(key);
     if (it == audit.intake.end() || isBlank(it->second)) continue;
-    const std::string q = jsonText(question.contains("q") ? question["q"] : Json());
+    const std::string& q = question.question;
     intake.push_back(Json{{"q", pt(q)}, {"a", it->second}});
   }
 

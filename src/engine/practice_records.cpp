@@ -11,24 +11,13 @@ namespace vaastu {
 
 namespace {
 
-const Json& member(const Json& object, std::string_view key) {
-  static const Json null;
-  auto it = object.find(key);
-  return it == object.end() ? null : *it;
-}
-
 void requireObject(const Json& json, std::string_view what) {
   if (!json.is_object()) throw PracticeError(std::string(what) + " is not a JSON object");
 }
 
-std::string textOr(const Json& object, std::string_view key, std::string fallback) {
-  const Json& v = member(object, key);
-  return v.is_null() ? std::move(fallback) : jsonText(v);
-}
-
 // A record read without its id gets a fresh one, so it can still be told apart from others.
 std::string idOf(const Json& object) {
-  const Json& v = member(object, "id");
+  const Json& v = jsonMember(object, "id");
   return v.is_null() ? newId() : jsonText(v);
 }
 
@@ -145,11 +134,12 @@ Json Finding::toJson() const {
 
 Finding Finding::fromJson(const Json& j) {
   requireObject(j, "finding");
-  const Json& rev = member(j, "reversible");
-  const Json& rel = member(j, "relevant");
-  return Finding(idOf(j), textOr(j, "zone", "C"), textOr(j, "issue", ""), textOr(j, "reason", ""),
-                 textOr(j, "impact", "medium"), textOr(j, "remedy", ""),
-                 !(rev.is_boolean() && !rev.get<bool>()), rel.is_boolean() && rel.get<bool>());
+  const Json& rev = jsonMember(j, "reversible");
+  const Json& rel = jsonMember(j, "relevant");
+  return Finding(idOf(j), jsonMemberText(j, "zone", "C"), jsonMemberText(j, "issue", ""),
+                 jsonMemberText(j, "reason", ""), jsonMemberText(j, "impact", "medium"),
+                 jsonMemberText(j, "remedy", ""), !(rev.is_boolean() && !rev.get<bool>()),
+                 rel.is_boolean() && rel.get<bool>());
 }
 
 // ---------------------------------------------------------------- Audit
@@ -190,18 +180,19 @@ Json Audit::toJson() const {
 
 Audit Audit::fromJson(const Json& j) {
   requireObject(j, "audit");
-  Audit a(idOf(j), textOr(j, "date", ""), textOr(j, "consultant", ""), textOr(j, "followup", ""));
-  a.client = textOr(j, "client", "");
-  a.phone = textOr(j, "phone", "");
-  a.type = textOr(j, "type", "Home");
-  a.address = textOr(j, "address", "");
-  a.summary = textOr(j, "summary", "");
-  a.notes = textOr(j, "notes", "");
-  a.concerns = TextSet::fromJson(member(j, "concerns"));
-  a.stages = TextSet::fromJson(member(j, "stages"));
-  a.documented = TextSet::fromJson(member(j, "documented"));
-  a.intake = textMap(member(j, "intake"), "intake");
-  const Json& zones = member(j, "zones");
+  Audit a(idOf(j), jsonMemberText(j, "date", ""), jsonMemberText(j, "consultant", ""),
+          jsonMemberText(j, "followup", ""));
+  a.client = jsonMemberText(j, "client", "");
+  a.phone = jsonMemberText(j, "phone", "");
+  a.type = jsonMemberText(j, "type", "Home");
+  a.address = jsonMemberText(j, "address", "");
+  a.summary = jsonMemberText(j, "summary", "");
+  a.notes = jsonMemberText(j, "notes", "");
+  a.concerns = TextSet::fromJson(jsonMember(j, "concerns"));
+  a.stages = TextSet::fromJson(jsonMember(j, "stages"));
+  a.documented = TextSet::fromJson(jsonMember(j, "documented"));
+  a.intake = textMap(jsonMember(j, "intake"), "intake");
+  const Json& zones = jsonMember(j, "zones");
   if (!zones.is_null()) {
     if (!zones.is_object()) throw PracticeError("zones is not an object");
     for (const auto& [code, inner] : zones.items()) {
@@ -209,12 +200,12 @@ Audit Audit::fromJson(const Json& j) {
       a.zones[code] = textMap(inner, "zone entry");
     }
   }
-  const Json& findings = member(j, "findings");
+  const Json& findings = jsonMember(j, "findings");
   if (!findings.is_null()) {
     if (!findings.is_array()) throw PracticeError("findings is not a list");
     for (const auto& f : findings) a.findings.push_back(Finding::fromJson(f));
   }
-  a.strengths = textList(member(j, "strengths"), "strengths");
+  a.strengths = textList(jsonMember(j, "strengths"), "strengths");
   return a;
 }
 
@@ -237,13 +228,13 @@ Json PropertyEval::toJson() const {
 
 PropertyEval PropertyEval::fromJson(const Json& j) {
   requireObject(j, "property");
-  PropertyEval p(idOf(j), textOr(j, "kind", "flat"));
-  p.name = textOr(j, "name", "");
-  p.notes = textOr(j, "notes", "");
-  const Json& rental = member(j, "rental");
+  PropertyEval p(idOf(j), jsonMemberText(j, "kind", "flat"));
+  p.name = jsonMemberText(j, "name", "");
+  p.notes = jsonMemberText(j, "notes", "");
+  const Json& rental = jsonMember(j, "rental");
   p.rental = rental.is_boolean() && rental.get<bool>();
-  p.ratings = textMap(member(j, "ratings"), "ratings");
-  p.essentials = TextSet::fromJson(member(j, "essentials"));
+  p.ratings = textMap(jsonMember(j, "ratings"), "ratings");
+  p.essentials = TextSet::fromJson(jsonMember(j, "essentials"));
   return p;
 }
 
@@ -267,9 +258,9 @@ Json PlanRun::toJson() const {
 
 PlanRun PlanRun::fromJson(const Json& j) {
   requireObject(j, "plan run");
-  PlanRun run(textOr(j, "start", ""));
-  run.done = TextSet::fromJson(member(j, "done"));
-  const Json& diary = member(j, "diary");
+  PlanRun run(jsonMemberText(j, "start", ""));
+  run.done = TextSet::fromJson(jsonMember(j, "done"));
+  const Json& diary = jsonMember(j, "diary");
   if (!diary.is_null()) {
     if (!diary.is_object()) throw PracticeError("diary is not an object");
     for (const auto& [key, day] : diary.items()) {

@@ -14,12 +14,6 @@ namespace {
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-const Json& member(const Json& object, std::string_view key) {
-  static const Json null;
-  auto it = object.find(key);
-  return it == object.end() ? null : *it;
-}
-
 std::string tr(std::string_view key) {
   return std::string(t(key));
 }
@@ -225,20 +219,19 @@ std::string planText(const PracticeData& data, std::string_view key, const PlanR
 
 std::string planText(const PracticeData& data, std::string_view key, const PlanRun& run,
                      std::chrono::year_month_day today) {
-  Json plan = data.plan(key);
+  const Plan* plan = data.plan(key);
+  if (!plan) throw PracticeError("plan \"" + std::string(key) + "\" is missing or not an object");
   int planDays = data.planDays();
   auto start = parseDate(run.start);
   int day = start ? planDay(*start, today, planDays) : 0;
-  std::size_t total = 0;
-  for (const auto& week : PracticeData::_m(member(plan, "weeks")))
-    total += PracticeData::_s(member(week, "tasks")).size();
+  const std::size_t total = plan->taskCount();
   std::vector<std::string> lines;
-  lines.push_back(tr(jsonText(member(plan, "title"))));
+  lines.push_back(tr(plan->title));
   lines.push_back(tr("Day") + " " + std::to_string(day) + " / " + std::to_string(planDays) + " · " +
                   std::to_string(run.done.size()) + " / " + std::to_string(total) + " " +
                   tr("tasks done"));
   lines.emplace_back();
-  lines.push_back(tr(jsonText(member(plan, "intro"))));
+  lines.push_back(tr(plan->intro));
   lines.emplace_back();
   lines.push_back(closingLine());
   return joinLines(lines);
@@ -273,7 +266,7 @@ std::string comparison(const PracticeData& data, const std::vector<const Propert
       std::string limits = "   " + tr("Hard limits") + ": ";
       for (std::size_t i = 0; i < s.hardLimits.size(); ++i) {
         if (i) limits += "; ";
-        limits += tr(_itemText(data, p->kind, s.hardLimits[i]));
+        limits += tr(itemText(data, p->kind, s.hardLimits[i]));
       }
       lines.push_back(std::move(limits));
     }
@@ -305,10 +298,9 @@ ChecklistScore scoreOf(const PracticeData& data, const PropertyEval& property) {
   return checklistScore(data, property.kind, property.ratings, property.rental);
 }
 
-std::string _itemText(const PracticeData& data, std::string_view kind, std::string_view key) {
-  for (const auto& item : data.checklist(kind))
-    if (jsonText(member(item, "key")) == key) return jsonText(member(item, "text"));
-  return std::string(key);
+std::string itemText(const PracticeData& data, std::string_view kind, std::string_view key) {
+  const ChecklistPoint* point = data.point(kind, key);
+  return point ? point->text : std::string(key);
 }
 
 }  // namespace vaastu

@@ -38,7 +38,8 @@ std::string trimmed(std::string_view text);
 // t("Made with TAVO Vaastu"), ": " and this application's web page.
 std::string closingLine();
 
-// The reports. They throw PracticeError when the content breaks a shape they need.
+// The reports. They throw PracticeError when the content lacks what they need (the plan of
+// that key, integer points, weights and band minimums for the scores).
 std::string auditText(const PracticeData& data, const Audit& audit);
 std::string planText(const PracticeData& data, std::string_view key, const PlanRun& run);
 // As above with "today" given, for tests and the command-line tool. A run whose start is not
@@ -52,6 +53,6 @@ std::string comparisonText(const PracticeData& data,
 // checklistScore of the property's kind, ratings and rental flag.
 ChecklistScore scoreOf(const PracticeData& data, const PropertyEval& property);
 // The "text" of the checklist point with that key, or the key itself when no point has it.
-std::string _itemText(const PracticeData& data, std::string_view kind, std::string_view key);
+std::string itemText(const PracticeData& data, std::string_view kind, std::string_view key);
 
 }  // namespace vaastu

@@ -9,20 +9,9 @@ namespace vaastu {
 
 namespace {
 
-const Json& member(const Json& object, std::string_view key) {
-  static const Json null;
-  auto it = object.find(key);
-  return it == object.end() ? null : *it;
-}
-
-double integerOf(const Json& value, std::string_view what) {
-  if (!value.is_number_integer())
-    throw PracticeError("\"" + std::string(what) + "\" is not an integer");
-  return value.get<double>();
-}
-
-bool exactlyTrue(const Json& value) {
-  return value.is_boolean() && value.get<bool>();
+double integerOr(const std::optional<std::int64_t>& value, std::string_view what) {
+  if (!value) throw PracticeError("\"" + std::string(what) + "\" is not an integer");
+  return static_cast<double>(*value);
 }
 
 }  // namespace
@@ -36,31 +25,43 @@ Json ChecklistScore::toJson() const {
   return j;
 }
 
+std::optional<std::int64_t> pointWeight(const ChecklistPoint& point, bool renting) {
+  if (renting) return point.tenant ? 3 : 1;
+  return point.weight;
+}
+
+bool isHighImpact(const ChecklistPoint& point, bool renting) {
+  return pointWeight(point, renting) == 3;
+}
+
+bool poorIsFixable(const ChecklistPoint& point, bool renting) {
+  return point.fixable || renting;
+}
+
+std::string scoreBandLabel(const PracticeData& data, int score) {
+  for (const auto& band : data.bands())
+    if (integerOr(band.min, "min") <= score) return band.label;
+  return {};
+}
+
 ChecklistScore checklistScore(const PracticeData& data, std::string_view kind,
                               const TextMap& ratings, bool renting) {
-  std::map<std::string, double> points;
-  for (const auto& rating : data.ratings())
-    points[jsonText(member(rating, "key"))] = integerOf(member(rating, "points"), "points");
+  std::map<std::string, double, std::less<>> points;
+  for (const auto& rating : data.ratings()) points[rating.key] = integerOr(rating.points, "points");
 
   ChecklistScore result;
   // Whole-number arithmetic in doubles: exact for any sane content, and no overflow on a
   // hostile one.
   double got = 0;
   double full = 0;
-  for (const auto& item : data.checklist(kind)) {
-    std::string key = jsonText(member(item, "key"));
-    auto rated = ratings.find(key);
+  for (const auto& point : data.checklist(kind)) {
+    auto rated = ratings.find(point.key);
     if (rated == ratings.end()) continue;
     auto worth = points.find(rated->second);
     if (worth == points.end()) continue;
-    double w = renting ? (exactlyTrue(member(item, "tenant")) ? 3 : 1)
-                       : integerOf(member(item, "weight"), "weight");
-    if (rated->second == "poor") {
-      if (exactlyTrue(member(item, "fixable")) || renting)
-        result.fixables.push_back(key);
-      else
-        result.hardLimits.push_back(key);
-    }
+    const double w = integerOr(pointWeight(point, renting), "weight");
+    if (rated->second == "poor")
+      (poorIsFixable(point, renting) ? result.fixables : result.hardLimits).push_back(point.key);
     full += 2 * w;
     got += w * worth->second;
   }
@@ -72,12 +73,7 @@ ChecklistScore checklistScore(const PracticeData& data, std::string_view kind,
     throw PracticeError("checklist score out of range");
   int score = static_cast<int>(exact);
   result.score = score;
-  for (const auto& band : data.bands()) {
-    if (integerOf(member(band, "min"), "min") <= score) {
-      result.band = jsonText(member(band, "label"));
-      break;
-    }
-  }
+  result.band = scoreBandLabel(data, score);
   return result;
 }
 

@@ -2,6 +2,7 @@
 // Fixed arithmetic of the practice tools: a property's checklist score and band, a finding's
 // severity, and the calendar of a 30-day plan. Pure functions over the content and records.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +26,22 @@ struct ChecklistScore {
 };
 
 // The weighted share of full marks (2 points per point) over the rated points, 0 to 100.
-// Throws PracticeError when the content breaks a required shape (a "points" or buying "weight"
-// that is not an integer, a missing "checklist" object).
+// Throws PracticeError when a value it needs is not an integer (a rating's "points", the
+// buying "weight" of a rated point, a band's "min" before the score's band).
 ChecklistScore checklistScore(const PracticeData& data, std::string_view kind,
                               const TextMap& ratings, bool renting);
+
+// The weight of a point in the score: while renting, 3 for a point a tenant lives with and 1
+// for the rest; while buying, the point's own weight (nothing when the content has none).
+std::optional<std::int64_t> pointWeight(const ChecklistPoint& point, bool renting);
+// A point of weight 3 is marked high impact.
+bool isHighImpact(const ChecklistPoint& point, bool renting);
+// Whether a poor rating of the point can be put right with remedies: a fixable point, or any
+// point while renting. Otherwise it is a hard limit.
+bool poorIsFixable(const ChecklistPoint& point, bool renting);
+// The label of the band a score falls in: the first band, best first, whose "min" is at most
+// the score; "" when none. Throws PracticeError on a "min" that is not an integer before it.
+std::string scoreBandLabel(const PracticeData& data, int score);
 
 // "High", "Medium" or "Low" from a finding's impact ("high", "medium", "low"; anything else
 // counts as medium), whether it can be undone, and whether it touches the client's concern.

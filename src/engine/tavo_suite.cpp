@@ -6,19 +6,13 @@
 #include <cmath>
 
 #include "engine/build_info.h"
+#include "engine/json_util.h"
 
 namespace vaastu {
 namespace {
 
 std::string textOf(const Json& value) {
   return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
-// The member as text, `fallback` when it is missing or null.
-std::string member(const Json& json, const char* key, const std::string& fallback) {
-  auto it = json.find(key);
-  if (it == json.end() || it->is_null()) return fallback;
-  return textOf(*it);
 }
 
 TavoApp row(const char* id, const char* name, const char* emoji, const char* about) {
@@ -93,13 +87,13 @@ TavoApp TavoApp::fromJson(const Json& json) {
     app.id = app.name = app.scheme = app.package = app.web = "null";
     return app;
   }
-  app.id = member(json, "id", "null");
-  app.name = member(json, "name", "null");
-  app.emoji = member(json, "emoji", "");
-  app.scheme = member(json, "scheme", "null");
-  app.package = member(json, "package", "null");
-  app.web = member(json, "web", app.id);
-  app.about = member(json, "about", "");
+  app.id = jsonMemberText(json, "id", "null");
+  app.name = jsonMemberText(json, "name", "null");
+  app.emoji = jsonMemberText(json, "emoji", "");
+  app.scheme = jsonMemberText(json, "scheme", "null");
+  app.package = jsonMemberText(json, "package", "null");
+  app.web = jsonMemberText(json, "web", app.id);
+  app.about = jsonMemberText(json, "about", "");
   if (auto it = json.find("about_t"); it != json.end() && it->is_object()) {
     for (const auto& [code, text] : it->items()) app.aboutT.emplace_back(code, textOf(text));
   }

@@ -36,10 +36,6 @@ namespace vaastu {
 
 namespace {
 
-std::string jsonStr(const Json& object, const char* key) {
-  return jsonText(object.contains(key) ? object[key] : Json());
-}
-
 QLabel* semiBold(const QString& text) {
   auto* l = hudLabel(text, TextStyle::BodyMedium);
   l->setFont(hudFont(14, 600, 0, text));
@@ -180,11 +176,10 @@ GrowingTextEdit* AuditEditor::_text(const QString& objectName, const std::string
 QWidget* AuditEditor::_stagesBody() {
   QVBoxLayout* col = nullptr;
   QWidget* body = column(&col, 4);
-  for (const Json& stage : _data->stages()) {
-    const std::string key = jsonStr(stage, "key");
-    col->addWidget(checkRow(QStringLiteral("audit.stage.") + qs(key), tq(jsonStr(stage, "title")),
-                            tq(jsonStr(stage, "text")), _a->stages.contains(key),
-                            [this, key](bool on) {
+  for (const AuditStage& stage : _data->stages()) {
+    const std::string key = stage.key;
+    col->addWidget(checkRow(QStringLiteral("audit.stage.") + qs(key), tq(stage.title),
+                            tq(stage.text), _a->stages.contains(key), [this, key](bool on) {
                               if (on)
                                 _a->stages.insert(key);
                               else
@@ -257,11 +252,11 @@ QWidget* AuditEditor::_clientBody() {
 QWidget* AuditEditor::_intakeBody() {
   QVBoxLayout* col = nullptr;
   QWidget* body = column(&col, 12);
-  for (const Json& question : _data->intake()) {
-    const std::string key = jsonStr(question, "key");
+  for (const IntakeQuestion& question : _data->intake()) {
+    const std::string key = question.key;
     auto it = _a->intake.find(key);
     const std::string answer = it == _a->intake.end() ? std::string() : it->second;
-    col->addWidget(labelledField(tq(jsonStr(question, "q")),
+    col->addWidget(labelledField(tq(question.question),
                                  _text(QStringLiteral("audit.intake.") + qs(key), answer, 2,
                                        [this, key](const auto& t) { _a->intake[key] = t; })));
   }
@@ -420,7 +415,7 @@ void AuditEditor::_refreshBar() {
 
 void AuditEditor::_redraw() {
   _refreshBar();
-  const auto stages = _data->stages();
+  const auto& stages = _data->stages();
   _sections[0]->setSubtitle(QString::number(_a->stages.size()) + QStringLiteral(" / ") +
                             QString::number(stages.size()));
   const auto ranked = rankedFindings(*_a);

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "engine/practice_reports.h"
@@ -15,8 +14,9 @@
 #include "screens/audit_widgets.h"
 #include "screens/screen_table.h"
 #include "store/practice_store.h"
-#include "suite/tavo_content.h"
 #include "theme/theme.h"
+#include "utils/practice_content.h"
+#include "utils/when_done.h"
 #include "widgets/icons.h"
 #include "widgets/vaastu_widgets.h"
 
@@ -51,14 +51,6 @@ class StageBadge : public QWidget {
 
 }  // namespace
 
-std::shared_ptr<const PracticeData> AuditScreen::content() {
-  try {
-    return PracticeData::load(tavoContentText);
-  } catch (const std::exception&) {
-    return nullptr;
-  }
-}
-
 AuditScreen::AuditScreen(ScreenContext& context, QWidget* parent)
     : TabBody({}, parent), _context(context) {
   setObjectName(QStringLiteral("screen_audit"));
@@ -74,15 +66,17 @@ AuditScreen::AuditScreen(ScreenContext& context, QWidget* parent)
   _progress = holder;
   addWidget(holder);
   _data = PracticeData::cached();
-  if (_data)
+  if (_data) {
     _load();
-  else
-    QTimer::singleShot(0, this, &AuditScreen::_load);
+    return;
+  }
+  whenDone(loadPracticeContent(), this, [this] {
+    _data = PracticeData::cached();
+    if (_data) _load();  // else keeps waiting, as the content cannot be read
+  });
 }
 
 void AuditScreen::_load() {
-  if (!_data) _data = content();
-  if (!_data) return;  // keeps waiting, as the content cannot be read
   delete _progress;
   _progress = nullptr;
 

@@ -20,10 +20,6 @@ class AuditScreen : public TabBody {
  public:
   explicit AuditScreen(ScreenContext& context, QWidget* parent = nullptr);
 
-  // The run's practice content, read from the packaged asset on first use; null when it
-  // cannot be read (the tab then keeps showing its progress indicator).
-  static std::shared_ptr<const PracticeData> content();
-
   // A new audit dated today in India, with the store's consultant and the follow-up date.
   Audit newAudit() const;
   // Opens the editor on `audit` over the window.

@@ -29,10 +29,6 @@ namespace vaastu {
 
 namespace {
 
-QString jsonQs(const Json& object, const char* key) {
-  return qs(jsonText(object.contains(key) ? object[key] : Json()));
-}
-
 // Fits a sheet to the window it opens over: a comfortable reading width, never taller than
 // the window.
 void sizeToWindow(QDialog* dialog, QWidget* parent, int preferredWidth, int contentHeight) {
@@ -104,9 +100,9 @@ FindingSheet::FindingSheet(std::shared_ptr<const PracticeData> data, const Findi
   _impact->setExclusive(true);
   auto* impactRow = new QVBoxLayout;
   impactRow->setSpacing(2);
-  for (const Json& item : _data->impact()) {
-    const QString key = jsonQs(item, "key");
-    auto* radio = new QRadioButton(tq(jsonText(item.contains("label") ? item["label"] : Json())));
+  for (const ImpactLevel& item : _data->impact()) {
+    const QString key = qs(item.key);
+    auto* radio = new QRadioButton(tq(item.label));
     radio->setObjectName(QStringLiteral("findingSheet.impact.") + key);
     radio->setProperty("impact", key);
     radio->setChecked(key.toStdString() == _f.impact);

@@ -26,43 +26,8 @@ namespace vaastu {
 
 namespace {
 
-const Json& member(const Json& object, const char* key) {
-  static const Json null;
-  if (!object.is_object()) return null;
-  const auto it = object.find(key);
-  return it == object.end() ? null : *it;
-}
-
-QString text(const Json& object, const char* key) {
-  return tq(jsonText(member(object, key)));
-}
-
-std::vector<Json> weeksOf(const Json& plan) {
-  try {
-    return PracticeData::_m(member(plan, "weeks"));
-  } catch (const PracticeError&) {
-    return {};
-  }
-}
-
-std::vector<std::string> tasksOf(const Json& week) {
-  try {
-    return PracticeData::_s(member(week, "tasks"));
-  } catch (const PracticeError&) {
-    return {};
-  }
-}
-
-std::vector<Json> diaryOf(const Json& plan) {
-  try {
-    return PracticeData::_m(member(plan, "diary"));
-  } catch (const PracticeError&) {
-    return {};
-  }
-}
-
-QString weekTitle(int index, const Json& week) {
-  return tq("Week") + QStringLiteral(" %1 — ").arg(index + 1) + text(week, "title");
+QString weekTitle(int index, const PlanWeek& week) {
+  return tq("Week") + QStringLiteral(" %1 — ").arg(index + 1) + tq(week.title);
 }
 
 QString taskId(int week, int task) {
@@ -222,11 +187,8 @@ void PlanScreen::_rebuild() {
   _running = false;
   _run.reset();
   _day = 0;
-  try {
-    _plan = _data->plan(_key.toStdString());
-  } catch (const PracticeError&) {
-    _plan = Json::object();
-  }
+  const Plan* plan = _data->plan(_key.toStdString());
+  _plan = plan ? *plan : Plan{};
   _builtKey = _key;
   const std::shared_ptr<PlanRun> run = _store ? _store->plan(_key.toStdString()) : nullptr;
   if (run)
@@ -235,22 +197,22 @@ void PlanScreen::_rebuild() {
     _buildNotStarted(_plan);
 }
 
-void PlanScreen::_buildNotStarted(const Json& plan) {
+void PlanScreen::_buildNotStarted(const Plan& plan) {
   auto* head = new QWidget;
   head->setObjectName(QStringLiteral("plan.intro"));
   auto* h = new QVBoxLayout(head);
   h->setContentsMargins(SectionCard::glowMargin() + 4, 4, SectionCard::glowMargin() + 4, 8);
   h->setSpacing(6);
-  auto* title = hudLabel(text(plan, "title"), TextStyle::TitleLarge);
+  auto* title = hudLabel(tq(plan.title), TextStyle::TitleLarge);
   title->setObjectName(QStringLiteral("plan.title"));
   title->setWordWrap(true);
   h->addWidget(title);
-  auto* intro = wrapLabel(text(plan, "intro"), TextStyle::BodyMedium);
+  auto* intro = wrapLabel(tq(plan.intro), TextStyle::BodyMedium);
   h->addWidget(intro);
   _viewLayout->addWidget(head);
 
   int w = 0;
-  for (const Json& week : weeksOf(plan)) {
+  for (const PlanWeek& week : plan.weeks) {
     auto* card = plainCardFrame();
     card->setObjectName(QStringLiteral("plan.weekPreview.%1").arg(w));
     auto* row = new QHBoxLayout(card);
@@ -265,7 +227,7 @@ void PlanScreen::_buildNotStarted(const Json& plan) {
     t->setWordWrap(true);
     texts->addWidget(t);
     QStringList tasks;
-    for (const std::string& task : tasksOf(week)) tasks << tq(task);
+    for (const std::string& task : week.tasks) tasks << tq(task);
     auto* summary = new ElidedLines(tasks.join(QStringLiteral(" · ")), 2);
     summary->setObjectName(QStringLiteral("plan.weekTasks"));
     texts->addWidget(summary);
@@ -287,7 +249,7 @@ void PlanScreen::_buildNotStarted(const Json& plan) {
   _viewLayout->addWidget(actions);
 }
 
-void PlanScreen::_buildRunning(const Json& plan, const std::shared_ptr<PlanRun>& run) {
+void PlanScreen::_buildRunning(const Plan& plan, const std::shared_ptr<PlanRun>& run) {
   _running = true;
   _run = run;
   _builtStart = run->start;
@@ -306,7 +268,7 @@ void PlanScreen::_buildRunning(const Json& plan, const std::shared_ptr<PlanRun>&
   row->addWidget(_ringHost, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  auto* title = hudLabel(text(plan, "title"), TextStyle::TitleMedium);
+  auto* title = hudLabel(tq(plan.title), TextStyle::TitleMedium);
   title->setObjectName(QStringLiteral("plan.title"));
   title->setWordWrap(true);
   texts->addWidget(title);
@@ -323,12 +285,12 @@ void PlanScreen::_buildRunning(const Json& plan, const std::shared_ptr<PlanRun>&
 
   // The weeks.
   int w = 0;
-  for (const Json& weekJson : weeksOf(plan)) {
-    auto* card = new ExpandableCard(weekTitle(w, weekJson));
+  for (const PlanWeek& weekPlan : plan.weeks) {
+    auto* card = new ExpandableCard(weekTitle(w, weekPlan));
     card->setObjectName(QStringLiteral("plan.week.%1").arg(w));
     card->header()->setObjectName(QStringLiteral("plan.weekHeader.%1").arg(w));
     int t = 0;
-    for (const std::string& task : tasksOf(weekJson)) {
+    for (const std::string& task : weekPlan.tasks) {
       auto* box = new QCheckBox;
       const QString id = taskId(w, t);
       box->setObjectName(QStringLiteral("plan.task.") + id);
@@ -364,9 +326,9 @@ void PlanScreen::_buildRunning(const Json& plan, const std::shared_ptr<PlanRun>&
   d->addWidget(note);
   const auto& todays =
       run->diary.count(_day) ? run->diary.at(_day) : std::map<std::string, double>{};
-  for (const Json& entry : diaryOf(plan)) {
-    const std::string key = jsonText(member(entry, "key"));
-    const QString label = text(entry, "label");
+  for (const DiaryField& entry : plan.diary) {
+    const std::string key = entry.key;
+    const QString label = tq(entry.label);
     d->addSpacing(6);
     auto* l = hudLabel(label, TextStyle::BodyMedium);
     l->setFont(hudFont(14, 600, 0, label));
@@ -375,7 +337,7 @@ void PlanScreen::_buildRunning(const Json& plan, const std::shared_ptr<PlanRun>&
     const auto stored = todays.find(key);
     const std::optional<double> value =
         stored == todays.end() ? std::nullopt : std::optional<double>(stored->second);
-    if (jsonText(member(entry, "kind")) == "scale") {
+    if (entry.isScale()) {
       auto* chips = new QWidget;
       auto* c = new QHBoxLayout(chips);
       c->setContentsMargins(0, 0, 0, 0);
@@ -432,7 +394,7 @@ void PlanScreen::_buildRunning(const Json& plan, const std::shared_ptr<PlanRun>&
   connect(_shareButton, &QPushButton::clicked, this, [this] {
     if (!_run || !_data) return;
     try {
-      shareText(qs(planText(*_data, _key.toStdString(), *_run, _today())), text(_plan, "title"));
+      shareText(qs(planText(*_data, _key.toStdString(), *_run, _today())), tq(_plan.title));
     } catch (const PracticeError&) {
     }
   });
@@ -448,9 +410,8 @@ void PlanScreen::_updateRunning() {
   if (!_running || !_run) return;
   const PlanRun& run = *_run;
   const int week = planWeek(_day);
-  const auto weeks = weeksOf(_plan);
-  std::size_t total = 0;
-  for (const Json& w : weeks) total += tasksOf(w).size();
+  const auto& weeks = _plan.weeks;
+  const std::size_t total = _plan.taskCount();
   const int share = total == 0 ? 0 : static_cast<int>(std::lround(run.done.size() * 100.0 / total));
 
   clearLayout(_ringHost->layout());
@@ -473,7 +434,7 @@ void PlanScreen::_updateRunning() {
     else
       header->setLeading("radio_button_unchecked", th.outline);
     const auto tasks =
-        w < static_cast<int>(weeks.size()) ? tasksOf(weeks[w]) : std::vector<std::string>{};
+        w < static_cast<int>(weeks.size()) ? weeks[w].tasks : std::vector<std::string>{};
     int ticked = 0;
     for (int t = 0; t < static_cast<int>(tasks.size()); ++t) {
       const QString id = taskId(w, t);
@@ -506,15 +467,15 @@ void PlanScreen::_rebuildComparison() {
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(2);
   int count = 0;
-  for (const Json& entry : diaryOf(_plan)) {
-    const std::string key = jsonText(member(entry, "key"));
+  for (const DiaryField& entry : _plan.diary) {
+    const std::string& key = entry.key;
     const auto before = diaryAverage(_run->diary, key, 1, 7);
     const auto now = diaryAverage(_run->diary, key, from, _day);
     if (!before || !now) continue;
     const QString mark = changeMark(*before, *now);
     const QString value = QString::number(*before, 'f', 1) + QStringLiteral(" → ") +
                           QString::number(*now, 'f', 1) + QStringLiteral("  ") + mark;
-    auto* kv = new KV(text(entry, "label"), value, mark == QStringLiteral("▲"));
+    auto* kv = new KV(tq(entry.label), value, mark == QStringLiteral("▲"));
     kv->setObjectName(QStringLiteral("plan.compare.") + qs(key));
     col->addWidget(kv);
     ++count;

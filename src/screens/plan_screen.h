@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/json.h"
+#include "engine/practice.h"
 #include "engine/practice_records.h"
 #include "widgets/common.h"
 
@@ -113,8 +113,8 @@ class PlanScreen : public TabBody {
   std::chrono::year_month_day _today() const;
   void _onStoreChanged();
   void _rebuild();
-  void _buildNotStarted(const Json& plan);
-  void _buildRunning(const Json& plan, const std::shared_ptr<PlanRun>& run);
+  void _buildNotStarted(const Plan& plan);
+  void _buildRunning(const Plan& plan, const std::shared_ptr<PlanRun>& run);
   void _updateRunning();
   void _rebuildComparison();
   void _select(const QString& key);
@@ -137,7 +137,7 @@ class PlanScreen : public TabBody {
   std::string _builtStart;
   QString _builtKey;
   int _day = 0;
-  Json _plan;
+  Plan _plan;
 
   QPushButton* _start = nullptr;
   QWidget* _ringHost = nullptr;

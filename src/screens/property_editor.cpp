@@ -25,33 +25,6 @@
 
 namespace vaastu {
 
-namespace {
-
-int intOf(const Json& item, const char* key) {
-  const auto it = item.find(key);
-  return it != item.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
-
-bool isTrue(const Json& item, const char* key) {
-  const auto it = item.find(key);
-  return it != item.end() && it->is_boolean() && it->get<bool>();
-}
-
-// The weight a point carries in the score: its own while buying; while renting, 3 for the
-// points a tenant lives with and 1 for the rest.
-int effectiveWeight(const Json& item, bool renting) {
-  if (renting) return isTrue(item, "tenant") ? 3 : 1;
-  return intOf(item, "weight");
-}
-
-std::string itemText(const std::vector<Json>& items, const std::string& key) {
-  for (const Json& item : items)
-    if (jsonText(item.value("key", Json())) == key) return jsonText(item.value("text", Json()));
-  return key;
-}
-
-}  // namespace
-
 PropertyEditor::PropertyEditor(std::shared_ptr<const PracticeData> data, PracticeStore* store,
                                const PropertyEval& property, QWidget* window)
     : FullPage(QString(), window),
@@ -166,11 +139,9 @@ QWidget* PropertyEditor::_buildPointsCard() {
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(4);
-  const std::vector<Json> items = _data->checklist(_p->kind);
-  const std::vector<Json> scale = _data->ratings();
   bool first = true;
-  for (const Json& item : items) {
-    const std::string key = jsonText(item.value("key", Json()));
+  for (const ChecklistPoint& item : _data->checklist(_p->kind)) {
+    const std::string key = item.key;
     const QString qkey = qs(key);
     if (!first) {
       col->addSpacing(6);
@@ -186,7 +157,7 @@ QWidget* PropertyEditor::_buildPointsCard() {
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    const QString text = tq(jsonText(item.value("text", Json())));
+    const QString text = tq(item.text);
     auto* textLabel = wrapLabel(text, TextStyle::BodyMedium);
     textLabel->setFont(hudFont(14, 600, 0, text));
     textLabel->setObjectName(QStringLiteral("itemText"));
@@ -199,10 +170,9 @@ QWidget* PropertyEditor::_buildPointsCard() {
     _highImpact.insert(qkey, mark);
     b->addLayout(head);
 
-    const std::string hint = jsonText(item.value("hint", Json()));
-    if (!hint.empty()) {
+    if (!item.hint.empty()) {
       auto* hintLabel =
-          wrapLabel(tq(hint), TextStyle::BodySmall, currentHudTheme().onSurfaceVariant);
+          wrapLabel(tq(item.hint), TextStyle::BodySmall, currentHudTheme().onSurfaceVariant);
       hintLabel->setObjectName(QStringLiteral("itemHint"));
       b->addWidget(hintLabel);
     }
@@ -210,9 +180,9 @@ QWidget* PropertyEditor::_buildPointsCard() {
     auto* segments = new QHBoxLayout;
     segments->setSpacing(6);
     QList<QPushButton*> buttons;
-    for (const Json& rating : scale) {
-      const std::string rkey = jsonText(rating.value("key", Json()));
-      const QString label = tq(jsonText(rating.value("label", Json())));
+    for (const Rating& rating : _data->ratings()) {
+      const std::string rkey = rating.key;
+      const QString label = tq(rating.label);
       auto* seg = new QPushButton(label);
       seg->setObjectName(QStringLiteral("editor.rate.") + qkey + QLatin1Char('.') + qs(rkey));
       seg->setProperty("segment", true);
@@ -313,16 +283,14 @@ void PropertyEditor::_refresh() {
   _rentalNote->setVisible(_p->rental);
   if (_rental->isChecked() != _p->rental) _rental->setChecked(_p->rental);
   for (int i = 0; i < _essentialChips.size(); ++i) {
-    const auto all = _data->essentials();
+    const auto& all = _data->essentials();
     if (i < static_cast<int>(all.size()))
       _essentialChips[i]->setChecked(_p->essentials.contains(all[i]));
   }
 
-  const std::vector<Json> items = _data->checklist(_p->kind);
-  for (const Json& item : items) {
-    const std::string key = jsonText(item.value("key", Json()));
-    if (QLabel* mark = _highImpact.value(qs(key)))
-      mark->setVisible(effectiveWeight(item, _p->rental) == 3);
+  for (const ChecklistPoint& item : _data->checklist(_p->kind)) {
+    const std::string& key = item.key;
+    if (QLabel* mark = _highImpact.value(qs(key))) mark->setVisible(isHighImpact(item, _p->rental));
     const auto rated = _p->ratings.find(key);
     for (QPushButton* b : _ratingButtons.value(qs(key)))
       b->setChecked(rated != _p->ratings.end() &&
@@ -371,7 +339,8 @@ void PropertyEditor::_refresh() {
                         std::string_view iconName, std::string_view title, const char* name) {
     if (keys.empty()) return;
     QStringList lines;
-    for (const std::string& k : keys) lines << QStringLiteral("• ") + tq(itemText(items, k));
+    for (const std::string& k : keys)
+      lines << QStringLiteral("• ") + tq(itemText(*_data, _p->kind, k));
     auto* callout = new Callout(QColor(colour), iconName, tq(title), lines);
     callout->setObjectName(QLatin1String(name));
     _resultLayout->addWidget(alignedCard(callout));

@@ -1,6 +1,7 @@
 #include "shell/vaastu_app.h"
 
 #include <QPainter>
+#include <QPromise>
 #include <QVariantAnimation>
 
 #include "i18n/i18n.h"
@@ -89,11 +90,16 @@ VaastuApp::~VaastuApp() {
 
 void VaastuApp::start(bool show) {
   VaastuStore* store = _vaastu;
+  // The run's practice content is the newest usable one once the preferences are read; every
+  // practice tab waits for it, whichever is opened first, and a refresh later in the run
+  // counts from the next start on.
+  auto practiceText = std::make_shared<QPromise<std::string>>();
+  practiceText->start();
+  setPracticeContentSource(practiceText->future());
   // The suite hook-up waits for this load only, and runs after a failed load as well.
-  whenDone(_vaastu->init(), this, [this, store] {
-    // The preferences are read now, so the newest usable practice content is known; the
-    // screens read it once per run, possibly on a worker, hence the copy.
-    setPracticeContentReader([text = tavoContentText()] { return text; });
+  whenDone(_vaastu->init(), this, [this, store, practiceText] {
+    practiceText->addResult(tavoContentText());
+    practiceText->finish();
     whenDone(hookUpTavo(*store), this, [this] {
       _suiteLinkApplied = true;
       emit suiteLinkReady();

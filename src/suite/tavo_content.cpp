@@ -126,32 +126,12 @@ QString contentFolder() {
 bool usablePracticeContent(const std::string& text) {
   try {
     const PracticeData data = PracticeData::fromText(text);
-    const Json& doc = data.json();
     // Every part the practice screens read must be there and readable.
-    const auto checklist = doc.find("checklist");
-    if (checklist == doc.end() || !checklist->is_object() || checklist->empty()) return false;
-    for (const auto& [kind, list] : checklist->items())
+    if (!data.faults().empty()) return false;
+    const auto kinds = data.checklistKinds();
+    if (kinds.empty() || data.bands().empty() || data.planKeys().empty()) return false;
+    for (const auto& kind : kinds)
       if (data.checklist(kind).empty()) return false;
-    if (data.bands().empty()) return false;
-    const auto plans = doc.find("plans");
-    if (plans == doc.end() || !plans->is_object() || plans->empty()) return false;
-    for (const auto& [key, plan] : plans->items()) data.plan(key);
-    data.ratings();
-    data.essentials();
-    data.dueDiligence();
-    data.planDays();
-    data.audit();
-    data.stages();
-    data.propertyTypes();
-    data.concerns();
-    data.intake();
-    data.document();
-    data.zones();
-    data.zoneNames();
-    data.tips();
-    data.impact();
-    data.actionWhen();
-    data.followupDays();
     return true;
   } catch (const std::exception&) {
     return false;

@@ -1,5 +1,5 @@
-// The practice content accessor: getters, defaults, documented failures, the run's cache, and
-// robustness against any document.
+// The practice content: the typed parts read from the document, defaults, broken shapes (read as
+// empty and named as faults), the run's cache, and robustness against any document.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,27 +23,44 @@ PracticeData small() {
 
 TEST(PracticeDataTest, GettersReadTheDocumentedShapes) {
   auto d = small();
+  EXPECT_TRUE(d.faults().empty());
   ASSERT_EQ(d.checklist("flat").size(), 3u);
-  EXPECT_EQ(d.checklist("flat")[1]["key"], "kitchen");
+  EXPECT_EQ(d.checklist("flat")[1],
+            (ChecklistPoint{"kitchen", "Kitchen in the south-east", "Fire", 2, false, true}));
+  EXPECT_EQ(d.checklist("flat")[0],
+            (ChecklistPoint{"door", "Door faces east", "", 3, true, false}));
   EXPECT_EQ(d.checklist("plot").size(), 1u);
-  EXPECT_EQ(d.ratings().size(), 3u);
-  EXPECT_EQ(d.bands().front()["label"], "Great");
+  EXPECT_EQ(d.checklistKinds(), (std::vector<std::string>{"flat", "plot"}));
+  ASSERT_NE(d.point("flat", "light"), nullptr);
+  EXPECT_EQ(d.point("flat", "light")->weight, 1);
+  EXPECT_EQ(d.point("plot", "light"), nullptr);
+  EXPECT_EQ(d.ratings(),
+            (std::vector<Rating>{{"good", "Good", 2}, {"fair", "Fair", 1}, {"poor", "Poor", 0}}));
+  EXPECT_EQ(d.bands().front(), (PracticeBand{"Great", 75, "Go ahead."}));
   EXPECT_EQ(d.essentials(), (std::vector<std::string>{"Clear title", "7"}));
   EXPECT_EQ(d.dueDiligence(), std::vector<std::string>{"Visit twice"});
   EXPECT_EQ(d.perspective(), "Vaastu is one lens.");
   EXPECT_EQ(d.rentalNote(), "Renting.");
-  EXPECT_EQ(d.plan("home")["title"], "Home plan");
-  EXPECT_EQ(d.audit()["concerns"], Json::array({"Health"}));
-  EXPECT_EQ(d.stages().front()["title"], "Stage");
+  ASSERT_NE(d.plan("home"), nullptr);
+  EXPECT_EQ(*d.plan("home"), (Plan{"Home plan",
+                                   "Small steps.",
+                                   {{"W1", {"a", "b"}}, {"W2", {"c"}}},
+                                   {{"sleep", "Sleep", "scale"}}}));
+  EXPECT_EQ(d.plan("home")->taskCount(), 3u);
+  EXPECT_TRUE(d.plan("home")->diary.front().isScale());
+  EXPECT_EQ(d.plan("work"), nullptr);
+  EXPECT_EQ(d.planKeys(), std::vector<std::string>{"home"});
+  EXPECT_EQ(d.audit().concerns, std::vector<std::string>{"Health"});
+  EXPECT_EQ(d.stages().front(), (AuditStage{"s1", "Stage", "Do it"}));
   EXPECT_EQ(d.propertyTypes(), (std::vector<std::string>{"Home", "Shop"}));
   EXPECT_EQ(d.concerns(), std::vector<std::string>{"Health"});
-  EXPECT_EQ(d.intake().front()["q"], "Goal?");
+  EXPECT_EQ(d.intake().front(), (IntakeQuestion{"goal", "Goal?"}));
   EXPECT_EQ(d.document(), std::vector<std::string>{"Plan"});
   EXPECT_EQ(d.zones(), (std::vector<std::string>{"N", "NE", "C"}));
-  EXPECT_EQ(d.zoneNames()["NE"], "North-east");
+  EXPECT_EQ(d.zoneName("NE"), "North-east");
   EXPECT_EQ(d.tips(), std::vector<std::string>{"Tip"});
-  EXPECT_EQ(d.impact().front()["key"], "high");
-  EXPECT_EQ(d.actionWhen()["Low"], "Later");
+  EXPECT_EQ(d.impact().front(), (ImpactLevel{"high", "High impact"}));
+  EXPECT_EQ(d.actionWhenText("Low"), "Later");
   EXPECT_EQ(d.zoneName("N"), "North");
   EXPECT_EQ(d.zoneName("SW"), std::nullopt);
   EXPECT_EQ(d.actionWhenText("Medium"), "Soon");
@@ -75,10 +92,12 @@ TEST(PracticeDataTest, AbsentKeysReadAsTheirDefaults) {
 }
 
 TEST(PracticeDataTest, ListsOfTextsTakeTheTextFormOfOtherValues) {
-  EXPECT_EQ(PracticeData::_s(Json::parse(R"(["a", 7, 1.5, true, null, {"k": 1}])")),
+  EXPECT_EQ(PracticeData::textList(Json::parse(R"(["a", 7, 1.5, true, null, {"k": 1}])")),
             (std::vector<std::string>{"a", "7", "1.5", "true", "", R"({"k":1})"}));
-  EXPECT_TRUE(PracticeData::_s(Json()).empty());
-  EXPECT_TRUE(PracticeData::_m(Json()).empty());
+  EXPECT_TRUE(PracticeData::textList(Json()).empty());
+  EXPECT_TRUE(PracticeData::objectList(Json()).empty());
+  EXPECT_THROW(PracticeData::textList(Json("x")), PracticeError);
+  EXPECT_THROW(PracticeData::objectList(Json::array({1})), PracticeError);
 }
 
 TEST(PracticeDataTest, ReturnedListsAreCopies) {
@@ -88,10 +107,10 @@ TEST(PracticeDataTest, ReturnedListsAreCopies) {
   zones[0] = "changed";
   EXPECT_EQ(d.zones(), (std::vector<std::string>{"N", "NE", "C"}));
   auto stages = d.stages();
-  stages[0]["title"] = "changed";
-  EXPECT_EQ(d.stages()[0]["title"], "Stage");
+  stages[0].title = "changed";
+  EXPECT_EQ(d.stages()[0].title, "Stage");
   auto audit = d.audit();
-  audit["zones"].clear();
+  audit.zones.clear();
   EXPECT_EQ(d.zones().size(), 3u);
 }
 
@@ -101,11 +120,13 @@ TEST(PracticeDataTest, BandAdviceFindsTheBandByLabel) {
   EXPECT_EQ(d.bandAdvice("Missing"), "");
 }
 
-// Each case breaks one required shape; the getter named must throw PracticeError, and only it.
+// Each case breaks one required shape: the part reads as its fallback (checked by `fallback`),
+// nothing throws, and the document names the fault.
 struct BrokenShape {
   std::string name;
   std::function<void(Json&)> breakIt;
-  std::function<void(const PracticeData&)> read;
+  std::function<bool(const PracticeData&)> fallback;
+  bool fault = true;
 };
 
 void PrintTo(const BrokenShape& c, std::ostream* os) {
@@ -114,56 +135,80 @@ void PrintTo(const BrokenShape& c, std::ostream* os) {
 
 class PracticeDataFailureTest : public ::testing::TestWithParam<BrokenShape> {};
 
-TEST_P(PracticeDataFailureTest, ThrowsPracticeError) {
+TEST_P(PracticeDataFailureTest, ReadsAsTheFallbackAndNamesTheFault) {
   Json doc = smallDocument();
   GetParam().breakIt(doc);
   PracticeData d(doc);
-  EXPECT_THROW(GetParam().read(d), PracticeError);
+  EXPECT_TRUE(GetParam().fallback(d));
+  EXPECT_EQ(d.faults().empty(), !GetParam().fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PracticeDataFailureTest,
     ::testing::Values(
         BrokenShape{"NoChecklist", [](Json& d) { d.erase("checklist"); },
-                    [](const PracticeData& p) { p.checklist("flat"); }},
+                    [](const PracticeData& p) { return p.checklist("flat").empty(); }},
         BrokenShape{"ChecklistIsAList", [](Json& d) { d["checklist"] = Json::array(); },
-                    [](const PracticeData& p) { p.checklist("flat"); }},
+                    [](const PracticeData& p) { return p.checklist("flat").empty(); }},
         BrokenShape{"KindIsAText", [](Json& d) { d["checklist"]["flat"] = "x"; },
-                    [](const PracticeData& p) { p.checklist("flat"); }},
+                    [](const PracticeData& p) {
+                      return p.checklist("flat").empty() && p.checklist("plot").size() == 1;
+                    }},
         BrokenShape{"ItemIsNotAnObject", [](Json& d) { d["checklist"]["flat"].push_back(3); },
-                    [](const PracticeData& p) { p.checklist("flat"); }},
+                    [](const PracticeData& p) { return p.checklist("flat").empty(); }},
         BrokenShape{"RatingsIsAnObject", [](Json& d) { d["ratings"] = Json::object(); },
-                    [](const PracticeData& p) { p.ratings(); }},
+                    [](const PracticeData& p) { return p.ratings().empty(); }},
         BrokenShape{"EssentialsIsAText", [](Json& d) { d["essentials"] = "x"; },
-                    [](const PracticeData& p) { p.essentials(); }},
+                    [](const PracticeData& p) { return p.essentials().empty(); }},
         BrokenShape{"NoPlans", [](Json& d) { d.erase("plans"); },
-                    [](const PracticeData& p) { p.plan("home"); }},
-        BrokenShape{"NoSuchPlan", [](Json&) {}, [](const PracticeData& p) { p.plan("work"); }},
+                    [](const PracticeData& p) { return p.plan("home") == nullptr; }},
+        BrokenShape{"NoSuchPlan", [](Json&) {},
+                    [](const PracticeData& p) { return p.plan("work") == nullptr; }, false},
         BrokenShape{"PlanIsAText", [](Json& d) { d["plans"]["home"] = "x"; },
-                    [](const PracticeData& p) { p.plan("home"); }},
+                    [](const PracticeData& p) { return p.plan("home") == nullptr; }},
+        BrokenShape{"WeeksIsAText", [](Json& d) { d["plans"]["home"]["weeks"] = "x"; },
+                    [](const PracticeData& p) {
+                      return p.plan("home")->weeks.empty() && p.plan("home")->diary.size() == 1;
+                    }},
+        BrokenShape{"TasksIsAnObject",
+                    [](Json& d) { d["plans"]["home"]["weeks"][0]["tasks"] = Json::object(); },
+                    [](const PracticeData& p) {
+                      return p.plan("home")->weeks[0].tasks.empty() &&
+                             p.plan("home")->weeks[1].tasks.size() == 1;
+                    }},
+        BrokenShape{"DiaryEntryIsAText",
+                    [](Json& d) { d["plans"]["home"]["diary"].push_back("x"); },
+                    [](const PracticeData& p) { return p.plan("home")->diary.empty(); }},
         BrokenShape{"PlanDaysIsAText", [](Json& d) { d["plan_days"] = "30"; },
-                    [](const PracticeData& p) { p.planDays(); }},
+                    [](const PracticeData& p) { return p.planDays() == 30; }},
         BrokenShape{"PlanDaysIsAFraction", [](Json& d) { d["plan_days"] = 30.5; },
-                    [](const PracticeData& p) { p.planDays(); }},
+                    [](const PracticeData& p) { return p.planDays() == 30; }},
         BrokenShape{"PlanDaysTooLarge", [](Json& d) { d["plan_days"] = 1ull << 40; },
-                    [](const PracticeData& p) { p.planDays(); }},
+                    [](const PracticeData& p) { return p.planDays() == 30; }},
         BrokenShape{"NoAudit", [](Json& d) { d.erase("audit"); },
-                    [](const PracticeData& p) { p.zones(); }},
+                    [](const PracticeData& p) {
+                      return p.zones().empty() && p.stages().empty() && p.followupDays() == 21;
+                    }},
         BrokenShape{"AuditIsAList", [](Json& d) { d["audit"] = Json::array(); },
-                    [](const PracticeData& p) { p.audit(); }},
-        BrokenShape{"NoZoneNames", [](Json& d) { d["audit"].erase("zone_names"); },
-                    [](const PracticeData& p) { p.zoneNames(); }},
-        BrokenShape{"ZoneNameLookupWithoutZoneNames",
-                    [](Json& d) { d["audit"]["zone_names"] = Json::array(); },
-                    [](const PracticeData& p) { p.zoneName("N"); }},
+                    [](const PracticeData& p) { return p.audit() == AuditTemplate{}; }},
+        BrokenShape{
+            "NoZoneNames", [](Json& d) { d["audit"].erase("zone_names"); },
+            [](const PracticeData& p) { return !p.zoneName("N") && p.zones().size() == 3; }},
+        BrokenShape{"ZoneNamesIsAList", [](Json& d) { d["audit"]["zone_names"] = Json::array(); },
+                    [](const PracticeData& p) { return !p.zoneName("N"); }},
         BrokenShape{"NoActionWhen", [](Json& d) { d["audit"].erase("action_when"); },
-                    [](const PracticeData& p) { p.actionWhen(); }},
+                    [](const PracticeData& p) { return !p.actionWhenText("High"); }},
         BrokenShape{"StageIsAText", [](Json& d) { d["audit"]["stages"] = Json::array({"x"}); },
-                    [](const PracticeData& p) { p.stages(); }},
+                    [](const PracticeData& p) { return p.stages().empty(); }},
         BrokenShape{"FollowupDaysIsAText", [](Json& d) { d["audit"]["followup_days"] = "21"; },
-                    [](const PracticeData& p) { p.followupDays(); }},
+                    [](const PracticeData& p) { return p.followupDays() == 21; }},
         BrokenShape{"BandsIsAText", [](Json& d) { d["bands"] = "x"; },
-                    [](const PracticeData& p) { p.bandAdvice("Fine"); }}),
+                    [](const PracticeData& p) { return p.bandAdvice("Fine").empty(); }},
+        // Values the scores need are read as absent, not as faults of the shape.
+        BrokenShape{"WeightIsAFraction", [](Json& d) { d["checklist"]["flat"][0]["weight"] = 2.5; },
+                    [](const PracticeData& p) { return !p.checklist("flat")[0].weight; }, false},
+        BrokenShape{"TenantIsAText", [](Json& d) { d["checklist"]["flat"][0]["tenant"] = "true"; },
+                    [](const PracticeData& p) { return !p.checklist("flat")[0].tenant; }, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PracticeDataTest, OnlyAJsonObjectIsADocument) {
@@ -212,8 +257,8 @@ TEST(PracticeDataTest, FailedLoadCachesNothingAndTheNextLoadTriesAgain) {
 
 // ------------------------------------------------------------------ robustness
 
-// Calls every reader of the content on `d`, as the screens and reports would. Only
-// PracticeError may escape.
+// Calls every accessor of the content on `d` (none may throw), and the scores and reports as
+// the screens would: of those only PracticeError may escape.
 void exerciseAll(const PracticeData& d, const Json& original) {
   auto guarded = [](auto&& f) {
     try {
@@ -221,32 +266,31 @@ void exerciseAll(const PracticeData& d, const Json& original) {
     } catch (const PracticeError&) {
     }
   };
-  guarded([&] { d.ratings(); });
-  guarded([&] { d.bands(); });
-  guarded([&] { d.essentials(); });
-  guarded([&] { d.dueDiligence(); });
-  guarded([&] { d.perspective(); });
-  guarded([&] { d.rentalNote(); });
-  guarded([&] { d.planDays(); });
-  guarded([&] { d.audit(); });
-  guarded([&] { d.stages(); });
-  guarded([&] { d.propertyTypes(); });
-  guarded([&] { d.concerns(); });
-  guarded([&] { d.intake(); });
-  guarded([&] { d.document(); });
-  guarded([&] { d.zones(); });
-  guarded([&] { d.zoneNames(); });
-  guarded([&] { d.tips(); });
-  guarded([&] { d.impact(); });
-  guarded([&] { d.actionWhen(); });
-  guarded([&] { d.followupDays(); });
-  guarded([&] { d.zoneName("NE"); });
-  guarded([&] { d.actionWhenText("High"); });
-  guarded([&] { d.bandAdvice("Great"); });
+  d.ratings();
+  d.bands();
+  d.essentials();
+  d.dueDiligence();
+  d.perspective();
+  d.rentalNote();
+  d.planDays();
+  d.audit();
+  d.stages();
+  d.propertyTypes();
+  d.concerns();
+  d.intake();
+  d.document();
+  d.zones();
+  d.tips();
+  d.impact();
+  d.followupDays();
+  d.zoneName("NE");
+  d.actionWhenText("High");
+  d.bandAdvice("Great");
+  d.faults();
 
   std::vector<PropertyEval> properties;
   for (const char* kind : {"flat", "plot"}) {
-    guarded([&] { d.checklist(kind); });
+    d.checklist(kind);
     PropertyEval p("p", kind);
     int i = 0;
     if (original.contains("checklist") && original["checklist"].is_object() &&
@@ -270,7 +314,7 @@ void exerciseAll(const PracticeData& d, const Json& original) {
   PlanRun run("2025-03-01");
   run.done.insert("0.0");
   for (const char* key : {"home", "work"}) {
-    guarded([&] { d.plan(key); });
+    d.plan(key);
     guarded([&] {
       planText(d, key, run,
                std::chrono::year_month_day{std::chrono::year{2025}, std::chrono::March,
@@ -383,50 +427,53 @@ class ShippedContentTest : public ::testing::Test {
 
 TEST_F(ShippedContentTest, HasEveryPartInItsRole) {
   EXPECT_EQ(d.json().at("version"), tavoBuild);
+  EXPECT_EQ(d.faults(), std::vector<std::string>{});
   for (const char* kind : {"flat", "plot"}) {
     auto items = d.checklist(kind);
     EXPECT_GE(items.size(), 10u) << kind;
     EXPECT_LE(items.size(), 16u) << kind;
     std::set<std::string> keys;
     for (const auto& item : items) {
-      EXPECT_TRUE(keys.insert(item.at("key").get<std::string>()).second) << "repeated key";
-      EXPECT_FALSE(item.at("text").get<std::string>().empty());
-      EXPECT_FALSE(item.at("hint").get<std::string>().empty());
-      int w = item.at("weight").get<int>();
-      EXPECT_TRUE(w >= 1 && w <= 3) << item.at("key");
+      EXPECT_TRUE(keys.insert(item.key).second) << "repeated key";
+      EXPECT_FALSE(item.text.empty());
+      EXPECT_FALSE(item.hint.empty());
+      ASSERT_TRUE(item.weight.has_value()) << item.key;
+      EXPECT_TRUE(*item.weight >= 1 && *item.weight <= 3) << item.key;
+    }
+    for (const auto& item : d.json().at("checklist").at(kind)) {
       EXPECT_TRUE(item.at("tenant").is_boolean());
       EXPECT_TRUE(item.at("fixable").is_boolean());
     }
   }
   std::set<std::string> ratingKeys;
   for (const auto& r : d.ratings()) {
-    ratingKeys.insert(r.at("key").get<std::string>());
-    EXPECT_TRUE(r.at("points").is_number_integer());
-    EXPECT_FALSE(r.at("label").get<std::string>().empty());
+    ratingKeys.insert(r.key);
+    EXPECT_TRUE(r.points.has_value());
+    EXPECT_FALSE(r.label.empty());
   }
   EXPECT_TRUE(ratingKeys.count("poor"));
   auto bands = d.bands();
   ASSERT_FALSE(bands.empty());
-  for (std::size_t i = 1; i < bands.size(); ++i)
-    EXPECT_LT(bands[i].at("min").get<int>(), bands[i - 1].at("min").get<int>());
-  EXPECT_EQ(bands.back().at("min"), 0);
-  for (const auto& b : bands) EXPECT_FALSE(d.bandAdvice(b.at("label").get<std::string>()).empty());
+  for (const auto& b : bands) ASSERT_TRUE(b.min.has_value()) << b.label;
+  for (std::size_t i = 1; i < bands.size(); ++i) EXPECT_LT(*bands[i].min, *bands[i - 1].min);
+  EXPECT_EQ(bands.back().min, 0);
+  for (const auto& b : bands) EXPECT_FALSE(d.bandAdvice(b.label).empty());
   EXPECT_FALSE(d.essentials().empty());
   EXPECT_FALSE(d.dueDiligence().empty());
   EXPECT_FALSE(d.perspective().empty());
   EXPECT_FALSE(d.rentalNote().empty());
   EXPECT_EQ(d.planDays(), 30);
   for (const char* key : {"home", "work"}) {
-    Json plan = d.plan(key);
-    EXPECT_FALSE(plan.at("title").get<std::string>().empty());
-    EXPECT_FALSE(plan.at("intro").get<std::string>().empty());
-    auto weeks = PracticeData::_m(plan.at("weeks"));
-    ASSERT_EQ(weeks.size(), 4u) << key;
-    for (const auto& w : weeks) EXPECT_GE(PracticeData::_s(w.at("tasks")).size(), 3u);
+    const Plan* plan = d.plan(key);
+    ASSERT_NE(plan, nullptr) << key;
+    EXPECT_FALSE(plan->title.empty());
+    EXPECT_FALSE(plan->intro.empty());
+    ASSERT_EQ(plan->weeks.size(), 4u) << key;
+    for (const auto& w : plan->weeks) EXPECT_GE(w.tasks.size(), 3u);
     bool scale = false, number = false;
-    for (const auto& entry : PracticeData::_m(plan.at("diary"))) {
-      (entry.at("kind") == "scale" ? scale : number) = true;
-      EXPECT_FALSE(entry.at("label").get<std::string>().empty());
+    for (const auto& entry : plan->diary) {
+      (entry.isScale() ? scale : number) = true;
+      EXPECT_FALSE(entry.label.empty());
     }
     EXPECT_TRUE(scale && number) << key;
   }
@@ -441,7 +488,7 @@ TEST_F(ShippedContentTest, HasEveryPartInItsRole) {
   for (const auto& z : zones) EXPECT_TRUE(d.zoneName(z).has_value()) << z;
   EXPECT_GE(d.tips().size(), 3u);
   std::vector<std::string> impactKeys;
-  for (const auto& i : d.impact()) impactKeys.push_back(i.at("key").get<std::string>());
+  for (const auto& i : d.impact()) impactKeys.push_back(i.key);
   EXPECT_EQ(impactKeys, (std::vector<std::string>{"high", "medium", "low"}));
   for (const char* s : {"High", "Medium", "Low"}) EXPECT_TRUE(d.actionWhenText(s).has_value());
   EXPECT_EQ(d.followupDays(), 21);
@@ -452,13 +499,12 @@ TEST_F(ShippedContentTest, EveryChecklistScoresAcrossItsWholeRange) {
     for (bool renting : {false, true}) {
       for (const auto& rating : d.ratings()) {
         TextMap all;
-        for (const auto& item : d.checklist(kind))
-          all[item.at("key").get<std::string>()] = rating.at("key").get<std::string>();
+        for (const auto& item : d.checklist(kind)) all[item.key] = rating.key;
         auto s = checklistScore(d, kind, all, renting);
         ASSERT_TRUE(s.score.has_value());
-        EXPECT_EQ(*s.score, rating.at("points").get<int>() * 50);
+        EXPECT_EQ(*s.score, rating.points.value_or(-1) * 50);
         EXPECT_FALSE(s.band.empty());
-        if (rating.at("key") == "poor") {
+        if (rating.key == "poor") {
           EXPECT_EQ(s.hardLimits.size() + s.fixables.size(), all.size());
           if (renting) {
             EXPECT_TRUE(s.hardLimits.empty());

@@ -215,9 +215,9 @@ TEST_F(ReportTest, ComparisonOfStoredPointersMatchesTheValueForm) {
 }
 
 TEST_F(ReportTest, ItemTextFallsBackToTheKey) {
-  EXPECT_EQ(_itemText(data, "flat", "kitchen"), "Kitchen in the south-east");
-  EXPECT_EQ(_itemText(data, "flat", "moat"), "moat");
-  EXPECT_EQ(_itemText(data, "villa", "kitchen"), "kitchen");
+  EXPECT_EQ(itemText(data, "flat", "kitchen"), "Kitchen in the south-east");
+  EXPECT_EQ(itemText(data, "flat", "moat"), "moat");
+  EXPECT_EQ(itemText(data, "villa", "kitchen"), "kitchen");
   // A hard limit whose key no point of the kind has is written as the key itself.
   PropertyEval p("1", "plot");
   p.ratings = {{"shape", "poor"}};

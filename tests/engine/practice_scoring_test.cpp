@@ -167,6 +167,89 @@ TEST(ChecklistScoreEdgeTest, MalformedContentFailsCleanly) {
   EXPECT_EQ(checklistScore(zero, "flat", {{"door", "good"}}, false).score, std::nullopt);
 }
 
+// The weight, high-impact mark and poor-rating outcome of a point, buying and renting: the one
+// rule the score and the property editor's marks share.
+struct PointRuleCase {
+  std::string name;
+  ChecklistPoint point;
+  bool renting;
+  std::optional<std::int64_t> weight;
+  bool highImpact;
+  bool poorFixable;
+};
+
+void PrintTo(const PointRuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PointRuleTest : public ::testing::TestWithParam<PointRuleCase> {};
+
+TEST_P(PointRuleTest, WeightMarkAndPoorOutcome) {
+  const auto& c = GetParam();
+  EXPECT_EQ(pointWeight(c.point, c.renting), c.weight);
+  EXPECT_EQ(isHighImpact(c.point, c.renting), c.highImpact);
+  EXPECT_EQ(poorIsFixable(c.point, c.renting), c.poorFixable);
+}
+
+ChecklistPoint pointOf(std::optional<std::int64_t> weight, bool tenant, bool fixable) {
+  return ChecklistPoint{"k", "Text", "", weight, tenant, fixable};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PointRuleTest,
+    ::testing::Values(
+        PointRuleCase{"BuyingHeavy", pointOf(3, false, false), false, 3, true, false},
+        PointRuleCase{"BuyingHeavyTenantPoint", pointOf(3, true, false), false, 3, true, false},
+        PointRuleCase{"BuyingMiddle", pointOf(2, true, true), false, 2, false, true},
+        PointRuleCase{"BuyingLight", pointOf(1, false, false), false, 1, false, false},
+        PointRuleCase{"BuyingWithoutAWeight", pointOf(std::nullopt, false, false), false,
+                      std::nullopt, false, false},
+        PointRuleCase{"RentingTenantPoint", pointOf(1, true, false), true, 3, true, true},
+        PointRuleCase{"RentingOtherPoint", pointOf(3, false, false), true, 1, false, true},
+        PointRuleCase{"RentingWithoutAWeight", pointOf(std::nullopt, true, false), true, 3, true,
+                      true},
+        PointRuleCase{"RentingFixable", pointOf(2, false, true), true, 1, false, true}),
+    [](const auto& info) { return info.param.name; });
+
+// The band of a score: the first band, best first, whose minimum the score reaches.
+struct BandCase {
+  int score;
+  std::string band;
+};
+
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << c.score;
+}
+
+class ScoreBandTest : public ::testing::TestWithParam<BandCase> {
+ protected:
+  PracticeData data{smallDocument()};  // Great from 75, Fine from 50, Weak from 0
+};
+
+TEST_P(ScoreBandTest, FirstBandWhoseMinimumTheScoreReaches) {
+  const auto& c = GetParam();
+  EXPECT_EQ(scoreBandLabel(data, c.score), c.band);
+  EXPECT_EQ(data.bandAdvice(c.band).empty(), c.band.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScoreBandTest,
+                         ::testing::Values(BandCase{100, "Great"}, BandCase{75, "Great"},
+                                           BandCase{74, "Fine"}, BandCase{50, "Fine"},
+                                           BandCase{49, "Weak"}, BandCase{0, "Weak"},
+                                           BandCase{-1, ""}),
+                         [](const auto& info) {
+                           return info.param.score < 0 ? std::string("Below")
+                                                       : std::to_string(info.param.score);
+                         });
+
+TEST(ScoreBandEdgeTest, AMinimumThatIsNotAnIntegerFailsOnlyWhenReached) {
+  Json doc = smallDocument();
+  doc["bands"][1]["min"] = "50";
+  PracticeData d(doc);
+  EXPECT_EQ(scoreBandLabel(d, 80), "Great");
+  EXPECT_THROW(scoreBandLabel(d, 60), PracticeError);
+}
+
 TEST(ChecklistScoreTest, ToJsonUsesNullForAnAbsentScore) {
   ChecklistScore s;
   EXPECT_EQ(s.toJson().dump(), R"({"score":null,"band":"","hardLimits":[],"fixables":[]})");

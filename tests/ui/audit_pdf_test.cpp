@@ -22,11 +22,13 @@
 #include "support/recording_opener.h"
 #include "support/suite_server.h"
 #include "ui_test_support.h"
+#include "utils/practice_content.h"
 
 namespace vaastu {
 namespace {
 
 using uitest::settle;
+using uitest::waitFor;
 using uitest::waitUntil;
 
 QString pdfText(const QString& path) {
@@ -42,7 +44,9 @@ class AuditPdfTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(_downloads.isValid());
     qputenv("VAASTU_DOWNLOADS_DIR", QFile::encodeName(_downloads.path()));
-    data = AuditScreen::content();
+    auto content = loadPracticeContent();
+    ASSERT_TRUE(waitFor(content));
+    data = content.result();
     ASSERT_NE(data, nullptr);
     audit.client = "Mehta & Sons";
     audit.findings = {Finding("f1", "NE", "Toilet", "", "high", "Keep it shut", false, false)};

@@ -53,7 +53,7 @@ class BuyRentTest : public PracticeScreenTest {
   }
 
   static QString itemText(const PracticeData& d, const char* kind, const char* key) {
-    return QStringLiteral("• ") + str(_itemText(d, kind, key));
+    return QStringLiteral("• ") + str(vaastu::itemText(d, kind, key));
   }
 };
 

@@ -187,11 +187,6 @@ const PracticeData& practiceData() {
   return *data;
 }
 
-std::string text(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  return it == object.end() ? std::string() : jsonText(*it);
-}
-
 Keys buyRentKeys() {
   const PracticeData& d = practiceData();
   Keys k;
@@ -199,14 +194,14 @@ Keys buyRentKeys() {
   addAll(k, PropertyEditor::fixedTexts);
   addAll(k, ShareDialog::fixedTexts);
   for (const char* kind : {"flat", "plot"})
-    for (const Json& item : d.checklist(kind)) {
-      add(k, text(item, "text"));
-      add(k, text(item, "hint"));
+    for (const ChecklistPoint& item : d.checklist(kind)) {
+      add(k, item.text);
+      add(k, item.hint);
     }
-  for (const Json& r : d.ratings()) add(k, text(r, "label"));
-  for (const Json& b : d.bands()) {
-    add(k, text(b, "label"));
-    add(k, text(b, "advice"));
+  for (const Rating& r : d.ratings()) add(k, r.label);
+  for (const PracticeBand& b : d.bands()) {
+    add(k, b.label);
+    add(k, b.advice);
   }
   for (const std::string& e : d.essentials()) add(k, e);
   for (const std::string& e : d.dueDiligence()) add(k, e);
@@ -222,14 +217,15 @@ Keys planKeys() {
   Keys k;
   addAll(k, PlanScreen::fixedTexts);
   for (const char* key : {"home", "work"}) {
-    const Json plan = d.plan(key);
-    add(k, text(plan, "title"));
-    add(k, text(plan, "intro"));
-    for (const Json& week : PracticeData::_m(plan["weeks"])) {
-      add(k, text(week, "title"));
-      for (const std::string& task : PracticeData::_s(week["tasks"])) add(k, task);
+    const Plan* plan = d.plan(key);
+    if (!plan) continue;
+    add(k, plan->title);
+    add(k, plan->intro);
+    for (const PlanWeek& week : plan->weeks) {
+      add(k, week.title);
+      for (const std::string& task : week.tasks) add(k, task);
     }
-    for (const Json& entry : PracticeData::_m(plan["diary"])) add(k, text(entry, "label"));
+    for (const DiaryField& entry : plan->diary) add(k, entry.label);
   }
   return k;
 }

@@ -39,10 +39,8 @@ class PlanTest : public PracticeScreenTest {
   static bool bold(const KV* kv) { return kv->valueLabel()->font().weight() >= QFont::Bold; }
 
   int totalTasks(const std::string& key) {
-    int n = 0;
-    for (const Json& w : PracticeData::_m(data->plan(key)["weeks"]))
-      n += static_cast<int>(PracticeData::_s(w["tasks"]).size());
-    return n;
+    const Plan* plan = data->plan(key);
+    return plan ? static_cast<int>(plan->taskCount()) : 0;
   }
 
   year_month_day today = kToday;

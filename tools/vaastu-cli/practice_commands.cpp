@@ -187,11 +187,7 @@ const Registrar planTextCommand{make(
       auto today = parseYmd("TODAY", p[2]);
       PracticeData data = s.content();
       s.language();
-      try {
-        data.plan(p[0]);
-      } catch (const PracticeError&) {
-        throw UsageError("the content has no plan \"" + p[0] + "\"");
-      }
+      if (!data.plan(p[0])) throw UsageError("the content has no plan \"" + p[0] + "\"");
       return planText(data, p[0], run, today);
     })};
 
