@@ -13,7 +13,7 @@
 
 #include "engine/build_info.h"
 #include "engine/practice.h"
-#include "link/tavo_content.h"
+#include "suite/tavo_content.h"
 #include "platform/platform.h"
 #include "screens/audit_editor.h"
 #include "screens/audit_screen.h"
@@ -88,7 +88,7 @@ class PracticeContentRunTest : public ScreenTest, public ::testing::WithParamInt
     ASSERT_TRUE(platform::writeFileAtomic(
         platform::joinPath(vaastu::_dir(), QStringLiteral("practice.json")),
         QByteArray::fromStdString(text)));
-    _saveVersions({{QStringLiteral("practice.json"), version}});
+    saveContentVersions({{QStringLiteral("practice.json"), version}});
   }
 
   // Opens `tab` and gives the marked text it shows, once its content is there.

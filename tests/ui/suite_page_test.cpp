@@ -411,9 +411,9 @@ TEST_F(SuitePageTest, EscAndAltLeftGoBack) {
 
 // ---------------------------------------------------------------------------------------------
 
-class ZarvelLinkTest : public SuitePageTest {};
+class ZarvelCardTest : public SuitePageTest {};
 
-TEST_F(ZarvelLinkTest, OpensTheFloorPlanAppWithTheStoredPlot) {
+TEST_F(ZarvelCardTest, OpensTheFloorPlanAppWithTheStoredPlot) {
   testing::RecordingOpener opener;
   store->setPlot({.cut = "NE", .ext = "SW"});
   auto* card = host(new ZarvelCard(store.get(), QStringLiteral("clinic")));
@@ -429,7 +429,7 @@ TEST_F(ZarvelLinkTest, OpensTheFloorPlanAppWithTheStoredPlot) {
                            "?do=plan&l=40&b=30&ne=cut&sw=extended&biz=clinic&from=vaastu"));
 }
 
-TEST_F(ZarvelLinkTest, SaysSoWhenTheAppCannotBeLaunched) {
+TEST_F(ZarvelCardTest, SaysSoWhenTheAppCannotBeLaunched) {
   testing::RecordingOpener opener(false);
   auto* card = host(new ZarvelCard(store.get()));
   QSignalSpy opened(card, &ZarvelCard::opened);
@@ -440,7 +440,7 @@ TEST_F(ZarvelLinkTest, SaysSoWhenTheAppCannotBeLaunched) {
   EXPECT_EQ(opener.last().query(), QStringLiteral("do=plan&l=40&b=30&from=vaastu"));
 }
 
-TEST_F(ZarvelLinkTest, IsDisabledWithAReasonWhenTheSuiteHasNoFloorPlanApp) {
+TEST_F(ZarvelCardTest, IsDisabledWithAReasonWhenTheSuiteHasNoFloorPlanApp) {
   auto* card = host(new ZarvelCard(store.get()));
   setTavoApps({tavoSelfApp(), tavoCatalogue()[2]});
   tavoRegistryVersion().setValue(tavoRegistryVersion().value() + 1);
