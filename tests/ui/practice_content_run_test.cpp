@@ -84,9 +84,9 @@ class PracticeContentRunTest : public ScreenTest, public ::testing::WithParamInt
 
   // Stores `text` as the downloaded practice content of `version`, as a refresh does.
   static void download(qint64 version, const std::string& text) {
-    QDir().mkpath(vaastu::_dir());
+    QDir().mkpath(vaastu::contentFolder());
     ASSERT_TRUE(platform::writeFileAtomic(
-        platform::joinPath(vaastu::_dir(), QStringLiteral("practice.json")),
+        platform::joinPath(vaastu::contentFolder(), QStringLiteral("practice.json")),
         QByteArray::fromStdString(text)));
     saveContentVersions({{QStringLiteral("practice.json"), version}});
   }
