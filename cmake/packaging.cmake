@@ -48,6 +48,10 @@ configure_file(${_desktop_dir}/${VAASTU_APP_ID}.metainfo.xml.in ${VAASTU_METAINF
 # --- Programs --------------------------------------------------------------------------------
 if(TARGET vaastu-cli)
   install(TARGETS vaastu-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # vaastu-cli's practice sub-commands read these unless told otherwise; it finds them at
+  # ../share/vaastu from its own folder.
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/data/practice.json ${CMAKE_SOURCE_DIR}/assets/i18n.json
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vaastu)
 endif()
 
 # --- Icons: PNGs and the .ico rendered at build time from the one SVG ------------------------

@@ -29,7 +29,8 @@ for f in usr/bin/vaastu usr/bin/vaastu-cli \
          usr/share/applications/app.tavo.Vaastu.desktop \
          usr/share/metainfo/app.tavo.Vaastu.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/app.tavo.Vaastu.svg \
-         usr/share/man/man1/vaastu.1.gz usr/share/man/man1/vaastu-cli.1.gz; do
+         usr/share/man/man1/vaastu.1.gz usr/share/man/man1/vaastu-cli.1.gz \
+         usr/share/vaastu/practice.json usr/share/vaastu/i18n.json; do
   [ -s "$root/$f" ] || fail "missing $f"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -38,7 +39,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
   file -b "$png" | grep -q "PNG image data, $size x $size" || fail "${size}px icon is $(file -b "$png")"
 done
 [ ! -e "$root/usr/bin/tavo-suite-server" ] || fail "the stand-in suite server is packaged"
-unexpected=$(cd "$root" && find . -type f | grep -Ev '^\./usr/(bin|share/(applications|metainfo|icons|man))/' || true)
+unexpected=$(cd "$root" && find . -type f | grep -Ev '^\./usr/(bin|share/(applications|metainfo|icons|man|vaastu))/' || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
 file -b "$root/usr/bin/vaastu" | grep -q ', stripped' || fail "vaastu is not stripped"
 missing_libs=$(ldd "$root/usr/bin/vaastu" | grep 'not found' || true)
@@ -65,6 +66,14 @@ cmp -s "$tmp/help.txt" <("$build/bin/vaastu-cli" --help) || fail "installed vaas
 grep -q '^Usage: vaastu-cli' "$tmp/help.txt" || fail "vaastu-cli --help text"
 hidden "$cli" aayadi 40 30 >"$tmp/aayadi.json" || fail "vaastu-cli aayadi"
 cmp -s "$tmp/aayadi.json" <("$build/bin/vaastu-cli" aayadi 40 30) || fail "installed vaastu-cli aayadi differs"
+
+# A practice sub-command with its shipped content and catalogue, found beside the installed tool
+# (and through PATH, as a user runs it).
+practice=(checklist-score flat false '{"entrance":"good","kitchen":"poor"}')
+hidden env PATH="$root/usr/bin:$PATH" vaastu-cli "${practice[@]}" >"$tmp/practice.json" ||
+  fail "installed vaastu-cli ${practice[*]}"
+cmp -s "$tmp/practice.json" <("$build/bin/vaastu-cli" "${practice[@]}") || fail "installed vaastu-cli ${practice[0]} differs"
+hidden "$cli" "${practice[@]}" --lang hi >/dev/null || fail "installed vaastu-cli ${practice[0]} --lang hi"
 
 mkdir -p "$tmp/home"
 hidden env HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" XDG_CONFIG_HOME="$tmp/home/config" \
