@@ -153,9 +153,9 @@ set(CPACK_PACKAGE_VENDOR TAVO)
 set(CPACK_PACKAGE_VERSION ${VAASTU_PACKAGE_VERSION})
 set(CPACK_PACKAGE_CONTACT "TAVO <support@tavo.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vaastu Shastra checks for a house, plot or property")
+# The summary above is the description's first line; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Vaastu Shastra checks for a house, plot or property\n\
-Vaastu is a desktop application for Vaastu Shastra, the Indian discipline of\n\
+    "Vaastu is a desktop application for Vaastu Shastra, the Indian discipline of\n\
 directions, plots and building layout: compass, room and entrance checks, plot\n\
 analysis, buying and renting checklists, a 30-day plan, site audits, Aayadi,\n\
 elements, commercial layouts and remedies, in English and sixteen Indian\n\
@@ -167,11 +167,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVO_SERVER_URL}/vaastu")
 # The linked libraries (Qt 6, libsodium, libarchive, the C++ run time) come from
 # dpkg-shlibdeps with the versions this build needs; what is only loaded or looked up at run
-# time is named here: the image plug-ins for floor plans (WebP), the fonts for the Indic
-# scripts and the room icons.
+# time is named here: Qt's SVG plug-ins (the window icon is an SVG), the image plug-ins for
+# floor plans (WebP), the fonts for the Indic scripts and the room icons.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-image-formats-plugins, fonts-noto-core, fonts-noto-color-emoji, fonts-lohit-orya")
+    "libqt6svg6, qt6-image-formats-plugins, fonts-noto-core, fonts-noto-color-emoji, fonts-lohit-orya")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 # The desktop database, the icon cache and the man index are refreshed by the triggers of
 # desktop-file-utils, hicolor-icon-theme and man-db: no maintainer scripts.

@@ -30,7 +30,8 @@ def sub_commands(help_text: str) -> str:
         if line.startswith("      "):
             body = line.strip()
             if body.startswith("Example: "):
-                lines += [".br", "Example: \\f(CR" + roff(body[len("Example: "):]) + "\\fR"]
+                # No-fill: an example is one command line, never justified or hyphenated.
+                lines += [".br", "Example:", ".nf", roff(body[len("Example: "):]), ".fi"]
             else:
                 lines.append(roff(body))
         elif line.startswith("  "):

@@ -15,6 +15,16 @@ grep -qx 'Exec=vaastu %u' "$desktop"
 grep -qx 'MimeType=x-scheme-handler/davuzazizo;' "$desktop"
 grep -q '^Keywords\[hi\]=' "$desktop"
 
+# The release is dated by the build number (minutes since 2026-01-01 00:00 UTC), on the India
+# time calendar the application shows it in.
+if [ -n "${VAASTU_BUILD_NUMBER:-}" ]; then
+  day=$(python3 -c 'import datetime, sys
+print((datetime.datetime(2026, 1, 1) + datetime.timedelta(minutes=int(sys.argv[1]) + 330)).date())' \
+    "$VAASTU_BUILD_NUMBER")
+  grep -q "<release version=\"[^\"]*+$VAASTU_BUILD_NUMBER\" date=\"$day\"/>" "$metainfo" ||
+    { echo "the release of build $VAASTU_BUILD_NUMBER should be dated $day:"; grep '<release' "$metainfo"; exit 1; }
+fi
+
 # --pedantic would also ask for things this component has no use for (developer id, branding).
 appstreamcli validate --no-net --explain "$metainfo"
 

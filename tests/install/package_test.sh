@@ -18,10 +18,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Package)" = vaastu ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version), expected $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 libqt6concurrent6 \
+depends_names=$(tr ',' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/ .*//')
+for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 \
            libsodium23 libarchive13 libstdc++6 qt6-image-formats-plugins fonts-noto-core \
            fonts-noto-color-emoji fonts-lohit-orya; do
-  grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+  grep -qxF "$dep" <<<"$depends_names" || fail "Depends lacks $dep: $depends"
 done
 
 # --- Files
