@@ -5,12 +5,14 @@
 # native build's byte for byte (after turning the Windows text mode's CR LF line ends into LF).
 # Needs the native build in build/ (for the reference output and the rendered .ico).
 #   scripts/windows_engine_check.sh [NATIVE_BUILD_DIR]   (default: build)
+# The cross build, the wine prefix and the outputs go to NATIVE_BUILD_DIR/windows-check, or to
+# $WINDOWS_CHECK_DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
 native=$(realpath "${1:-build}")
-out=$native/windows-check
-cross=$native/windows-check/build
+out=${WINDOWS_CHECK_DIR:-$native/windows-check}
+cross=$out/build
 mkdir -p "$out"
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "wine64 is missing (scripts/deps.sh installs it)"; exit 1; }
@@ -21,21 +23,20 @@ if [ "${CI:-}" = "true" ]; then export CCACHE_DISABLE=1; fi
 # The JSON header is all the engine needs from the system. The MinGW compiler must not search
 # the host's /usr/include, so it gets a prefix of its own holding that header and its package.
 sysroot=$out/sysroot
-rm -rf "$sysroot"
 mkdir -p "$sysroot/include" "$sysroot/share/cmake"
-ln -s /usr/include/nlohmann "$sysroot/include/nlohmann"
+ln -sfn /usr/include/nlohmann "$sysroot/include/nlohmann"
 cp -r /usr/share/cmake/nlohmann_json "$sysroot/share/cmake/"
 
-if [ ! -f "$cross/build.ninja" ]; then
-  cmake -S "$src" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_FIND_ROOT_PATH="$sysroot" \
-    -DVAASTU_ENGINE_ONLY=ON -DVAASTU_BUILD_APP=OFF -DVAASTU_BUILD_BENCH=OFF \
-    -DVAASTU_GTEST_SOURCE_DIR=/usr/src/googletest \
-    -DVAASTU_ICON_ICO="$native/icons/app.tavo.Vaastu.ico" >"$out/configure.log" ||
-    { cat "$out/configure.log"; exit 1; }
-fi
+start=$(date +%s)
+cmake -S "$src" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_FIND_ROOT_PATH="$sysroot" \
+  -DVAASTU_ENGINE_ONLY=ON -DVAASTU_BUILD_APP=OFF -DVAASTU_BUILD_BENCH=OFF \
+  -DVAASTU_GTEST_SOURCE_DIR=/usr/src/googletest \
+  -DVAASTU_ICON_ICO="$native/icons/app.tavo.Vaastu.ico" >"$out/configure.log" ||
+  { cat "$out/configure.log"; exit 1; }
 cmake --build "$cross" --target vaastu-cli engine_tests -j 2
+echo "cross build: $(($(date +%s) - start)) s"
 
 cli_exe=$cross/bin/vaastu-cli.exe
 x86_64-w64-mingw32-objdump -h "$cli_exe" | grep -q '\.rsrc' ||
@@ -101,11 +102,9 @@ done
 # names the gtest_main source file, which differs between the two GoogleTest builds.
 start=$(date +%s)
 gtest_flags=(--gtest_print_time=0 --gtest_color=no)
-rc=0
-"$native/bin/engine_tests" "${gtest_flags[@]}" 2>&1 | sed 1d >"$out/engine-tests.native" || rc=$?
-rc=0
+"$native/bin/engine_tests" "${gtest_flags[@]}" 2>&1 | sed 1d >"$out/engine-tests.native" || true
 "$wine" "$cross/bin/engine_tests.exe" "${gtest_flags[@]}" 2>&1 | tr -d '\r' | sed 1d \
-  >"$out/engine-tests.wine" || rc=$?
+  >"$out/engine-tests.wine" || true
 echo "engine tests under wine: $(($(date +%s) - start)) s"
 grep -q '^\[  PASSED  \]' "$out/engine-tests.wine" || { tail -n 30 "$out/engine-tests.wine"; fails=$((fails + 1)); }
 compare engine-tests
