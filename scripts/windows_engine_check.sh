@@ -98,13 +98,15 @@ for cmd in $("$native/bin/vaastu-cli" --help | sed -n 's/^  \([a-z][a-z0-9-]*-te
   run_both "cli-$cmd-hi" vaastu-cli "$@" --content "$content" --catalogue "$catalogue" --lang hi
 done
 
-# The engine tests: the same tests pass, with the same output (times left out). The first line
-# names the gtest_main source file, which differs between the two GoogleTest builds.
+# The engine tests: the same tests pass, with the same output (times left out), line for line
+# in sorted order: test suites of different source files register in the order of static
+# initialisation, which MinGW runs in reverse. The first line names the gtest_main source file,
+# which differs between the two GoogleTest builds.
 start=$(date +%s)
 gtest_flags=(--gtest_print_time=0 --gtest_color=no)
-"$native/bin/engine_tests" "${gtest_flags[@]}" 2>&1 | sed 1d >"$out/engine-tests.native" || true
-"$wine" "$cross/bin/engine_tests.exe" "${gtest_flags[@]}" 2>&1 | tr -d '\r' | sed 1d \
-  >"$out/engine-tests.wine" || true
+"$native/bin/engine_tests" "${gtest_flags[@]}" 2>&1 | sed 1d | LC_ALL=C sort >"$out/engine-tests.native" || true
+"$wine" "$cross/bin/engine_tests.exe" "${gtest_flags[@]}" 2>&1 | tr -d '\r' | sed 1d |
+  LC_ALL=C sort >"$out/engine-tests.wine" || true
 echo "engine tests under wine: $(($(date +%s) - start)) s"
 grep -q '^\[  PASSED  \]' "$out/engine-tests.wine" || { tail -n 30 "$out/engine-tests.wine"; fails=$((fails + 1)); }
 compare engine-tests
