@@ -9,6 +9,10 @@ PKGS=(
   xvfb xauth poppler-utils libpango1.0-dev libcairo2-dev
   qt6-image-formats-plugins
   fonts-noto-core fonts-lohit-orya fonts-noto-color-emoji fonts-material-design-icons-iconfont
+  # Packaging and its tests: the Debian package, desktop metadata validators, the link opener.
+  dpkg-dev file man-db desktop-file-utils appstream xdg-utils
+  # The Windows check of the engine: MinGW-w64 cross compiler, GoogleTest sources, wine.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64
 )
 missing=()
 for p in "${PKGS[@]}"; do

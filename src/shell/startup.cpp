@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
@@ -76,6 +77,9 @@ void beforeApplication() {
   prefetchCatalogue();
   QApplication::setApplicationName(QStringLiteral("Vaastu"));
   QApplication::setOrganizationName(QStringLiteral("TAVO"));
+  // Names the installed desktop entry, so the desktop shows its name and icon for the window
+  // (Wayland's application id too).
+  QGuiApplication::setDesktopFileName(QStringLiteral("app.tavo.Vaastu"));
 }
 
 int runApplication(QApplication& app) {
@@ -83,6 +87,7 @@ int runApplication(QApplication& app) {
   // Started now so that the saved language is read while the style and fonts are set up.
   QFuture<void> i18nReady = initI18n();
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  app.setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vaastu.svg")));
   QFont base = app.font();
   base.setPixelSize(14);
   // Debian's Noto Sans Oriya misplaces the u-sign after a conjunct (ନ୍ତୁ); Lohit Odia shapes it

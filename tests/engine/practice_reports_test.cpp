@@ -7,6 +7,7 @@
 
 #include "engine/i18n.h"
 #include "practice_test_util.h"
+#include "support/env_var.h"
 #include "support/param_name.h"
 
 namespace vaastu {
@@ -25,12 +26,12 @@ const char* const kClosing = "Made with TAVO Vaastu: http://127.0.0.1:8765/stati
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TAVO_SERVER_URL", "http://127.0.0.1:8765/", 1);
+    test::setEnv("TAVO_SERVER_URL", "http://127.0.0.1:8765/");
     clearCatalogue();
     setCurrentLanguage("en");
   }
   void TearDown() override {
-    unsetenv("TAVO_SERVER_URL");
+    test::unsetEnv("TAVO_SERVER_URL");
     clearCatalogue();
     setCurrentLanguage("en");
   }
@@ -240,7 +241,7 @@ TEST_F(ReportTest, ScoreOfUsesThePropertysOwnKindAndRentalFlag) {
 
 TEST_F(ReportTest, ClosingLineFollowsTheServerSetting) {
   EXPECT_EQ(closingLine(), kClosing);
-  unsetenv("TAVO_SERVER_URL");
+  test::unsetEnv("TAVO_SERVER_URL");
   EXPECT_EQ(closingLine(), "Made with TAVO Vaastu: " + serverBaseUrl() + "/static/vaastu/");
   EXPECT_EQ(closingLine().find("//static"), std::string::npos);
 }

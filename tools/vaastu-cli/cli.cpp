@@ -2,6 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/build_info.h"
 
 namespace vaastu::cli {
 
@@ -9,6 +14,50 @@ std::vector<Command>& registry() {
   // Function-local so that Registrar objects of any translation unit can use it.
   static std::vector<Command> commands;
   return commands;
+}
+
+namespace {
+
+std::string& programPath() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void setProgramPath(std::string path) {
+  programPath() = std::move(path);
+}
+
+std::string shippedFile(std::string_view name, std::string_view sourcePath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path program(programPath());
+  if (!program.empty() && !program.has_parent_path()) {
+    // Started through PATH: the first of its folders that holds the program.
+#ifdef _WIN32
+    const char separator = ';';
+#else
+    const char separator = ':';
+#endif
+    const char* env = std::getenv("PATH");
+    std::string_view dirs = env ? env : "";
+    while (!dirs.empty()) {
+      const auto end = dirs.find(separator);
+      const fs::path candidate = fs::path(std::string(dirs.substr(0, end))) / program;
+      if (!candidate.parent_path().empty() && fs::is_regular_file(candidate, ec)) {
+        program = candidate;
+        break;
+      }
+      dirs = end == std::string_view::npos ? std::string_view() : dirs.substr(end + 1);
+    }
+  }
+  if (program.has_parent_path()) {
+    const fs::path installed =
+        program.parent_path() / ".." / "share" / "vaastu" / fs::path(std::string(name));
+    if (fs::is_regular_file(installed, ec)) return installed.lexically_normal().string();
+  }
+  return sourceAssetsDir() + "/" + std::string(sourcePath);
 }
 
 std::string dump(const Json& value) {

@@ -30,6 +30,13 @@ struct Command {
 
 std::vector<Command>& registry();
 
+// The program as started (argv[0]); main sets it before running a sub-command.
+void setProgramPath(std::string path);
+
+// A data file the program ships (`name`: "practice.json", "i18n.json"): PREFIX/share/vaastu/
+// beside an installed PREFIX/bin/vaastu-cli, else `sourcePath` under the source tree's assets.
+std::string shippedFile(std::string_view name, std::string_view sourcePath);
+
 struct Registrar {
   explicit Registrar(Command c) { registry().push_back(std::move(c)); }
 };

@@ -61,6 +61,7 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 0) vaastu::cli::setProgramPath(argv[0]);
   std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   if (args.empty()) return usageError("missing sub-command (try vaastu-cli --help)");
 

@@ -39,11 +39,15 @@ std::vector<PlanPoint> parsePoints(const std::string& text) {
   return points;
 }
 
+// A group of their own: within one group, --help lists commands in the order they register,
+// and the order of registration across source files differs between toolchains.
+constexpr int kPlanGroup = 2;
+
 const Registrar zoneOfCommand{
     Command{"zone-of", "X Y CX CY BEARING ZONES",
             "The zone of point X,Y seen from CX,CY on a plan whose up faces BEARING degrees; ZONES "
             "8 or 16.",
-            "vaastu-cli zone-of 120 40 100 100 90 16", 0, [](const Args& args) {
+            "vaastu-cli zone-of 120 40 100 100 90 16", kPlanGroup, [](const Args& args) {
               expectArgs(args, 6, "X Y CX CY BEARING ZONES");
               const PlanPoint point{parseNumber("X", args[0]), parseNumber("Y", args[1])};
               const PlanPoint centre{parseNumber("CX", args[2]), parseNumber("CY", args[3])};
@@ -56,7 +60,8 @@ const Registrar zoneOfCommand{
 const Registrar centroidCommand{Command{
     "centroid", "POINTS",
     "The area centre of an outline; POINTS is a JSON list of [x, y] pairs in image coordinates.",
-    "vaastu-cli centroid '[[0,0],[40,0],[40,20],[20,20],[20,40],[0,40]]'", 0, [](const Args& args) {
+    "vaastu-cli centroid '[[0,0],[40,0],[40,20],[20,20],[20,40],[0,40]]'", kPlanGroup,
+    [](const Args& args) {
       expectArgs(args, 1, "POINTS");
       return dump(polygonCentroid(parsePoints(args[0])).toJson());
     }}};

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cli.h"
-#include "engine/build_info.h"
 #include "engine/i18n.h"
 #include "engine/practice.h"
 #include "engine/practice_audit.h"
@@ -66,8 +65,8 @@ Setup setup(const Args& args, std::size_t count, std::string_view synopsis) {
   ParsedArgs parsed = parseOptions(args, {"content", "catalogue", "lang"});
   Setup s;
   s.positional = std::move(parsed.positional);
-  s.contentPath = parsed.value("content", sourceAssetsDir() + "/data/practice.json");
-  s.cataloguePath = parsed.value("catalogue", sourceAssetsDir() + "/i18n.json");
+  s.contentPath = parsed.value("content", shippedFile("practice.json", "data/practice.json"));
+  s.cataloguePath = parsed.value("catalogue", shippedFile("i18n.json", "i18n.json"));
   s.lang = parsed.value("lang", "en");
   if (!isLanguageCode(s.lang)) throw UsageError("unknown language code \"" + s.lang + "\"");
   expectArgs(s.positional, count, synopsis);
