@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "screens/audit_widgets.h"
 #include "utils/when_done.h"
+#include "widgets/floating_message.h"
 
 namespace vaastu {
 
@@ -33,7 +34,7 @@ struct Job {
   bool finished = false;
 
   void say(const QString& text) const {
-    if (context) showSnack(context, text);
+    if (context) showFloatingMessage(context, text);
   }
   void finish(AuditPdfOutcome outcome) {
     if (finished) return;
@@ -73,7 +74,7 @@ void downloadAuditPdf(QWidget* context, const PracticeData& data, const Audit& a
   auto job = std::make_shared<Job>();
   job->context = context;
   job->done = std::move(done);
-  if (context) showSnack(context, tq("Preparing the PDF…"), 2000);
+  if (context) showFloatingMessage(context, tq("Preparing the PDF…"), 2000);
 
   // The file name is fixed now, so a later change of the audit cannot redirect this request.
   const QString fileName = qs(auditPdfFileName(audit, istToday()));

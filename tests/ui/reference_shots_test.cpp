@@ -16,7 +16,7 @@
 #include "screens/rooms_screen.h"
 #include "screens_support.h"
 #include "theme/theme.h"
-#include "widgets/hud.h"
+#include "widgets/hud_background.h"
 
 namespace vaastu {
 namespace {
