@@ -17,15 +17,6 @@
 
 namespace vaastu {
 
-namespace {
-
-QLabel* transparent(QLabel* label) {
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 
 Callout::Callout(const QColor& colour, std::string_view iconName, const QString& title,

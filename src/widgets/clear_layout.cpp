@@ -1,6 +1,7 @@
 #include "widgets/clear_layout.h"
 
 #include <QLayout>
+#include <QWidget>
 
 namespace vaastu {
 

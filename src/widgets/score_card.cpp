@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include "i18n/i18n.h"
 #include "theme/theme.h"

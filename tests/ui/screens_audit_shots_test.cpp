@@ -18,6 +18,7 @@
 #include "store/practice_store.h"
 #include "theme/theme.h"
 #include "widgets/card_button.h"
+#include "widgets/expandable_card.h"
 #include "widgets/hud_background.h"
 
 namespace vaastu {

@@ -22,6 +22,7 @@
 #include "widgets/card_button.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dir_dropdown.h"
+#include "widgets/expandable_card.h"
 #include "widgets/hud_switch.h"
 
 namespace vaastu {

@@ -33,6 +33,7 @@
 #include "utils/practice_content.h"
 #include "widgets/clamped_text.h"
 #include "widgets/element_badge.h"
+#include "widgets/expandable_card.h"
 #include "widgets/pills.h"
 #include "widgets/quality_chip.h"
 #include "widgets/share_dialog.h"

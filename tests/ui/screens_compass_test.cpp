@@ -12,6 +12,7 @@
 #include "screens/compass_screen.h"
 #include "screens_support.h"
 #include "support/param_name.h"
+#include "theme/theme.h"
 #include "widgets/compass_rose.h"
 #include "widgets/kv_row.h"
 #include "widgets/pills.h"

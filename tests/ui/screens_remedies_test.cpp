@@ -7,6 +7,7 @@
 #include "screens_support.h"
 #include "theme/theme.h"
 #include "widgets/clamped_text.h"
+#include "widgets/expandable_card.h"
 #include "widgets/tint_box.h"
 
 namespace vaastu {

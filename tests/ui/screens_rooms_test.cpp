@@ -7,6 +7,7 @@
 #include "screens_support.h"
 #include "shell/home_shell.h"
 #include "store/practice_store.h"
+#include "widgets/expandable_card.h"
 
 namespace vaastu {
 namespace {
