@@ -17,6 +17,7 @@
 
 #include "i18n/i18n.h"
 // The compass screen holds its rose by QPointer, which needs the class complete.
+#include "engine/json.h"
 #include "screens/aayadi_screen.h"
 #include "screens/analyzer_screen.h"
 #include "screens/commercial_screen.h"
@@ -29,9 +30,8 @@
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
-#include "widgets/hud.h"
+#include "widgets/hud_background.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
 
 namespace {
 

@@ -11,9 +11,18 @@
 #include "screens/screen_table.h"
 #include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
+#include "theme/theme.h"
+#include "widgets/card_frame.h"
+#include "widgets/clear_layout.h"
+#include "widgets/hud_divider.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
-#include "widgets/tool_widgets.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/kv_row.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
+#include "widgets/tint_box.h"
 
 namespace vaastu {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/vaastu.h"
-#include "widgets/common.h"
+#include "widgets/tab_body.h"
 
 class QLineEdit;
 class QVBoxLayout;

@@ -9,7 +9,17 @@
 #include "screens/floor_plan_page.h"
 #include "screens/screen_table.h"
 #include "store/vaastu_store.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/clear_layout.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/emoji_label.h"
+#include "widgets/hud_divider.h"
+#include "widgets/hud_label.h"
+#include "widgets/pills.h"
+#include "widgets/plain_card.h"
+#include "widgets/score_card.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 
@@ -119,7 +129,11 @@ void AnalyzerScreen::_rebuild() {
   const HomeResult result = analyze(placements);
   _resultLayout->addWidget(_buildScoreCard(result));
   _resultLayout->addWidget(_buildRoomCard(result));
-  if (!result.doshas.empty()) _resultLayout->addWidget(_buildDoshaCard(result));
+  if (!result.doshas.empty()) {
+    std::vector<DoshaLine> doshas;
+    for (const RoomDosha& d : result.doshas) doshas.push_back({d.room, d.icon, d.where, d.remedy});
+    _resultLayout->addWidget(doshaCard(QStringLiteral("analyzer"), doshas));
+  }
 }
 
 QWidget* AnalyzerScreen::_buildScoreCard(const HomeResult& result) {
@@ -171,22 +185,22 @@ QWidget* AnalyzerScreen::_buildRoomCard(const HomeResult& result) {
   return card;
 }
 
-QWidget* AnalyzerScreen::_buildDoshaCard(const HomeResult& result) {
+QWidget* doshaCard(const QString& prefix, const std::vector<DoshaLine>& doshas) {
   auto* body = new QWidget;
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(12);
   const QColor bad(hud::bad);
-  for (const RoomDosha& d : result.doshas) {
+  for (const DoshaLine& d : doshas) {
     auto* block = new QWidget;
-    block->setObjectName(QStringLiteral("analyzer.dosha.") + qs(d.room));
+    block->setObjectName(prefix + QStringLiteral(".dosha.") + qs(d.name));
     auto* row = new QHBoxLayout(block);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(emojiLabel(d.icon, 20), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    const QString head = tq(d.room) + QStringLiteral(" — ") + tq(d.where);
+    const QString head = tq(d.name) + QStringLiteral(" — ") + tq(d.where);
     auto* title = wrapLabel(head, TextStyle::BodyMedium, readableTextColour(bad));
     title->setFont(hudFont(14, 700, 0, head));
     title->setObjectName(QStringLiteral("doshaTitle"));
@@ -198,7 +212,7 @@ QWidget* AnalyzerScreen::_buildDoshaCard(const HomeResult& result) {
     col->addWidget(block);
   }
   auto* card = new SectionCard(tq("Doshas & remedies"), "healing", body);
-  card->setObjectName(QStringLiteral("analyzer.doshaCard"));
+  card->setObjectName(prefix + QStringLiteral(".doshaCard"));
   return card;
 }
 

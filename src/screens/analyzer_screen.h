@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/vaastu.h"
 #include "screens/screen_table.h"
-#include "widgets/common.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/tab_body.h"
 
 class QPushButton;
 class QVBoxLayout;
@@ -61,7 +63,6 @@ class AnalyzerScreen : public TabBody {
   void _rebuild();
   QWidget* _buildScoreCard(const HomeResult& result);
   QWidget* _buildRoomCard(const HomeResult& result);
-  QWidget* _buildDoshaCard(const HomeResult& result);
 
   VaastuStore* _store;
   QList<DirDropdown*> _dropdowns;
@@ -70,6 +71,20 @@ class AnalyzerScreen : public TabBody {
   QPointer<FloorPlanPage> _floorPlan;
   QVBoxLayout* _resultLayout = nullptr;
 };
+
+// One dosha of an analysis: what is misplaced (a room or an area), its icon, where it is and
+// the remedy, all untranslated.
+struct DoshaLine {
+  std::string_view name;
+  std::string_view icon;
+  std::string_view where;
+  std::string_view remedy;
+};
+
+// The "Doshas & remedies" card of the analysis screens (objectName "<prefix>.doshaCard"): per
+// dosha a block "<prefix>.dosha.<name>" with the icon, "name — where" in the bad colour and
+// the remedy.
+QWidget* doshaCard(const QString& prefix, const std::vector<DoshaLine>& doshas);
 
 // The screen of the tab, for the screen table.
 QWidget* makeAnalyzerScreen(ScreenContext& context);

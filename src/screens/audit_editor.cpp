@@ -26,11 +26,16 @@
 #include "theme/theme.h"
 #include "utils/practice_share.h"
 #include "utils/when_done.h"
-#include "widgets/common.h"
+#include "widgets/card_button.h"
+#include "widgets/clear_layout.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/hud.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/expandable_card.h"
+#include "widgets/floating_message.h"
+#include "widgets/flow_layout.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 
@@ -141,7 +146,14 @@ void AuditEditor::_build() {
   };
   int index = 0;
   for (const Section& s : sections) {
-    auto* section = new CollapsibleSection(tq(s.title), s.icon, s.body, s.open);
+    auto* section = new ExpandableCard(tq(s.title), ExpandableCard::Frame::Panel);
+    ExpandHeader* header = section->header();
+    header->setObjectName(QStringLiteral("sectionHeader"));
+    header->setLeading(s.icon, QColor(hud::accent));
+    header->titleLabel()->setObjectName(QStringLiteral("sectionTitle"));
+    header->subtitleLabel()->setObjectName(QStringLiteral("sectionSubtitle"));
+    section->bodyLayout()->addWidget(s.body);
+    section->setExpanded(s.open);
     section->setObjectName(QStringLiteral("auditEditor.section.") + QString::number(index++));
     _sections << section;
     body->addWidget(section);
@@ -220,9 +232,9 @@ QWidget* AuditEditor::_clientBody() {
   col->addWidget(labelledField(tq("Consultant"),
                                _line(QStringLiteral("audit.consultant"), _a->consultant,
                                      [this](const auto& t) { _a->consultant = trimmed(t); })));
-  TapRow* date = dateRow("event", tq("Date of visit"), &_dateValue);
+  CardButton* date = dateRow("event", tq("Date of visit"), &_dateValue);
   date->setObjectName(QStringLiteral("audit.date"));
-  connect(date, &TapRow::clicked, this, [this] { _pickDate("date"); });
+  connect(date, &CardButton::clicked, this, [this] { _pickDate("date"); });
   col->addWidget(date);
 
   col->addWidget(semiBold(tq("Client's concerns")));
@@ -367,9 +379,9 @@ QWidget* AuditEditor::_reportBody() {
   col->addWidget(labelledField(tq("Summary for the client"),
                                _text(QStringLiteral("audit.summary"), _a->summary, 3,
                                      [this](const auto& t) { _a->summary = t; })));
-  TapRow* followup = dateRow("event_repeat", tq("Follow-up check-in"), &_followupValue);
+  CardButton* followup = dateRow("event_repeat", tq("Follow-up check-in"), &_followupValue);
   followup->setObjectName(QStringLiteral("audit.followup"));
-  connect(followup, &TapRow::clicked, this, [this] { _pickDate("followup"); });
+  connect(followup, &CardButton::clicked, this, [this] { _pickDate("followup"); });
   col->addWidget(followup);
   col->addWidget(labelledField(tq("Notes"), _text(QStringLiteral("audit.notes"), _a->notes, 2,
                                                   [this](const auto& t) { _a->notes = t; })));
@@ -416,11 +428,11 @@ void AuditEditor::_refreshBar() {
 void AuditEditor::_redraw() {
   _refreshBar();
   const auto& stages = _data->stages();
-  _sections[0]->setSubtitle(QString::number(_a->stages.size()) + QStringLiteral(" / ") +
-                            QString::number(stages.size()));
+  _sections[0]->header()->setSubtitle(QString::number(_a->stages.size()) + QStringLiteral(" / ") +
+                                      QString::number(stages.size()));
   const auto ranked = rankedFindings(*_a);
-  _sections[4]->setSubtitle(QString::number(ranked.size()));
-  _sections[5]->setSubtitle(QString::number(_a->strengths.size()));
+  _sections[4]->header()->setSubtitle(QString::number(ranked.size()));
+  _sections[5]->header()->setSubtitle(QString::number(_a->strengths.size()));
   _dateValue->setText(_a->date.empty() ? QStringLiteral("—") : qs(niceDate(_a->date)));
   _followupValue->setText(_a->followup.empty() ? QStringLiteral("—") : qs(niceDate(_a->followup)));
   // Zone texts that Fill from Analyzer changed.
@@ -442,9 +454,8 @@ void AuditEditor::_redraw() {
 void AuditEditor::_rebuildFindings() {
   clearLayout(_findingList);
   for (const Finding& f : rankedFindings(*_a)) {
-    auto* row = new TapRow;
+    auto* row = new CardButton;
     row->setObjectName(QStringLiteral("audit.finding.") + qs(f.id));
-    row->setFillOpacity(0.5);
     const QString sev = qs(severity(f.impact, f.reversible, f.relevant));
     row->row()->addWidget(new SevChip(sev), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -462,7 +473,7 @@ void AuditEditor::_rebuildFindings() {
     row->row()->addLayout(texts, 1);
     row->setAccessibleName(tq(sev.toStdString()) + QStringLiteral(": ") + qs(f.issue));
     const std::string id = f.id;
-    connect(row, &TapRow::clicked, this, [this, id] {
+    connect(row, &CardButton::clicked, this, [this, id] {
       for (const Finding& g : _a->findings)
         if (g.id == id) return _editFinding(g);
     });
@@ -650,7 +661,7 @@ void AuditEditor::_suggestFindings() {
 }
 
 void AuditEditor::_say(const QString& text) {
-  showSnack(this, text);
+  showFloatingMessage(this, text);
 }
 
 void AuditEditor::_pdfReport() {

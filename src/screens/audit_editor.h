@@ -26,10 +26,9 @@ class QVBoxLayout;
 namespace vaastu {
 
 class DirDropdown;
-class CollapsibleSection;
+class ExpandableCard;
 class GrowingTextEdit;
 class PracticeStore;
-class TapRow;
 class VaastuStore;
 
 class AuditEditor : public FullPage {
@@ -59,7 +58,7 @@ class AuditEditor : public FullPage {
   void _pdfReport();
   void _shareSummary();
 
-  CollapsibleSection* section(int index) const { return _sections.value(index); }
+  ExpandableCard* section(int index) const { return _sections.value(index); }
   QToolButton* deleteButton() const { return _deleteButton; }
   QString titleText() const { return title(); }
 
@@ -90,7 +89,7 @@ class AuditEditor : public FullPage {
   std::shared_ptr<const PracticeData> _data;
   std::shared_ptr<Audit> _a;
   QToolButton* _deleteButton = nullptr;
-  QList<CollapsibleSection*> _sections;
+  QList<ExpandableCard*> _sections;
   QLabel* _dateValue = nullptr;
   QLabel* _followupValue = nullptr;
   QMap<QString, QLineEdit*> _zoneThere;

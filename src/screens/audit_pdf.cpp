@@ -6,7 +6,7 @@
 
 #include "i18n/i18n.h"
 #include "platform/platform.h"
-#include "screens/audit_widgets.h"
+#include "widgets/floating_message.h"
 #include "utils/when_done.h"
 
 namespace vaastu {
@@ -31,14 +31,14 @@ QString auditPdfMessage(const AuditPdfResult& result) {
 
 void downloadAuditPdf(QWidget* context, const PracticeData& data, const Audit& audit,
                       const Placements& analyzer, std::function<void(const AuditPdfResult&)> done) {
-  if (context) showSnack(context, tq("Preparing the PDF…"), 2000);
+  if (context) showFloatingMessage(context, tq("Preparing the PDF…"), 2000);
   QPointer<QWidget> view(context);
   const QFuture<AuditPdfResult> result = requestAuditPdf(data, audit, analyzer);
   // The application object outlives the request; the screen may not.
   whenDone(result, QCoreApplication::instance(), [result, view, done = std::move(done)] {
     const AuditPdfResult r = result.result();
     const QString message = auditPdfMessage(r);
-    if (view && !message.isEmpty()) showSnack(view, message);
+    if (view && !message.isEmpty()) showFloatingMessage(view, message);
     if (done) done(r);
   });
 }

@@ -17,8 +17,12 @@
 #include "theme/theme.h"
 #include "utils/practice_content.h"
 #include "utils/when_done.h"
+#include "widgets/card_button.h"
+#include "widgets/clear_layout.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 
@@ -149,9 +153,8 @@ void AuditScreen::_rebuild() {
   const std::size_t stageCount = _data->stages().size();
   for (const auto& audit : audits) {
     if (!audit) continue;
-    auto* row = new TapRow;
+    auto* row = new CardButton;
     row->setObjectName(QStringLiteral("audit.row.") + qs(audit->id));
-    row->setFillOpacity(0.75);
     row->row()->addWidget(new StageBadge(QString::number(audit->stages.size()) + QLatin1Char('/') +
                                          QString::number(stageCount)),
                           0, Qt::AlignVCenter);
@@ -174,7 +177,7 @@ void AuditScreen::_rebuild() {
                           Qt::AlignVCenter);
     row->setAccessibleName(name + QStringLiteral(", ") + subtitle->text());
     const std::weak_ptr<Audit> weak = audit;
-    connect(row, &TapRow::clicked, this, [this, weak] {
+    connect(row, &CardButton::clicked, this, [this, weak] {
       if (auto a = weak.lock()) open(*a);
     });
     _list->addWidget(row);

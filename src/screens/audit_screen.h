@@ -8,7 +8,7 @@
 #include "engine/practice_records.h"
 #include "screens/audit_editor.h"
 #include "screens/screen_table.h"
-#include "widgets/common.h"
+#include "widgets/tab_body.h"
 
 class QPushButton;
 class QVBoxLayout;

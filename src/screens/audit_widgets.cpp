@@ -15,66 +15,11 @@
 
 #include "i18n/i18n.h"
 #include "theme/theme.h"
-#include "widgets/common.h"
-#include "widgets/hud.h"
+#include "widgets/card_button.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
-
-// ---------------------------------------------------------------------------------------------
-
-TapRow::TapRow(QWidget* parent) : QAbstractButton(parent) {
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_Hover);
-  // Children inherit the background role, and with a button's role labels would take the
-  // greyed button text colour; the row paints its own background anyway.
-  setBackgroundRole(QPalette::Window);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  _row = new QHBoxLayout(this);
-  _row->setContentsMargins(14, 10, 12, 10);
-  _row->setSpacing(12);
-}
-
-QSize TapRow::sizeHint() const {
-  return _row->sizeHint();
-}
-
-QSize TapRow::minimumSizeHint() const {
-  return _row->minimumSize();
-}
-
-bool TapRow::hasHeightForWidth() const {
-  return _row->hasHeightForWidth();
-}
-
-int TapRow::heightForWidth(int width) const {
-  return _row->hasHeightForWidth() ? _row->totalHeightForWidth(width) : sizeHint().height();
-}
-
-void TapRow::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const HudTheme& theme = currentHudTheme();
-  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  p.setPen(hasFocus() ? QPen(theme.primary, 1.6) : QPen(withOpacity(theme.outline, 0.6), 1));
-  p.setBrush(withOpacity(theme.surfaceContainerHighest, _fill));
-  p.drawRoundedRect(r, 12, 12);
-  if (underMouse() || isDown()) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(theme.primary, isDown() ? 0.14 : 0.07));
-    p.drawRoundedRect(r, 12, 12);
-  }
-}
-
-void TapRow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    click();
-    return;
-  }
-  QAbstractButton::keyPressEvent(event);
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -117,116 +62,6 @@ void SevChip::paintEvent(QPaintEvent*) {
   p.setPen(readableTextColour(c));
   p.setFont(font());
   p.drawText(r, Qt::AlignCenter, _text);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-
-class SectionHeader : public QAbstractButton {
- public:
-  explicit SectionHeader(QWidget* parent) : QAbstractButton(parent) {
-    setBackgroundRole(QPalette::Window);  // labels inside keep the main text colour
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-  }
-  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-  bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
-  int heightForWidth(int w) const override { return layout()->totalHeightForWidth(w); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!hasFocus() && !underMouse()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const HudTheme& theme = currentHudTheme();
-    p.setPen(hasFocus() ? QPen(theme.primary, 1.4) : Qt::NoPen);
-    p.setBrush(withOpacity(theme.primary, 0.06));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-      click();
-      return;
-    }
-    QAbstractButton::keyPressEvent(event);
-  }
-  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-
-}  // namespace
-
-CollapsibleSection::CollapsibleSection(const QString& title, std::string_view icon, QWidget* body,
-                                       bool open, QWidget* parent)
-    : QWidget(parent), _body(body), _open(open) {
-  auto* layout = new QVBoxLayout(this);
-  const int m = SectionCard::glowMargin() + 8;
-  layout->setContentsMargins(m, m - 2, m, m - 2);
-  layout->setSpacing(8);
-
-  _header = new SectionHeader(this);
-  _header->setObjectName(QStringLiteral("sectionHeader"));
-  _header->setAccessibleName(title);
-  auto* row = new QHBoxLayout(_header);
-  row->setContentsMargins(8, 8, 8, 8);
-  row->setSpacing(12);
-  row->addWidget(iconLabel(icon, 22, QColor(hud::accent)), 0, Qt::AlignVCenter);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(1);
-  _title = hudLabel(title, TextStyle::TitleSmall);
-  _title->setFont(hudFont(15, 700, 0, title));
-  _title->setWordWrap(true);
-  _title->setObjectName(QStringLiteral("sectionTitle"));
-  texts->addWidget(_title);
-  _subtitle = hudLabel(QString(), TextStyle::BodySmall, "secondary");
-  _subtitle->setObjectName(QStringLiteral("sectionSubtitle"));
-  _subtitle->setVisible(false);
-  texts->addWidget(_subtitle);
-  row->addLayout(texts, 1);
-  _chevron =
-      iconLabel(open ? "expand_less" : "expand_more", 22, currentHudTheme().onSurfaceVariant);
-  row->addWidget(_chevron, 0, Qt::AlignVCenter);
-  layout->addWidget(_header);
-
-  if (_body) {
-    _body->setParent(this);
-    auto* bodyWrap = new QWidget(this);
-    auto* bodyLayout = new QVBoxLayout(bodyWrap);
-    bodyLayout->setContentsMargins(8, 0, 8, 8);
-    bodyLayout->addWidget(_body);
-    layout->addWidget(bodyWrap);
-    bodyWrap->setVisible(open);
-    connect(_header, &QAbstractButton::clicked, this, [this, bodyWrap] {
-      setOpen(!_open);
-      bodyWrap->setVisible(_open);
-    });
-  }
-  setOpen(open);
-}
-
-void CollapsibleSection::setSubtitle(const QString& subtitle) {
-  _subtitle->setText(subtitle);
-  _subtitle->setVisible(!subtitle.isEmpty());
-  _header->setAccessibleDescription(subtitle);
-}
-
-QString CollapsibleSection::subtitle() const {
-  return _subtitle->text();
-}
-
-void CollapsibleSection::setOpen(bool open) {
-  _open = open;
-  if (_body && _body->parentWidget()) _body->parentWidget()->setVisible(open);
-  _chevron->setPixmap(
-      iconPixmap(open ? "expand_less" : "expand_more", 22, currentHudTheme().onSurfaceVariant));
-  _header->setAccessibleDescription(_subtitle->text());
-}
-
-void CollapsibleSection::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const int g = SectionCard::glowMargin();
-  paintHudPanel(p, QRectF(rect()).adjusted(g, g, -g, -g), hudPanel(this));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -276,64 +111,6 @@ void GrowingTextEdit::resizeEvent(QResizeEvent* event) {
 
 // ---------------------------------------------------------------------------------------------
 
-ElidedTwoLineLabel::ElidedTwoLineLabel(const QString& text, QWidget* parent)
-    : QWidget(parent), _text(text) {
-  setFont(textFont(TextStyle::BodySmall, text));
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  setAccessibleName(text);
-}
-
-QStringList ElidedTwoLineLabel::_lines(int width) const {
-  const QFontMetrics fm(font());
-  width = std::max(40, width);
-  QTextLayout layout(_text, font());
-  layout.beginLayout();
-  QTextLine first = layout.createLine();
-  QStringList out;
-  if (!first.isValid()) {
-    layout.endLayout();
-    return out;
-  }
-  first.setLineWidth(width);
-  out << _text.mid(first.textStart(), first.textLength()).trimmed();
-  QTextLine second = layout.createLine();
-  layout.endLayout();
-  if (second.isValid()) {
-    const QString rest = _text.mid(first.textStart() + first.textLength()).trimmed();
-    out << fm.elidedText(rest, Qt::ElideRight, width);
-  }
-  return out;
-}
-
-int ElidedTwoLineLabel::heightForWidth(int width) const {
-  const QFontMetrics fm(font());
-  return std::max<qsizetype>(1, _lines(width).size()) * fm.lineSpacing();
-}
-
-QSize ElidedTwoLineLabel::sizeHint() const {
-  const QFontMetrics fm(font());
-  return QSize(std::min(fm.horizontalAdvance(_text), 420), heightForWidth(420));
-}
-
-QSize ElidedTwoLineLabel::minimumSizeHint() const {
-  const QFontMetrics fm(font());
-  return QSize(60, fm.lineSpacing());
-}
-
-void ElidedTwoLineLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setFont(font());
-  p.setPen(currentHudTheme().onSurfaceVariant);
-  const QFontMetrics fm(font());
-  int y = 0;
-  for (const QString& line : _lines(width())) {
-    p.drawText(QRect(0, y, width(), fm.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
-    y += fm.lineSpacing();
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* col = new QVBoxLayout(box);
@@ -349,9 +126,8 @@ QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent) {
   return box;
 }
 
-TapRow* dateRow(std::string_view icon, const QString& label, QLabel** valueLabel) {
-  auto* row = new TapRow;
-  row->setFillOpacity(0.35);
+CardButton* dateRow(std::string_view icon, const QString& label, QLabel** valueLabel) {
+  auto* row = new CardButton;
   row->setAccessibleName(label);
   row->row()->addWidget(iconLabel(icon, 20, QColor(hud::accent)), 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
@@ -421,60 +197,5 @@ std::optional<QDate> pickDate(QWidget* parent, const QDate& initial) {
 }
 
 // ---------------------------------------------------------------------------------------------
-
-namespace {
-
-class SnackBar : public QLabel {
- public:
-  explicit SnackBar(QWidget* host) : QLabel(host) {
-    setObjectName(QStringLiteral("snackBar"));
-    setWordWrap(true);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFont(textFont(TextStyle::BodyMedium));
-    host->installEventFilter(this);
-  }
-  void showText(const QString& text, int ms) {
-    setText(text);
-    setFont(textFont(TextStyle::BodyMedium, text));
-    setAccessibleName(text);
-    place();
-    show();
-    raise();
-    _timer.stop();
-    _timer.setSingleShot(true);
-    _timer.start(ms);
-  }
-  void place() {
-    QWidget* host = parentWidget();
-    const int w = std::min(560, host->width() - 32);
-    // Measured here: the label's own answer leaves out the sheet's padding and border.
-    const QRect text =
-        fontMetrics().boundingRect(QRect(0, 0, w - 30, 10000), Qt::TextWordWrap, this->text());
-    const int h = text.height() + 24;
-    setGeometry((host->width() - w) / 2, host->height() - h - 20, w, h);
-  }
-  QTimer _timer;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) place();
-    return QLabel::eventFilter(watched, event);
-  }
-};
-
-}  // namespace
-
-QWidget* showSnack(QWidget* anchor, const QString& text, int ms) {
-  if (!anchor) return nullptr;
-  QWidget* host = anchor->window();
-  auto* bar = host->findChild<QLabel*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
-  auto* snack = dynamic_cast<SnackBar*>(bar);
-  if (!snack) {
-    snack = new SnackBar(host);
-    QObject::connect(&snack->_timer, &QTimer::timeout, snack, &QWidget::hide);
-  }
-  snack->showText(text, ms);
-  return snack;
-}
 
 }  // namespace vaastu

@@ -15,11 +15,21 @@
 #include "screens/property_editor.h"
 #include "screens/screen_table.h"
 #include "store/practice_store.h"
+#include "theme/theme.h"
 #include "utils/practice_content.h"
 #include "utils/practice_share.h"
 #include "utils/when_done.h"
+#include "widgets/card_frame.h"
+#include "widgets/circular_progress.h"
+#include "widgets/clear_layout.h"
+#include "widgets/flow_layout.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/measured_label.h"
+#include "widgets/plain_card.h"
+#include "widgets/score_ring.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 
@@ -74,16 +84,12 @@ QString PropertyTile::subtitleOf(const PracticeData& data, const PropertyEval& p
 }
 
 PropertyTile::PropertyTile(const PracticeData& data, const PropertyEval& p, QWidget* parent)
-    : QAbstractButton(parent) {
+    : CardButton(parent) {
   setObjectName(QStringLiteral("buyrent.tile.") + qs(p.id));
-  setFocusPolicy(Qt::StrongFocus);
-  setCursor(Qt::PointingHandCursor);
   const std::optional<int> score = scoreOrNothing(data, p);
   _score = score.value_or(-1);
 
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 10, 10, 10);
-  row->setSpacing(14);
+  QHBoxLayout* row = this->row();
   if (score) {
     auto* ring = new ScoreRing(*score, 46, this);
     ring->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -131,42 +137,6 @@ QString PropertyTile::subtitle() const {
   return _subtitle->text();
 }
 
-void PropertyTile::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const HudTheme& th = currentHudTheme();
-  const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-  p.setPen(QPen(withOpacity(th.primary, th.isDark() ? 0.30 : 0.22), 1));
-  p.setBrush(th.isDark() ? withOpacity(th.surface, 0.92) : th.surface);
-  p.drawRoundedRect(r, 16, 16);
-  if (_hover || isDown() || hasFocus()) {
-    p.setPen(hasFocus() ? QPen(withOpacity(th.primary, 0.8), 1.5) : Qt::NoPen);
-    p.setBrush(withOpacity(th.primary, isDown() ? 0.14 : 0.06));
-    p.drawRoundedRect(r, 16, 16);
-  }
-}
-
-void PropertyTile::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    click();
-    event->accept();
-    return;
-  }
-  QAbstractButton::keyPressEvent(event);
-}
-
-void PropertyTile::enterEvent(QEnterEvent* event) {
-  _hover = true;
-  update();
-  QAbstractButton::enterEvent(event);
-}
-
-void PropertyTile::leaveEvent(QEvent* event) {
-  _hover = false;
-  update();
-  QAbstractButton::leaveEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------------
 
 BuyRentScreen::BuyRentScreen(PracticeStore* store, QWidget* window, QWidget* parent)
@@ -178,7 +148,8 @@ BuyRentScreen::BuyRentScreen(PracticeStore* store, QWidget* window, QWidget* par
     return;
   }
   // Nothing but the progress indicator until the content is there.
-  _waiting = new BusyRing;
+  _waiting = new CircularProgress;
+  _waiting->setObjectName(QStringLiteral("busyRing"));
   _waiting->setMinimumHeight(240);
   addWidget(_waiting);
   whenDone(loadPracticeContent(), this, [this] {

@@ -12,7 +12,8 @@
 
 #include "engine/practice_records.h"
 #include "screens/property_editor.h"
-#include "widgets/common.h"
+#include "widgets/card_button.h"
+#include "widgets/tab_body.h"
 
 class QLabel;
 class QPushButton;
@@ -32,7 +33,7 @@ std::vector<std::shared_ptr<PropertyEval>> rankedProperties(
 
 // One property in the list: score ring (or the kind's icon while unscored), name, the
 // subtitle pieces and a chevron. Click, Space or Enter opens it.
-class PropertyTile : public QAbstractButton {
+class PropertyTile : public CardButton {
   Q_OBJECT
  public:
   PropertyTile(const PracticeData& data, const PropertyEval& property, QWidget* parent = nullptr);
@@ -44,17 +45,10 @@ class PropertyTile : public QAbstractButton {
   // The subtitle pieces joined by " · ".
   static QString subtitleOf(const PracticeData& data, const PropertyEval& property);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-
  private:
   QLabel* _title;
   QLabel* _subtitle;
   int _score = -1;
-  bool _hover = false;
 };
 
 class BuyRentScreen : public TabBody {

@@ -12,8 +12,16 @@
 #include "screens/screen_table.h"
 #include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
-#include "widgets/tool_widgets.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/clear_layout.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/emoji_label.h"
+#include "widgets/hud_label.h"
+#include "widgets/plain_card.h"
+#include "widgets/score_card.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
+#include "widgets/tint_box.h"
 
 namespace vaastu {
 
@@ -142,38 +150,11 @@ void CommercialScreen::_rebuild() {
   const CommercialResult result = analyzeCommercial(placements, biz);
   _resultLayout->addWidget(scoreCard(tq("Commercial Vastu score"), QStringLiteral("commercial"),
                                      result.score, result.band, result.verdict));
-  if (!result.doshas.empty()) _resultLayout->addWidget(_buildDoshaCard(result));
-}
-
-QWidget* CommercialScreen::_buildDoshaCard(const CommercialResult& result) {
-  auto* body = new QWidget;
-  auto* col = new QVBoxLayout(body);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(12);
-  const QColor bad(hud::bad);
-  for (const AreaDosha& d : result.doshas) {
-    auto* block = new QWidget;
-    block->setObjectName(QStringLiteral("commercial.dosha.") + qs(d.area));
-    auto* row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(emojiLabel(d.icon, 20), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    const QString head = tq(d.area) + QStringLiteral(" — ") + tq(d.where);
-    auto* title = wrapLabel(head, TextStyle::BodyMedium, readableTextColour(bad));
-    title->setFont(hudFont(14, 700, 0, head));
-    title->setObjectName(QStringLiteral("doshaTitle"));
-    texts->addWidget(title);
-    auto* remedy = wrapLabel(tq(d.remedy), TextStyle::BodySmall);
-    remedy->setObjectName(QStringLiteral("doshaRemedy"));
-    texts->addWidget(remedy);
-    row->addLayout(texts, 1);
-    col->addWidget(block);
+  if (!result.doshas.empty()) {
+    std::vector<DoshaLine> doshas;
+    for (const AreaDosha& d : result.doshas) doshas.push_back({d.area, d.icon, d.where, d.remedy});
+    _resultLayout->addWidget(doshaCard(QStringLiteral("commercial"), doshas));
   }
-  auto* card = new SectionCard(tq("Doshas & remedies"), "healing", body);
-  card->setObjectName(QStringLiteral("commercial.doshaCard"));
-  return card;
 }
 
 QWidget* makeCommercialScreen(ScreenContext& context) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/vaastu.h"
-#include "widgets/common.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/tab_body.h"
+#include "widgets/tint_box.h"
 
 class QLabel;
 class QPushButton;
@@ -47,7 +49,6 @@ class CommercialScreen : public TabBody {
  private:
   void _rebuild();
   void _rebuildAreas(const std::string& biz);
-  QWidget* _buildDoshaCard(const CommercialResult& result);
 
   VaastuStore* _store;
   DirDropdown* _type = nullptr;

@@ -8,7 +8,18 @@
 #include "i18n/i18n.h"
 #include "screens/screen_table.h"
 #include "store/vaastu_store.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/card_frame.h"
+#include "widgets/check_button.h"
+#include "widgets/clear_layout.h"
+#include "widgets/compass_rose.h"
+#include "widgets/flow_layout.h"
+#include "widgets/hud_label.h"
+#include "widgets/kv_row.h"
+#include "widgets/mark_line.h"
+#include "widgets/pills.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 

@@ -8,8 +8,8 @@
 
 #include "engine/vaastu.h"
 #include "screens/screen_table.h"
-#include "widgets/common.h"
 #include "widgets/compass_rose.h"
+#include "widgets/tab_body.h"
 
 class QPushButton;
 class QVBoxLayout;

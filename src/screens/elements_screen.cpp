@@ -7,8 +7,12 @@
 #include "engine/vaastu_reference.h"
 #include "i18n/i18n.h"
 #include "screens/screen_table.h"
-#include "widgets/tool_widgets.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/element_badge.h"
+#include "widgets/emoji_label.h"
+#include "widgets/hud_label.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 

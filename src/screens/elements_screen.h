@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "widgets/common.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 

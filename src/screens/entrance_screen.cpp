@@ -9,8 +9,17 @@
 #include "screens/screen_table.h"
 #include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
+#include "theme/theme.h"
+#include "widgets/clear_layout.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/direction_names.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/kv_row.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "engine/vaastu_reference.h"
-#include "widgets/common.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/tab_body.h"
 
 class QComboBox;
 class QVBoxLayout;

@@ -20,10 +20,13 @@
 #include "i18n/i18n.h"
 #include "screens/audit_widgets.h"
 #include "theme/theme.h"
-#include "widgets/common.h"
+#include "widgets/card_button.h"
+#include "widgets/clamped_text.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/emoji_label.h"
+#include "widgets/hud_label.h"
 #include "widgets/hud_switch.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
 
@@ -261,9 +264,8 @@ RemedyPicker::RemedyPicker(QWidget* parent) : QDialog(parent) {
   col->setSpacing(8);
   int index = 0;
   for (const RemedyRow& r : remedyTable()) {
-    auto* row = new TapRow;
+    auto* row = new CardButton;
     row->setObjectName(QStringLiteral("remedyPicker.row.") + QString::number(index++));
-    row->setFillOpacity(0.35);
     row->setAccessibleName(tq(r.dosha));
     row->setAccessibleDescription(tq(r.remedy));
     if (!r.icon.empty()) row->row()->addWidget(emojiLabel(r.icon, 20), 0, Qt::AlignTop);
@@ -274,11 +276,13 @@ RemedyPicker::RemedyPicker(QWidget* parent) : QDialog(parent) {
     title->setTextInteractionFlags(Qt::NoTextInteraction);
     texts->addWidget(title);
     // At most two lines of the remedy, cut with an ellipsis.
-    auto* remedy = new ElidedTwoLineLabel(tq(r.remedy));
+    const QString remedyText = tq(r.remedy);
+    auto* remedy = new ClampedText(remedyText, textFont(TextStyle::BodySmall, remedyText),
+                                   currentHudTheme().onSurfaceVariant, 2);
     texts->addWidget(remedy);
     row->row()->addLayout(texts, 1);
     const std::string remedyKey(r.remedy);
-    connect(row, &TapRow::clicked, this, [this, remedyKey] {
+    connect(row, &CardButton::clicked, this, [this, remedyKey] {
       _picked = pt(remedyKey);
       accept();
     });

@@ -14,8 +14,8 @@
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
 #include "theme/theme.h"
-#include "widgets/common.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/direction_names.h"
+#include "widgets/emoji_label.h"
 
 namespace vaastu {
 namespace {

@@ -21,11 +21,20 @@
 #include "store/floor_plan_store.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
-#include "widgets/common.h"
+#include "widgets/check_button.h"
+#include "widgets/clear_layout.h"
 #include "widgets/floating_message.h"
+#include "widgets/hud_divider.h"
+#include "widgets/hud_label.h"
 #include "widgets/hud_switch.h"
+#include "widgets/icon_text_button.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/mark_line.h"
+#include "widgets/quality_chip.h"
+#include "widgets/score_card.h"
+#include "widgets/score_ring.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 namespace {

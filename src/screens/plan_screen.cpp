@@ -15,12 +15,24 @@
 #include "screens/practice_widgets.h"
 #include "screens/screen_table.h"
 #include "store/practice_store.h"
+#include "theme/theme.h"
 #include "utils/practice_content.h"
 #include "utils/practice_share.h"
 #include "utils/when_done.h"
+#include "widgets/card_frame.h"
+#include "widgets/circular_progress.h"
+#include "widgets/clamped_text.h"
+#include "widgets/clear_layout.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/expandable_card.h"
+#include "widgets/flow_layout.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/kv_row.h"
+#include "widgets/pills.h"
+#include "widgets/score_ring.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 
@@ -127,7 +139,8 @@ PlanScreen::PlanScreen(PracticeStore* store, Today today, QWidget* parent)
     build();
     return;
   }
-  _waiting = new BusyRing;
+  _waiting = new CircularProgress;
+  _waiting->setObjectName(QStringLiteral("busyRing"));
   _waiting->setMinimumHeight(240);
   addWidget(_waiting);
   whenDone(loadPracticeContent(), this, [this, build] {
@@ -228,7 +241,9 @@ void PlanScreen::_buildNotStarted(const Plan& plan) {
     texts->addWidget(t);
     QStringList tasks;
     for (const std::string& task : week.tasks) tasks << tq(task);
-    auto* summary = new ElidedLines(tasks.join(QStringLiteral(" · ")), 2);
+    const QString joined = tasks.join(QStringLiteral(" · "));
+    auto* summary = new ClampedText(joined, textFont(TextStyle::BodySmall, joined),
+                                    currentHudTheme().onSurfaceVariant, 2);
     summary->setObjectName(QStringLiteral("plan.weekTasks"));
     texts->addWidget(summary);
     row->addLayout(texts, 1);

@@ -18,7 +18,9 @@
 
 #include "engine/practice.h"
 #include "engine/practice_records.h"
-#include "widgets/common.h"
+#include "widgets/kv_row.h"
+#include "widgets/score_ring.h"
+#include "widgets/tab_body.h"
 
 class QCheckBox;
 class QLabel;

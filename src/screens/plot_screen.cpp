@@ -9,7 +9,17 @@
 #include "screens/screen_table.h"
 #include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/clear_layout.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/direction_names.h"
+#include "widgets/hud_divider.h"
+#include "widgets/hud_label.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/score_card.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 

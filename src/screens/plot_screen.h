@@ -10,7 +10,8 @@
 
 #include "engine/vaastu.h"
 #include "screens/screen_table.h"
-#include "widgets/common.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/tab_body.h"
 
 class QVBoxLayout;
 

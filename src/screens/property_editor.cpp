@@ -16,12 +16,20 @@
 #include "i18n/i18n.h"
 #include "screens/practice_widgets.h"
 #include "store/practice_store.h"
+#include "theme/theme.h"
 #include "utils/when_done.h"
-#include "widgets/common.h"
+#include "widgets/card_frame.h"
+#include "widgets/clear_layout.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/flow_layout.h"
+#include "widgets/hud_divider.h"
+#include "widgets/hud_label.h"
 #include "widgets/hud_switch.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/score_card.h"
+#include "widgets/score_ring.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 

@@ -1,14 +1,13 @@
 #pragma once
 // The Remedies tab: the common doshas (Vaastu faults), each a card that expands to show its
 // effect and remedy, and a closing disclaimer.
-#include <QAbstractButton>
-#include <QFrame>
 #include <QList>
 #include <array>
 #include <string_view>
 
 #include "engine/vaastu_reference.h"
-#include "widgets/common.h"
+#include "widgets/expandable_card.h"
+#include "widgets/tab_body.h"
 
 class QLabel;
 
@@ -17,38 +16,18 @@ namespace vaastu {
 class ClampedText;
 struct ScreenContext;
 
-// The always-visible row of a remedy card: icon, dosha and its effect cut to two lines.
-// Pressing it (click, Space or Enter) shows or hides the details; checked while expanded.
-class RemedyCardHeader : public QAbstractButton {
-  Q_OBJECT
- public:
-  explicit RemedyCardHeader(const RemedyRow& row, QWidget* parent = nullptr);
-  ClampedText* subtitle() const { return _subtitle; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-
- private:
-  ClampedText* _subtitle;
-  QLabel* _chevron;
-  bool _hover = false;
-};
-
-class RemedyCard : public QFrame {
+// One dosha: icon, dosha and its effect cut to two lines as the header and, while expanded,
+// the effect and the remedy. Pressing the header (click, Space or Enter) shows or hides them.
+class RemedyCard : public ExpandableCard {
   Q_OBJECT
  public:
   explicit RemedyCard(const RemedyRow& row, QWidget* parent = nullptr);
-  RemedyCardHeader* header() const { return _header; }
-  QWidget* details() const { return _details; }
-  bool isExpanded() const;
-  void setExpanded(bool expanded);
+  // The effect under the title, cut to two lines.
+  ClampedText* subtitle() const { return _subtitle; }
+  QWidget* details() const { return body(); }
 
  private:
-  RemedyCardHeader* _header;
-  QWidget* _details;
+  ClampedText* _subtitle;
 };
 
 class RemediesScreen : public TabBody {

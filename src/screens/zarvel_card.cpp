@@ -8,10 +8,12 @@
 #include "suite/tavo_apps.h"
 #include "suite/tavo_registry.h"
 #include "suite/zarvel_link.h"
+#include "theme/theme.h"
 #include "utils/when_done.h"
-#include "widgets/common.h"
 #include "widgets/floating_message.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
+#include "widgets/section_card.h"
 
 namespace vaastu {
 

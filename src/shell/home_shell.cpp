@@ -24,10 +24,12 @@
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "suite/tavo_jump.h"
+#include "theme/theme.h"
 #include "utils/when_done.h"
-#include "widgets/common.h"
-#include "widgets/hud.h"
+#include "widgets/hud_background.h"
+#include "widgets/hud_divider.h"
 #include "widgets/icons.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 

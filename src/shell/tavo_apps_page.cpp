@@ -18,10 +18,14 @@
 #include "theme/theme.h"
 #include "utils/when_done.h"
 #include "widgets/card_button.h"
-#include "widgets/common.h"
+#include "widgets/clear_layout.h"
+#include "widgets/emoji_label.h"
 #include "widgets/floating_message.h"
+#include "widgets/flow_layout.h"
+#include "widgets/hud_label.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 namespace {

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <string>
 
-#include "widgets/hud.h"
+#include "widgets/hud_panel.h"
 #include "widgets/icons.h"
 
 namespace vaastu {

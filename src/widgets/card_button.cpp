@@ -10,17 +10,46 @@
 
 namespace vaastu {
 
-CardButton::CardButton(QWidget* parent) : QAbstractButton(parent) {
+namespace {
+
+// A flat header sits this far inside its card, so its marks are rounded concentrically.
+constexpr qreal kFlatInset = 4;
+
+void ignoreMouse(QLayout* layout) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QWidget* w = item->widget()) {
+      w->setAttribute(Qt::WA_TransparentForMouseEvents);
+      w->setFocusPolicy(Qt::NoFocus);
+    } else if (QLayout* inner = item->layout()) {
+      ignoreMouse(inner);
+    }
+  }
+}
+
+}  // namespace
+
+CardButton::CardButton(QWidget* parent) : CardButton(Look::Card, parent) {}
+
+CardButton::CardButton(Look look, QWidget* parent) : QAbstractButton(parent), _look(look) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
+  // A button takes its size hint as its minimum width and a fixed height; a card wraps its
+  // texts to the width it gets, so it may shrink and grow.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   // Children take their text colour from the parent's roles, and a button's give the muted
   // button text: the card's texts read as main text, like the texts of any other card.
   setBackgroundRole(QPalette::Window);
   setForegroundRole(QPalette::WindowText);
   _row = new QHBoxLayout(this);
-  _row->setContentsMargins(16, 14, 16, 14);
-  _row->setSpacing(14);
+  _row->setSpacing(look == Look::Card ? 14 : 12);
+  _applyMargins();
+}
+
+void CardButton::_applyMargins() {
+  const int h = _look == Look::Card ? 16 : 12;
+  const int v = _look == Look::Card ? 14 : 10;
+  _row->setContentsMargins(h + _insetX, v + _insetY, h + _insetX, v + _insetY);
 }
 
 void CardButton::addToRow(QWidget* child, int stretch, Qt::Alignment alignment) {
@@ -29,10 +58,15 @@ void CardButton::addToRow(QWidget* child, int stretch, Qt::Alignment alignment) 
   _row->addWidget(child, stretch, alignment);
 }
 
+void CardButton::addLayoutToRow(QLayout* layout, int stretch) {
+  _row->addLayout(layout, stretch);
+  ignoreMouse(layout);
+}
+
 void CardButton::setInset(int horizontal, int vertical) {
   _insetX = horizontal;
   _insetY = vertical;
-  _row->setContentsMargins(16 + horizontal, 14 + vertical, 16 + horizontal, 14 + vertical);
+  _applyMargins();
   update();
 }
 
@@ -46,33 +80,47 @@ bool CardButton::hasHeightForWidth() const {
   return _row->hasHeightForWidth();
 }
 int CardButton::heightForWidth(int width) const {
-  return _row->totalHeightForWidth(width);
+  return _row->hasHeightForWidth() ? _row->totalHeightForWidth(width) : sizeHint().height();
 }
 
 void CardButton::paintEvent(QPaintEvent*) {
   const HudTheme& th = currentHudTheme();
+  const bool hover = _hover && isEnabled();
+  const bool flat = _look == Look::Flat;
+  if (flat && !hover && !isDown() && !hasFocus()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF box =
-      QRectF(rect()).adjusted(_insetX + 0.5, _insetY + 0.5, -_insetX - 0.5, -_insetY - 0.5);
-  QColor fill = th.isDark() ? withOpacity(th.surface, 0.92) : th.surface;
-  if (isDown()) {
-    fill = over(th.primary, 0.16, th.surface);
-  } else if (_hover && isEnabled()) {
-    fill = over(th.primary, 0.08, th.surface);
+  QRectF box = QRectF(rect()).adjusted(_insetX, _insetY, -_insetX, -_insetY);
+  qreal r = radius;
+  QColor fill;
+  QColor border;
+  qreal borderWidth = 0;
+  if (flat) {
+    box.adjust(kFlatInset / 2, kFlatInset / 2, -kFlatInset / 2, -kFlatInset / 2);
+    r = radius - kFlatInset;
+    fill = isDown() ? withOpacity(th.primary, 0.16)
+                    : (hover ? withOpacity(th.primary, 0.08) : QColor(Qt::transparent));
+  } else {
+    fill = th.isDark() ? withOpacity(th.surface, 0.92) : th.surface;
+    if (isDown())
+      fill = over(th.primary, 0.16, th.surface);
+    else if (hover)
+      fill = over(th.primary, 0.08, th.surface);
+    border = withOpacity(th.primary, th.isDark() ? 0.30 : 0.22);
+    borderWidth = 1;
   }
-  QColor border = withOpacity(th.primary, th.isDark() ? 0.30 : 0.22);
-  qreal borderWidth = 1;
   if (hasFocus()) {
     border = th.primary;
     borderWidth = 2;
   }
+  const qreal half = borderWidth / 2;
   QPainterPath path;
-  path.addRoundedRect(
-      box.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2), 16, 16);
+  path.addRoundedRect(box.adjusted(half, half, -half, -half), r, r);
   p.fillPath(path, fill);
-  p.setPen(QPen(border, borderWidth));
-  p.drawPath(path);
+  if (borderWidth > 0) {
+    p.setPen(QPen(border, borderWidth));
+    p.drawPath(path);
+  }
 }
 
 bool CardButton::hitButton(const QPoint& pos) const {
@@ -81,7 +129,8 @@ bool CardButton::hitButton(const QPoint& pos) const {
 
 void CardButton::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
-    animateClick();
+    click();
+    event->accept();
     return;
   }
   QAbstractButton::keyPressEvent(event);

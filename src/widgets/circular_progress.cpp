@@ -1,6 +1,8 @@
 #include "widgets/circular_progress.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "theme/theme.h"
 
@@ -8,17 +10,19 @@ namespace vaastu {
 
 CircularProgress::CircularProgress(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("progressIndicator"));
-  setFixedSize(44, 44);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   setAccessibleName(QStringLiteral("Loading"));
 }
 
-void CircularProgress::showEvent(QShowEvent*) {
+void CircularProgress::showEvent(QShowEvent* event) {
   if (!_timer) _timer = startTimer(16);
+  QWidget::showEvent(event);
 }
 
-void CircularProgress::hideEvent(QHideEvent*) {
+void CircularProgress::hideEvent(QHideEvent* event) {
   if (_timer) killTimer(_timer);
   _timer = 0;
+  QWidget::hideEvent(event);
 }
 
 void CircularProgress::timerEvent(QTimerEvent*) {
@@ -29,7 +33,9 @@ void CircularProgress::timerEvent(QTimerEvent*) {
 void CircularProgress::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
+  const qreal side = std::min({width(), height(), ringSize}) - 8;
+  if (side <= 0) return;
+  const QRectF r((width() - side) / 2.0, (height() - side) / 2.0, side, side);
   p.setPen(QPen(withOpacity(currentHudTheme().primary, 0.18), 4));
   p.drawEllipse(r);
   // The arc grows and shrinks while it turns, like the platform's indeterminate spinner.

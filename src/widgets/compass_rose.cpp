@@ -17,7 +17,7 @@
 
 #include "i18n/i18n.h"
 #include "theme/theme.h"
-#include "widgets/hud.h"
+#include "widgets/hud_panel.h"
 #include "widgets/icons.h"
 
 namespace vaastu {

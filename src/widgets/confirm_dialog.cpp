@@ -7,7 +7,7 @@
 
 #include "i18n/i18n.h"
 #include "theme/theme.h"
-#include "widgets/common.h"
+#include "widgets/hud_label.h"
 
 namespace vaastu {
 

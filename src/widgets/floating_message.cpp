@@ -50,18 +50,32 @@ class BottomMessage : public Base {
   }
 };
 
-// A message that only informs: the mouse goes through it.
+// A message that only informs: the mouse goes through it. A newer message takes over the one
+// on screen (its text and its time), so lookups always find the current text.
 class MessageLabel : public BottomMessage<QLabel> {
  public:
-  MessageLabel(const QString& text, QWidget* window) : BottomMessage<QLabel>(window) {
-    setText(text);
+  explicit MessageLabel(QWidget* window) : BottomMessage<QLabel>(window) {
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
-    setFont(textFont(TextStyle::BodyMedium, text));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    _timer.setSingleShot(true);
+    QObject::connect(&_timer, &QTimer::timeout, this, [this] {
+      hide();
+      deleteLater();
+    });
+  }
+
+  void showText(const QString& text, int durationMs) {
+    setText(text);
+    setFont(textFont(TextStyle::BodyMedium, text));
     setAccessibleName(text);
     place();
+    show();
+    _timer.start(durationMs);
   }
+
+ private:
+  QTimer _timer;
 };
 
 // A message with buttons; Escape dismisses it while it has the focus.
@@ -143,10 +157,17 @@ QLabel* showFloatingMessage(QWidget* anchor, const QString& text, int durationMs
   if (!anchor) return nullptr;
   QWidget* window = anchor->window();
   if (!window) return nullptr;
-  removeMessages(window);
-  auto* message = new MessageLabel(text, window);
-  message->show();
-  QTimer::singleShot(durationMs, message, [message] { message->deleteLater(); });
+  MessageLabel* message = nullptr;
+  for (QWidget* old :
+       window->findChildren<QWidget*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly)) {
+    auto* label = dynamic_cast<MessageLabel*>(old);
+    if (label && !message && !label->isHidden())
+      message = label;
+    else
+      old->deleteLater();
+  }
+  if (!message) message = new MessageLabel(window);
+  message->showText(text, durationMs);
   return message;
 }
 

@@ -12,7 +12,7 @@
 
 #include "i18n/i18n.h"
 #include "theme/theme.h"
-#include "widgets/hud.h"
+#include "widgets/hud_background.h"
 #include "widgets/icons.h"
 
 namespace vaastu {

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "theme/theme.h"
-#include "widgets/hud.h"
+#include "widgets/hud_panel.h"
 
 namespace vaastu {
 

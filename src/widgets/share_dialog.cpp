@@ -13,10 +13,11 @@
 
 #include "i18n/i18n.h"
 #include "platform/platform.h"
+#include "theme/theme.h"
 #include "utils/practice_share.h"
-#include "widgets/common.h"
+#include "widgets/hud_label.h"
+#include "widgets/icon_text_button.h"
 #include "widgets/icons.h"
-#include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
 

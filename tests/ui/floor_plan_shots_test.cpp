@@ -13,7 +13,7 @@
 #include "screens_support.h"
 #include "store/floor_plan_store.h"
 #include "theme/theme.h"
-#include "widgets/common.h"
+#include "widgets/check_button.h"
 #include "widgets/hud_switch.h"
 
 namespace vaastu {

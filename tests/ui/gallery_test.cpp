@@ -9,8 +9,14 @@
 
 #include "theme/theme.h"
 #include "ui_test_support.h"
-#include "widgets/common.h"
-#include "widgets/hud.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/hud_background.h"
+#include "widgets/kv_row.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/score_ring.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 namespace {

@@ -5,7 +5,8 @@
 #include <QLabel>
 
 #include "theme/theme.h"
-#include "widgets/common.h"
+#include "widgets/hud_label.h"
+#include "widgets/kv_row.h"
 
 namespace vaastu {
 namespace {

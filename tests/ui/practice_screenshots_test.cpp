@@ -17,6 +17,7 @@
 #include "screens/property_editor.h"
 #include "shell/home_shell.h"
 #include "widgets/share_dialog.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 namespace {

@@ -7,8 +7,11 @@
 #include "engine/vaastu.h"
 #include "screens/aayadi_screen.h"
 #include "screens_support.h"
-#include "widgets/tool_widgets.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/kv_row.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/tint_box.h"
 
 namespace vaastu {
 namespace {

@@ -7,7 +7,12 @@
 #include "screens/analyzer_screen.h"
 #include "screens_support.h"
 #include "support/param_name.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/pills.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/score_card.h"
+#include "widgets/score_ring.h"
 
 namespace vaastu {
 namespace {

@@ -17,7 +17,9 @@
 #include "screens_support.h"
 #include "store/practice_store.h"
 #include "theme/theme.h"
-#include "widgets/hud.h"
+#include "widgets/card_button.h"
+#include "widgets/expandable_card.h"
+#include "widgets/hud_background.h"
 
 namespace vaastu {
 namespace {
@@ -89,14 +91,14 @@ TEST_F(AuditShots, EveryStateInBothThemesSizesAndLanguages) {
     save(window.get(), tag + QStringLiteral("-list"));
 
     // Each section of the editor open on its own.
-    auto* row = screen->findChild<TapRow*>(QStringLiteral("audit.row.shot1"));
+    auto* row = screen->findChild<CardButton*>(QStringLiteral("audit.row.shot1"));
     ASSERT_NE(row, nullptr);
     row->click();
     settle();
     AuditEditor* e = screen->editor();
     ASSERT_NE(e, nullptr);
     for (int i = 0; i < 7; ++i) {
-      for (int j = 0; j < 7; ++j) e->section(j)->setOpen(j == i);
+      for (int j = 0; j < 7; ++j) e->section(j)->setExpanded(j == i);
       settle();
       auto* body = e->findChild<QScrollArea*>(QStringLiteral("auditEditor.body"));
       if (body) body->ensureWidgetVisible(e->section(i), 0, 0);
@@ -105,14 +107,14 @@ TEST_F(AuditShots, EveryStateInBothThemesSizesAndLanguages) {
     }
     if (QString::fromLatin1(v.tag) == QStringLiteral("en-dark-wide")) {
       e->_fillZones();
-      e->section(3)->setOpen(true);
+      e->section(3)->setExpanded(true);
       settle();
       save(window.get(), tag + QStringLiteral("-snack"));
     }
 
     // The finding sheet over the editor, then the remedy picker over the sheet.
-    auto* finding = e->findChild<TapRow*>(QStringLiteral("audit.finding.f1"));
-    e->section(4)->setOpen(true);
+    auto* finding = e->findChild<CardButton*>(QStringLiteral("audit.finding.f1"));
+    e->section(4)->setExpanded(true);
     settle();
     ASSERT_NE(finding, nullptr);
     finding->click();

@@ -22,11 +22,12 @@
 #include "screens_support.h"
 #include "store/practice_store.h"
 #include "utils/practice_share.h"
-#include "widgets/common.h"
+#include "widgets/card_button.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/expandable_card.h"
 #include "widgets/hud_switch.h"
 #include "widgets/share_dialog.h"
-#include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
 namespace {
@@ -84,7 +85,7 @@ class AuditTest : public ScreenTest {
     auto stored = std::make_shared<Audit>(audit);
     waitFor(practice->upsertAudit(stored));
     settle();
-    auto* row = s->findChild<TapRow*>(QStringLiteral("audit.row.") + qs(audit.id));
+    auto* row = s->findChild<CardButton*>(QStringLiteral("audit.row.") + qs(audit.id));
     EXPECT_NE(row, nullptr);
     if (row) QTest::mouseClick(row, Qt::LeftButton);
     settle();
@@ -146,7 +147,7 @@ TEST_F(AuditTest, TypingANameStoresTheAuditAtTheTop) {
   EXPECT_EQ(e->titleText(), QStringLiteral("Mehta"));
   QTest::keyClick(e, Qt::Key_Left, Qt::AltModifier);
   settle();
-  const QList<TapRow*> rows = namedChildren<TapRow>(s, QStringLiteral("audit.row."));
+  const QList<CardButton*> rows = namedChildren<CardButton>(s, QStringLiteral("audit.row."));
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("auditTitle"))->text(),
             QStringLiteral("Mehta"));
@@ -219,11 +220,11 @@ TEST_F(AuditTest, SuggestTwiceAddsFindingsAndStrengthsOnce) {
   ASSERT_EQ(storedFirst().findings.size(), 1u);
   EXPECT_EQ(storedFirst().findings[0].issue, "Kitchen — North-east");
   EXPECT_EQ(storedFirst().strengths, (std::vector<std::string>{"Master Bedroom — South-west"}));
-  const QList<TapRow*> rows = namedChildren<TapRow>(e, QStringLiteral("audit.finding."));
+  const QList<CardButton*> rows = namedChildren<CardButton>(e, QStringLiteral("audit.finding."));
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0]->findChild<SevChip*>()->severity(), QStringLiteral("High"));
-  EXPECT_EQ(e->section(4)->subtitle(), QStringLiteral("1"));
-  EXPECT_EQ(e->section(5)->subtitle(), QStringLiteral("1"));
+  EXPECT_EQ(e->section(4)->header()->subtitle(), QStringLiteral("1"));
+  EXPECT_EQ(e->section(5)->header()->subtitle(), QStringLiteral("1"));
 }
 
 struct SuggestLangCase {
@@ -263,7 +264,7 @@ class AuditFindingTest : public AuditTest {
     return editStored(s, a);
   }
   FindingSheet* openFinding(AuditEditor* e, const char* id) {
-    auto* row = part<TapRow>(e, QStringLiteral("audit.finding.") + QString::fromLatin1(id));
+    auto* row = part<CardButton>(e, QStringLiteral("audit.finding.") + QString::fromLatin1(id));
     row->click();
     settle();
     auto* sheet = e->findChild<FindingSheet*>();
@@ -356,8 +357,8 @@ TEST_F(AuditFindingTest, PickingARemedyReplacesWhatWasTyped) {
   onNextModal([](QWidget* modal) {
     auto* picker = qobject_cast<RemedyPicker*>(modal);
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(namedChildren<TapRow>(picker, QStringLiteral("remedyPicker.row.")).size(), 16);
-    picker->findChild<TapRow*>(QStringLiteral("remedyPicker.row.7"))->click();
+    EXPECT_EQ(namedChildren<CardButton>(picker, QStringLiteral("remedyPicker.row.")).size(), 16);
+    picker->findChild<CardButton*>(QStringLiteral("remedyPicker.row.7"))->click();
   });
   QTest::mouseClick(sheet->pickRemedyButton(), Qt::LeftButton);
   settle();
@@ -407,7 +408,7 @@ TEST_F(AuditTest, DismissedDatePickerChangesNothingAndPickingStoresTheDate) {
   Audit a("a1", "2019-05-01", "", "");
   AuditScreen* s = openScreen();
   AuditEditor* e = editStored(s, a);
-  auto* date = part<TapRow>(e, QStringLiteral("audit.date"));
+  auto* date = part<CardButton>(e, QStringLiteral("audit.date"));
   const Audit before = storedFirst();
   onNextModal([](QWidget* modal) {
     auto* cal = modal->findChild<QCalendarWidget*>();
@@ -464,8 +465,8 @@ TEST_F(AuditTest, ReportShowsTheActionPlanBySeverity) {
                 Finding("f2", "NE", "Toilet", "", "high", "Keep it shut", false, false)};
   AuditScreen* s = openScreen();
   AuditEditor* e = editStored(s, a);
-  EXPECT_TRUE(e->section(6)->isOpen());  // a stored audit opens on its report
-  EXPECT_FALSE(e->section(0)->isOpen());
+  EXPECT_TRUE(e->section(6)->isExpanded());  // a stored audit opens on its report
+  EXPECT_FALSE(e->section(0)->isExpanded());
   auto* high = part<QLabel>(e, QStringLiteral("audit.action.High"));
   EXPECT_EQ(high->text(), QStringLiteral("Act within a week: these touch the client's concern or "
                                          "cannot easily be undone."));

@@ -13,6 +13,8 @@
 #include "screens/practice_widgets.h"
 #include "screens/property_editor.h"
 #include "widgets/hud_switch.h"
+#include "widgets/plain_card.h"
+#include "widgets/score_ring.h"
 
 namespace vaastu {
 namespace {

@@ -31,9 +31,12 @@
 #include "screens_support.h"
 #include "store/practice_store.h"
 #include "utils/practice_content.h"
+#include "widgets/clamped_text.h"
+#include "widgets/element_badge.h"
+#include "widgets/expandable_card.h"
+#include "widgets/pills.h"
+#include "widgets/quality_chip.h"
 #include "widgets/share_dialog.h"
-#include "widgets/tool_widgets.h"
-#include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
 namespace {
@@ -291,11 +294,11 @@ QStringList shownTexts(const QWidget* root) {
     out << itemTexts(c) << c->placeholderText();
   for (const TintPill* p : root->findChildren<TintPill*>()) out << p->text();
   for (const QualityChip* c : root->findChildren<QualityChip*>()) out << c->text();
-  for (const ClampedText* c : root->findChildren<ClampedText*>()) out << c->text();
+  // Clamped texts join several catalogue texts with " · " (a week's tasks).
+  for (const ClampedText* c : root->findChildren<ClampedText*>())
+    out << c->text().split(QStringLiteral(" · "));
   for (const ElementBadge* b : root->findChildren<ElementBadge*>()) out << b->text();
   for (const ExpandHeader* h : root->findChildren<ExpandHeader*>()) out << h->text();
-  for (const ElidedLines* l : root->findChildren<ElidedLines*>())
-    out << l->text().split(QStringLiteral(" · "));
   for (const QWidget* w : root->findChildren<QWidget*>())
     if (!w->toolTip().isEmpty()) out << w->toolTip();
   return out;

@@ -8,8 +8,11 @@
 #include "engine/vaastu_reference.h"
 #include "screens/commercial_screen.h"
 #include "screens_support.h"
-#include "widgets/tool_widgets.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/dir_dropdown.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/score_card.h"
+#include "widgets/score_ring.h"
 
 namespace vaastu {
 namespace {

@@ -12,7 +12,11 @@
 #include "screens/compass_screen.h"
 #include "screens_support.h"
 #include "support/param_name.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/compass_rose.h"
+#include "widgets/kv_row.h"
+#include "widgets/pills.h"
+#include "widgets/section_card.h"
 
 namespace vaastu {
 namespace {

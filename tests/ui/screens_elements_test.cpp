@@ -4,8 +4,8 @@
 #include "engine/vaastu_reference.h"
 #include "screens/elements_screen.h"
 #include "screens_support.h"
-#include "widgets/tool_widgets.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/element_badge.h"
 
 namespace vaastu {
 namespace {

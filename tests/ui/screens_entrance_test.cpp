@@ -6,7 +6,11 @@
 #include "engine/vaastu_reference.h"
 #include "screens/entrance_screen.h"
 #include "screens_support.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/kv_row.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/section_card.h"
 
 namespace vaastu {
 namespace {

@@ -15,8 +15,9 @@
 #include "screens_support.h"
 #include "store/floor_plan_store.h"
 #include "store/pref_keys.h"
-#include "widgets/common.h"
+#include "widgets/check_button.h"
 #include "widgets/hud_switch.h"
+#include "widgets/score_ring.h"
 
 namespace vaastu {
 namespace {

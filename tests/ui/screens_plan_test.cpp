@@ -11,6 +11,8 @@
 #include "practice_support.h"
 #include "screens/plan_screen.h"
 #include "screens/practice_widgets.h"
+#include "widgets/expandable_card.h"
+#include "widgets/kv_row.h"
 
 namespace vaastu {
 namespace {

@@ -4,7 +4,10 @@
 #include "engine/vaastu.h"
 #include "screens/plot_screen.h"
 #include "screens_support.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/score_card.h"
+#include "widgets/score_ring.h"
 
 namespace vaastu {
 namespace {

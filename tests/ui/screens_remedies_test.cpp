@@ -5,8 +5,10 @@
 #include "engine/vaastu_reference.h"
 #include "screens/remedies_screen.h"
 #include "screens_support.h"
-#include "widgets/tool_widgets.h"
-#include "widgets/vaastu_widgets.h"
+#include "theme/theme.h"
+#include "widgets/clamped_text.h"
+#include "widgets/expandable_card.h"
+#include "widgets/tint_box.h"
 
 namespace vaastu {
 namespace {
@@ -28,7 +30,7 @@ TEST_F(RemediesTest, SixteenCollapsedCardsInTableOrderThenTheDisclaimer) {
     EXPECT_FALSE(card->isExpanded());
     EXPECT_FALSE(card->details()->isVisible());
     EXPECT_EQ(card->header()->text(), str(table[static_cast<size_t>(i)].dosha));
-    EXPECT_EQ(card->header()->subtitle()->text(), str(table[static_cast<size_t>(i)].effect));
+    EXPECT_EQ(card->subtitle()->text(), str(table[static_cast<size_t>(i)].effect));
     const int y = card->mapTo(s, QPoint()).y();
     EXPECT_GT(y, lastY);
     lastY = y;
@@ -71,7 +73,7 @@ TEST_F(RemediesTest, ExpandingShowsTheEffectInRedAndTheRemedyInAGreenBox) {
 
 TEST_F(RemediesTest, SpaceAndEnterToggleTheFocusedCardAndTabMovesDown) {
   RemediesScreen* s = open();
-  RemedyCardHeader* first = s->card(0)->header();
+  ExpandHeader* first = s->card(0)->header();
   first->setFocus();
   settle();
   QTest::keyClick(first, Qt::Key_Space);
@@ -98,7 +100,7 @@ TEST_F(RemediesTest, LongEffectIsCutToTwoLinesCollapsedAndShownWholeExpanded) {
         table[static_cast<size_t>(longest)].effect.size())
       longest = i;
   RemedyCard* card = s->card(longest);
-  ClampedText* sub = card->header()->subtitle();
+  ClampedText* sub = card->subtitle();
   const QStringList lines = sub->linesAt(sub->width());
   EXPECT_EQ(lines.size(), 2);
   EXPECT_TRUE(sub->isCut()) << lines.join(QStringLiteral(" | ")).toStdString();

@@ -7,7 +7,7 @@
 #include "screens_support.h"
 #include "shell/home_shell.h"
 #include "store/practice_store.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/expandable_card.h"
 
 namespace vaastu {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(RoomsTest, ClickExpandsShowingNoteLinesAndRemedy) {
 
 TEST_F(RoomsTest, SpaceAndEnterToggleTheFocusedCard) {
   RoomsScreen* s = open();
-  RoomCardHeader* header = s->card(0)->header();
+  ExpandHeader* header = s->card(0)->header();
   header->setFocus(Qt::TabFocusReason);
   QTest::keyClick(header, Qt::Key_Space);
   settle();

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "engine/i18n.h"
+#include "engine/json.h"
 #include "i18n/i18n.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
 #include "ui_test_support.h"
-#include "widgets/common.h"
 
 namespace vaastu::screentest {
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/i18n.h"
+#include "engine/json.h"
 #include "i18n/i18n.h"
 #include "screens/screen_table.h"
 #include "screens/vaastu_tabs.h"
@@ -26,7 +27,8 @@
 #include "suite/tavo_jump.h"
 #include "theme/theme.h"
 #include "ui_test_support.h"
-#include "widgets/hud.h"
+#include "widgets/hud_background.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/param_name.h"
-#include "widgets/hud.h"
-#include "widgets/vaastu_widgets.h"
+#include "widgets/hud_background.h"
+#include "widgets/hud_panel.h"
 
 namespace vaastu {
 

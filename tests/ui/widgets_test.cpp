@@ -16,8 +16,14 @@
 #include "support/param_name.h"
 #include "theme/theme.h"
 #include "ui_test_support.h"
-#include "widgets/common.h"
+#include "widgets/dir_dropdown.h"
 #include "widgets/icons.h"
+#include "widgets/kv_row.h"
+#include "widgets/plain_card.h"
+#include "widgets/quality_chip.h"
+#include "widgets/score_ring.h"
+#include "widgets/section_card.h"
+#include "widgets/tab_body.h"
 
 namespace vaastu {
 namespace {

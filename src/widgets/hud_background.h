@@ -1,9 +1,8 @@
 #pragma once
-// The HUD backdrop behind every tab screen and the panel/glow decorations of cards.
+// The HUD backdrop behind every tab screen.
 #include <QColor>
-#include <QList>
 #include <QPixmap>
-#include <QRectF>
+#include <QSizeF>
 #include <QWidget>
 
 class QPainter;
@@ -11,38 +10,6 @@ class QPainter;
 namespace vaastu {
 
 struct HudTheme;
-
-// One soft shadow around a shape, the way box shadows are specified: the colour, how far it
-// blurs out, and how much the shape is grown (negative: shrunk) before blurring.
-struct HudShadow {
-  QColor colour;
-  qreal blurRadius = 0;
-  qreal spread = 0;
-};
-
-// Two shadows of `colour` scaled by `strength`: a tight one and a wide faint one.
-QList<HudShadow> neonGlow(const QColor& colour, qreal strength);
-
-// The panel look of every card: a diagonal gradient fill, a thin accent border and a glow.
-struct HudPanelDecoration {
-  qreal radius = 16;
-  QColor fillFrom;  // top left
-  QColor fillTo;    // bottom right
-  QColor border;
-  qreal borderWidth = 1;
-  QList<HudShadow> shadows;
-};
-
-HudPanelDecoration hudPanel(const HudTheme& theme);
-// The decoration for the theme in force where `context` is shown.
-HudPanelDecoration hudPanel(const QWidget* context = nullptr);
-
-// How far the shadows reach outside the shape they surround.
-qreal shadowExtent(const QList<HudShadow>& shadows);
-// Paints shadows around the rounded rectangle `rect` (they spill up to shadowExtent outside).
-void paintShadows(QPainter& p, const QRectF& rect, qreal radius, const QList<HudShadow>& shadows);
-// Paints the whole panel (shadows, fill, border) into `rect`.
-void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& decoration);
 
 // Paints the backdrop: a vertical gradient, two soft glows and a 36 px grid anchored at the
 // top-left corner. The rendered pixmap is cached (shared by every backdrop) and rendered again

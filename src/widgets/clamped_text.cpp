@@ -1,4 +1,4 @@
-#include "widgets/tool_widgets.h"
+#include "widgets/clamped_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "theme/theme.h"
-#include "widgets/vaastu_widgets.h"
 
 namespace vaastu {
 
@@ -81,73 +80,6 @@ void ClampedText::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, y, width(), fm.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
     y += fm.lineSpacing();
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TintBox::TintBox(const QColor& colour, qreal opacity, qreal radius, QWidget* parent)
-    : QWidget(parent), _colour(colour), _opacity(opacity), _radius(radius) {
-  setObjectName(QStringLiteral("tintBox"));
-}
-
-QColor TintBox::fill() const {
-  return withOpacity(_colour, _opacity);
-}
-
-void TintBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(fill());
-  p.drawRoundedRect(QRectF(rect()), _radius, _radius);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TintedCard::TintedCard(const QColor& tint, QWidget* parent) : QWidget(parent), _tint(tint) {
-  setObjectName(QStringLiteral("tintedCard"));
-}
-
-void TintedCard::setTint(const QColor& tint) {
-  if (tint == _tint) return;
-  _tint = tint;
-  update();
-}
-
-void TintedCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const HudTheme& theme = currentHudTheme();
-  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  p.setPen(QPen(withOpacity(theme.primary, theme.isDark() ? 0.30 : 0.22), 1));
-  p.setBrush(over(_tint, 0.08, theme.surface));
-  p.drawRoundedRect(r, 16, 16);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-ElementBadge::ElementBadge(const QString& text, const QColor& colour, int diameter, QWidget* parent)
-    : QWidget(parent), _text(text), _colour(colour) {
-  setObjectName(QStringLiteral("elementBadge"));
-  setFixedSize(diameter, diameter);
-  setFont(hudFont(13, 800));
-  setAccessibleName(text);
-}
-
-void ElementBadge::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(withOpacity(_colour, 0.16));
-  p.drawEllipse(QRectF(rect()));
-  p.setPen(readableTextColour(_colour));
-  // A longer text ("Centre") is set smaller so that it stays inside the circle.
-  QFont f = font();
-  const int room = width() - 8;
-  const int wide = QFontMetrics(f).horizontalAdvance(_text);
-  if (wide > room && wide > 0) f.setPixelSize(std::max(8, f.pixelSize() * room / wide));
-  p.setFont(f);
-  p.drawText(rect(), Qt::AlignCenter, _text);
 }
 
 }  // namespace vaastu

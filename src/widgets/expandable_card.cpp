@@ -1,0 +1,143 @@
+#include "widgets/expandable_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "theme/theme.h"
+#include "widgets/emoji_label.h"
+#include "widgets/hud_panel.h"
+#include "widgets/icons.h"
+#include "widgets/measured_label.h"
+#include "widgets/section_card.h"
+
+namespace vaastu {
+
+namespace {
+
+constexpr int kLeadingSize = 24;
+constexpr int kChevronSize = 22;
+
+QLabel* transparent(QLabel* label) {
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+}  // namespace
+
+ExpandHeader::ExpandHeader(const QString& title, QWidget* parent) : CardButton(Look::Flat, parent) {
+  setCheckable(true);
+  setText(title);
+  setAccessibleName(title);
+  _leading = transparent(new QLabel(this));
+  _leading->setAlignment(Qt::AlignCenter);
+  _leading->setFixedSize(kLeadingSize, kLeadingSize);
+  _leading->hide();
+  row()->addWidget(_leading, 0, Qt::AlignVCenter);
+  _texts = new QVBoxLayout;
+  _texts->setSpacing(2);
+  _title = transparent(new MeasuredLabel(title, this));
+  _title->setObjectName(QStringLiteral("expandTitle"));
+  _title->setFont(hudFont(15, 700, 0, title));
+  _title->setWordWrap(true);
+  _title->setForegroundRole(QPalette::WindowText);
+  _texts->addWidget(_title);
+  _subtitle = transparent(new MeasuredLabel(this));
+  _subtitle->setObjectName(QStringLiteral("expandSubtitle"));
+  _subtitle->setFont(hudFont(12, 500));
+  _subtitle->setWordWrap(true);
+  _subtitle->setProperty("role", QStringLiteral("secondary"));
+  _subtitle->hide();
+  _texts->addWidget(_subtitle);
+  row()->addLayout(_texts, 1);
+  _chevron =
+      transparent(iconLabel("expand_more", kChevronSize, currentHudTheme().onSurfaceVariant, this));
+  row()->addWidget(_chevron, 0, Qt::AlignVCenter);
+  connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+    _chevron->setPixmap(iconPixmap(on ? "expand_less" : "expand_more", kChevronSize,
+                                   currentHudTheme().onSurfaceVariant));
+  });
+}
+
+void ExpandHeader::setLeading(std::string_view iconName, const QColor& colour) {
+  _leadingName = qs(iconName);
+  _leading->setFont(font());
+  _leading->setPixmap(iconPixmap(iconName, kLeadingSize, colour));
+  _leading->setFixedSize(kLeadingSize, kLeadingSize);
+  _leading->show();
+}
+
+void ExpandHeader::setLeadingEmoji(std::string_view emoji) {
+  _leadingName = qs(emoji);
+  _leading->setObjectName(QStringLiteral("emoji"));
+  _leading->setText(_leadingName);
+  _leading->setFont(emojiFont(kLeadingSize));
+  // As wide as an emoji label, so titles line up with the other emoji rows of the HUD.
+  _leading->setFixedSize(kLeadingSize + 14, kLeadingSize + 8);
+  _leading->show();
+}
+
+void ExpandHeader::setSubtitle(const QString& subtitle, const QColor& colour) {
+  _subtitle->setText(subtitle);
+  _subtitle->setFont(hudFont(12, 500, 0, subtitle));
+  if (colour.isValid()) {
+    _subtitle->setProperty("role", QVariant());
+    QPalette pal = _subtitle->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    _subtitle->setPalette(pal);
+  }
+  _subtitle->setVisible(!subtitle.isEmpty());
+  setAccessibleDescription(subtitle);
+}
+
+QString ExpandHeader::subtitle() const {
+  return _subtitle->text();
+}
+
+void ExpandHeader::setSubtitleWidget(QWidget* widget) {
+  _subtitle->hide();
+  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  _texts->addWidget(widget);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ExpandableCard::ExpandableCard(const QString& title, Frame frame, QWidget* parent)
+    : QFrame(parent), _frame(frame) {
+  setFrameShape(QFrame::NoFrame);
+  if (frame == Frame::Card) setProperty("card", true);
+  auto* col = new QVBoxLayout(this);
+  // The header sits 4 px inside the card (or panel), so its marks follow the card's corners.
+  const int m = (frame == Frame::Panel ? SectionCard::glowMargin() : 0) + 4;
+  col->setContentsMargins(m, m, m, m);
+  col->setSpacing(0);
+  _header = new ExpandHeader(title, this);
+  col->addWidget(_header);
+  _body = new QWidget(this);
+  _bodyLayout = new QVBoxLayout(_body);
+  _bodyLayout->setContentsMargins(16, 2, 16, 12);
+  _bodyLayout->setSpacing(2);
+  _body->setVisible(false);
+  col->addWidget(_body);
+  connect(_header, &QAbstractButton::toggled, _body, &QWidget::setVisible);
+}
+
+bool ExpandableCard::isExpanded() const {
+  return _header->isChecked();
+}
+
+void ExpandableCard::setExpanded(bool expanded) {
+  _header->setChecked(expanded);
+}
+
+void ExpandableCard::paintEvent(QPaintEvent* event) {
+  if (_frame == Frame::Card) {
+    QFrame::paintEvent(event);
+    return;
+  }
+  paintCachedHudPanel(this, SectionCard::glowMargin(), _cache);
+}
+
+}  // namespace vaastu

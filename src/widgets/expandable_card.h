@@ -1,0 +1,76 @@
+#pragma once
+// The one expandable card: a pressable header (a leading icon or emoji, the title, an optional
+// subtitle and a chevron) over a body that shows only while the card is expanded. The plan's
+// weeks, the Rooms and Remedies guides and the sections of the audit editor are all one.
+#include <QFrame>
+#include <QString>
+#include <string_view>
+
+#include "widgets/card_button.h"
+#include "widgets/hud_panel.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vaastu {
+
+// The header row of an ExpandableCard. Click, Space or Enter toggles it; checked while
+// expanded. Its text and accessible name are the title; its accessible description is the
+// subtitle.
+class ExpandHeader : public CardButton {
+  Q_OBJECT
+ public:
+  explicit ExpandHeader(const QString& title, QWidget* parent = nullptr);
+
+  // A Material icon in `colour` before the title.
+  void setLeading(std::string_view icon, const QColor& colour);
+  // A colour emoji before the title.
+  void setLeadingEmoji(std::string_view emoji);
+  QString leadingIcon() const { return _leadingName; }
+
+  // The line under the title, in the secondary text colour unless given one; hidden while
+  // empty.
+  void setSubtitle(const QString& subtitle, const QColor& colour = QColor());
+  QString subtitle() const;
+  // Shows `widget` under the title in place of the subtitle line (a text cut to some lines).
+  void setSubtitleWidget(QWidget* widget);
+
+  QLabel* titleLabel() const { return _title; }
+  QLabel* subtitleLabel() const { return _subtitle; }
+
+ private:
+  QLabel* _leading;
+  QString _leadingName;
+  QLabel* _title;
+  QLabel* _subtitle;
+  QVBoxLayout* _texts;
+  QLabel* _chevron;
+};
+
+class ExpandableCard : public QFrame {
+  Q_OBJECT
+ public:
+  // Card: the theme's card surface, for cards in a list. Panel: the HUD panel of the section
+  // cards, for a section of a page.
+  enum class Frame { Card, Panel };
+
+  explicit ExpandableCard(const QString& title, Frame frame = Frame::Card,
+                          QWidget* parent = nullptr);
+  ExpandHeader* header() const { return _header; }
+  QWidget* body() const { return _body; }
+  QVBoxLayout* bodyLayout() const { return _bodyLayout; }
+  bool isExpanded() const;
+  void setExpanded(bool expanded);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Frame _frame;
+  ExpandHeader* _header;
+  QWidget* _body;
+  QVBoxLayout* _bodyLayout;
+  HudPanelCache _cache;
+};
+
+}  // namespace vaastu

@@ -1,0 +1,61 @@
+#pragma once
+// The panel look of HUD cards: gradient fill, accent border and glow shadows.
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+#include <QRectF>
+#include <QSize>
+
+class QPainter;
+class QWidget;
+
+namespace vaastu {
+
+struct HudTheme;
+
+// One soft shadow around a shape, the way box shadows are specified: the colour, how far it
+// blurs out, and how much the shape is grown (negative: shrunk) before blurring.
+struct HudShadow {
+  QColor colour;
+  qreal blurRadius = 0;
+  qreal spread = 0;
+};
+
+// Two shadows of `colour` scaled by `strength`: a tight one and a wide faint one.
+QList<HudShadow> neonGlow(const QColor& colour, qreal strength);
+
+// The panel look of every card: a diagonal gradient fill, a thin accent border and a glow.
+struct HudPanelDecoration {
+  qreal radius = 16;
+  QColor fillFrom;  // top left
+  QColor fillTo;    // bottom right
+  QColor border;
+  qreal borderWidth = 1;
+  QList<HudShadow> shadows;
+};
+
+HudPanelDecoration hudPanel(const HudTheme& theme);
+
+// The decoration for the theme in force where `context` is shown.
+HudPanelDecoration hudPanel(const QWidget* context = nullptr);
+
+// How far the shadows reach outside the shape they surround.
+qreal shadowExtent(const QList<HudShadow>& shadows);
+
+// Paints shadows around the rounded rectangle `rect` (they spill up to shadowExtent outside).
+void paintShadows(QPainter& p, const QRectF& rect, qreal radius, const QList<HudShadow>& shadows);
+
+// Paints the whole panel (shadows, fill, border) into `rect`.
+void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& decoration);
+
+// A panel rendered once per size, theme and pixel ratio.
+struct HudPanelCache {
+  QPixmap pixmap;
+  QSize size;
+  bool dark = true;
+};
+// Paints the panel of `widget`, `margin` px inside its edges (room for the glow), from `cache`,
+// rendering it again only when the widget's size, the theme or the pixel ratio changed.
+void paintCachedHudPanel(QWidget* widget, int margin, HudPanelCache& cache);
+
+}  // namespace vaastu

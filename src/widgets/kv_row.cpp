@@ -1,0 +1,28 @@
+#include "widgets/kv_row.h"
+
+#include <QHBoxLayout>
+
+#include "theme/theme.h"
+#include "widgets/hud_label.h"
+#include "widgets/measured_label.h"
+
+namespace vaastu {
+
+KV::KV(const QString& label, const QString& value, bool bold, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("kv"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 2, 0, 2);
+  row->setSpacing(8);
+  _label = hudLabel(label, TextStyle::BodySmall, "secondary", this);
+  _label->setFixedWidth(labelWidth);
+  _label->setWordWrap(true);
+  _value = new MeasuredLabel(value, this);
+  _value->setFont(hudFont(14, bold ? 700 : 500));
+  _value->setWordWrap(true);
+  _value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  _value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  row->addWidget(_label, 0, Qt::AlignTop);
+  row->addWidget(_value, 1, Qt::AlignTop);
+}
+
+}  // namespace vaastu

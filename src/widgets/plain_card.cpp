@@ -1,0 +1,27 @@
+#include "widgets/plain_card.h"
+
+#include <QVBoxLayout>
+
+#include "theme/theme.h"
+#include "widgets/hud_label.h"
+#include "widgets/hud_panel.h"
+#include "widgets/section_card.h"
+
+namespace vaastu {
+
+PlainCard::PlainCard(const QString& text, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("plainCard"));
+  auto* layout = new QVBoxLayout(this);
+  const int m = SectionCard::glowMargin() + 22;
+  layout->setContentsMargins(m, m, m, m);
+  _text = hudLabel(text, TextStyle::BodyMedium, "secondary", this);
+  _text->setAlignment(Qt::AlignCenter);
+  _text->setWordWrap(true);
+  layout->addWidget(_text);
+}
+
+void PlainCard::paintEvent(QPaintEvent*) {
+  paintCachedHudPanel(this, SectionCard::glowMargin(), _panel);
+}
+
+}  // namespace vaastu

@@ -1,0 +1,43 @@
+#include "widgets/quality_chip.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "i18n/i18n.h"
+#include "theme/theme.h"
+
+namespace vaastu {
+
+QualityChip::QualityChip(const QString& label, QWidget* parent)
+    : QWidget(parent), _label(label), _text(tq(label.toStdString())) {
+  setObjectName(QStringLiteral("qualityChip"));
+  setFont(hudFont(12, 700));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAccessibleName(_text);
+}
+
+QColor QualityChip::colour() const {
+  return qualityColor(_label);
+}
+
+QSize QualityChip::sizeHint() const {
+  const QFontMetrics fm(font());
+  return QSize(fm.horizontalAdvance(_text) + 20, fm.height() + 8);
+}
+
+void QualityChip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor c = colour();
+  const QRectF r = QRectF(rect());
+  const qreal radius = std::min<qreal>(20, r.height() / 2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(withOpacity(c, 0.14));
+  p.drawRoundedRect(r, radius, radius);
+  // On the light theme the bright meaning colours are darkened for the text only, so the
+  // label stays readable on white while keeping its hue.
+  p.setPen(currentHudTheme().isDark() ? c : c.darker(165));
+  p.drawText(r, Qt::AlignCenter, _text);
+}
+
+}  // namespace vaastu

@@ -1,0 +1,76 @@
+#include "widgets/section_card.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "theme/theme.h"
+#include "widgets/hud_panel.h"
+#include "widgets/icons.h"
+#include "widgets/measured_label.h"
+
+namespace vaastu {
+
+namespace {
+
+constexpr int kGlowMargin = 10;
+
+// The short vertical bar in front of a card title, glowing in the accent.
+class AccentBar : public QWidget {
+ public:
+  explicit AccentBar(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(14, 26); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar((width() - 4) / 2.0, (height() - 18) / 2.0, 4, 18);
+    const QColor accent(hud::accent);
+    paintShadows(p, bar, 2, neonGlow(accent, 0.5));
+    QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+    g.setColorAt(0, accent);
+    g.setColorAt(1, currentHudTheme().secondary);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(bar, 2, 2);
+  }
+};
+
+}  // namespace
+
+SectionCard::SectionCard(const QString& title, std::string_view iconName, QWidget* body,
+                         QWidget* trailing, QWidget* parent)
+    : QWidget(parent), _body(body) {
+  setObjectName(QStringLiteral("sectionCard"));
+  auto* layout = new QVBoxLayout(this);
+  const int m = kGlowMargin + 16;
+  layout->setContentsMargins(m, m - 4, m, m);
+  layout->setSpacing(12);
+
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(0, 0, 0, 0);
+  header->setSpacing(8);
+  header->addWidget(new AccentBar(this), 0, Qt::AlignVCenter);
+  header->addWidget(iconLabel(iconName, 18, QColor(hud::accent), this), 0, Qt::AlignVCenter);
+  const QString upper = title.toUpper();
+  _title = new MeasuredLabel(upper, this);
+  _title->setObjectName(QStringLiteral("sectionCardTitle"));
+  _title->setFont(hudFont(14, 800, 1.1, upper));
+  _title->setWordWrap(true);
+  _title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  header->addWidget(_title, 1, Qt::AlignVCenter);
+  if (trailing) header->addWidget(trailing, 0, Qt::AlignVCenter);
+  layout->addLayout(header);
+  if (body) layout->addWidget(body);
+}
+
+int SectionCard::glowMargin() {
+  return kGlowMargin;
+}
+
+void SectionCard::paintEvent(QPaintEvent*) {
+  paintCachedHudPanel(this, kGlowMargin, _panel);
+}
+
+}  // namespace vaastu
