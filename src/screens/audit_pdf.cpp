@@ -6,8 +6,8 @@
 
 #include "i18n/i18n.h"
 #include "platform/platform.h"
-#include "widgets/floating_message.h"
 #include "utils/when_done.h"
+#include "widgets/floating_message.h"
 
 namespace vaastu {
 

@@ -13,7 +13,6 @@
 
 #include "engine/build_info.h"
 #include "engine/practice.h"
-#include "suite/tavo_content.h"
 #include "platform/platform.h"
 #include "screens/audit_editor.h"
 #include "screens/audit_screen.h"
@@ -22,6 +21,7 @@
 #include "screens/screen_table.h"
 #include "screens_support.h"
 #include "store/practice_store.h"
+#include "suite/tavo_content.h"
 #include "utils/practice_content.h"
 
 namespace vaastu {
