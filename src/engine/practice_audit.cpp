@@ -80,7 +80,7 @@ std::string pt(std::string_view text) {
   return pdfLang() == "en" ? std::string(text) : std::string(t(text));
 }
 
-std::string _niceIn(std::string_view text) {
+std::string niceDateInPdfLang(std::string_view text) {
   auto date = parseDate(text);
   if (!date) return std::string(text);
   return std::to_string(static_cast<unsigned>(date->day())) + " " +
@@ -220,7 +220,7 @@ Json auditPayload(const PracticeData& data, const Audit& audit, const Placements
   Json body;
   body["client"] = Json{{"name", audit.client}, {"concerns", std::move(concerns)}};
   body["property"] = Json{{"type", pt(audit.type)}, {"address", audit.address}};
-  body["date"] = _niceIn(audit.date);
+  body["date"] = niceDateInPdfLang(audit.date);
   body["consultant"] = audit.consultant;
   body["score"] = std::move(score);
   body["summary"] = audit.summary;
@@ -228,7 +228,7 @@ Json auditPayload(const PracticeData& data, const Audit& audit, const Placements
   body["intake"] = std::move(intake);
   body["zones"] = std::move(zones);
   body["findings"] = std::move(findings);
-  body["followup"] = audit.followup.empty() ? std::string() : _niceIn(audit.followup);
+  body["followup"] = audit.followup.empty() ? std::string() : niceDateInPdfLang(audit.followup);
   body["notes"] = audit.notes;
 
   Json payload;

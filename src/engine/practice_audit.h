@@ -24,7 +24,7 @@ std::string pdfLang();
 // The text in the PDF's language: unchanged for English, else through `t`.
 std::string pt(std::string_view text);
 // As niceDate, with the month abbreviation in the PDF's language.
-std::string _niceIn(std::string_view text);
+std::string niceDateInPdfLang(std::string_view text);
 
 // The rooms whose misplacement is a high-impact finding.
 bool isKeyRoom(std::string_view room);

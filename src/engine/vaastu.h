@@ -168,9 +168,6 @@ struct ScoreBand {
 
 // 80+ "Excellent", 60+ "Good", 40+ "Average", else "Needs attention", each with its verdict.
 ScoreBand scoreBand(int score);
-inline ScoreBand _scoreBand(int score) {
-  return scoreBand(score);
-}
 
 struct Factor {
   std::string_view what;  // "Shape", "Cut corner", "Extended corner", "Road / thrust", ...

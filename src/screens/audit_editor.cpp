@@ -92,6 +92,7 @@ QPushButton* button(std::string_view iconName, const QString& text, const char* 
   auto* b =
       iconName.empty() ? new QPushButton(text) : new QPushButton(icon(iconName, 18, colour), text);
   b->setObjectName(objectName);
+  b->setAccessibleName(text);
   b->setProperty("variant", QString::fromLatin1(variant));
   b->setCursor(Qt::PointingHandCursor);
   return b;

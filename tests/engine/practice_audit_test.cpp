@@ -83,13 +83,13 @@ TEST_F(AuditEngineTest, PtTranslatesOnlyForAPdfLanguage) {
 
 TEST_F(AuditEngineTest, NiceInWritesTheMonthInThePdfLanguage) {
   setCurrentLanguage("mr");
-  EXPECT_EQ(_niceIn("2025-03-07"), "7 मार्च 2025");
+  EXPECT_EQ(niceDateInPdfLang("2025-03-07"), "7 मार्च 2025");
   setCurrentLanguage("ta");
   // The screen shows the Tamil month; the PDF of a Tamil user is English.
   EXPECT_EQ(niceDate("2025-03-07"), "7 மார்ச் 2025");
-  EXPECT_EQ(_niceIn("2025-03-07"), "7 Mar 2025");
-  EXPECT_EQ(_niceIn("next week"), "next week");
-  EXPECT_EQ(_niceIn(""), "");
+  EXPECT_EQ(niceDateInPdfLang("2025-03-07"), "7 Mar 2025");
+  EXPECT_EQ(niceDateInPdfLang("next week"), "next week");
+  EXPECT_EQ(niceDateInPdfLang(""), "");
 }
 
 TEST_F(AuditEngineTest, KitchenInTheNorthEastIsAHighFindingThatCannotBeUndone) {

@@ -184,7 +184,7 @@ void PrintTo(const BandCase& c, std::ostream* os) {
 class VaastuScoreBand : public testing::TestWithParam<BandCase> {};
 
 TEST_P(VaastuScoreBand, Boundaries) {
-  EXPECT_EQ(_scoreBand(GetParam().score).band, GetParam().band);
+  EXPECT_EQ(scoreBand(GetParam().score).band, GetParam().band);
   EXPECT_EQ(scoreBand(GetParam().score).verdict, GetParam().verdict);
 }
 
