@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/json.h"
+#include "engine/json_util.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
 #include "store/store_loading.h"
@@ -39,9 +40,8 @@ struct WrongType {};
 
 // null counts as absent: the member was never set.
 const Json* member(const Json& doc, const char* name) {
-  auto it = doc.find(name);
-  if (it == doc.end() || it->is_null()) return nullptr;
-  return &*it;
+  const Json& value = jsonMember(doc, name);
+  return value.is_null() ? nullptr : &value;
 }
 
 std::string readText(const Json& doc, const char* name, const char* fallback) {

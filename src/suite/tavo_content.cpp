@@ -1,3 +1,4 @@
+
 #include "suite/tavo_content.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/json_util.h"
 #include "engine/practice.h"
 #include "net/http.h"
 #include "platform/platform.h"
@@ -34,11 +36,11 @@ Preferences* loadedPrefs() {
 
 // An integer member, `fallback` when absent; nothing when present but not a whole number.
 std::optional<qint64> integerOf(const Json& object, const char* key, qint64 fallback) {
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return fallback;
-  if (it->is_number_integer()) return it->get<qint64>();
-  if (it->is_number_float()) {
-    const double d = it->get<double>();
+  const Json& value = jsonMember(object, key);
+  if (value.is_null()) return fallback;
+  if (value.is_number_integer()) return value.get<qint64>();
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
     if (d == double(qint64(d))) return qint64(d);
   }
   return std::nullopt;

@@ -3,15 +3,16 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/json_util.h"
+
 namespace vaastu {
 namespace {
 
 // An integer member, 0 when it is absent or not a whole number.
 long long integerOf(const Json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end()) return 0;
-  if (it->is_number_integer()) return it->get<long long>();
-  if (it->is_number_float()) return static_cast<long long>(it->get<double>());
+  const Json& value = jsonMember(object, key);
+  if (value.is_number_integer()) return value.get<long long>();
+  if (value.is_number_float()) return static_cast<long long>(value.get<double>());
   return 0;
 }
 
