@@ -21,6 +21,7 @@
 #include "screens/finding_sheet.h"
 #include "screens_support.h"
 #include "store/practice_store.h"
+#include "utils/practice_content.h"
 #include "utils/practice_share.h"
 #include "widgets/card_button.h"
 #include "widgets/confirm_dialog.h"
@@ -498,7 +499,7 @@ TEST_F(AuditTest, ShareSummaryOpensTheShareDialogWithTheAuditText) {
     return dialog != nullptr;
   }));
   EXPECT_EQ(dialog->subject(), QStringLiteral("Vaastu audit"));
-  EXPECT_EQ(dialog->text(), qs(auditText(*AuditScreen::content(), a)));
+  EXPECT_EQ(dialog->text(), qs(auditText(*loadPracticeContent().result(), a)));
   EXPECT_TRUE(dialog->text().contains(QStringLiteral("Mehta & Sons")));
   EXPECT_TRUE(dialog->text().contains(QStringLiteral("Keep it shut")));
   // Nothing reaches the clipboard until the user picks Copy.
