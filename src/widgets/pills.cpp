@@ -15,6 +15,22 @@ TintPill::TintPill(const QString& text, const QColor& colour, int fontPixelSize,
   setAccessibleName(text);
 }
 
+void TintPill::setText(const QString& text) {
+  if (text == _text) return;
+  const QSize before = sizeHint();
+  _text = text;
+  setFont(hudFont(font().pixelSize(), 700, 0, text));
+  setAccessibleName(text);
+  if (sizeHint() != before) updateGeometry();
+  update();
+}
+
+void TintPill::setColour(const QColor& colour) {
+  if (colour == _colour) return;
+  _colour = colour;
+  update();
+}
+
 QSize TintPill::sizeHint() const {
   const QFontMetrics fm(font());
   return QSize(fm.horizontalAdvance(_text) + 20, fm.height() + 8);
@@ -40,6 +56,15 @@ CodeBadge::CodeBadge(const QString& code, const QColor& colour, int diameter, QW
   setFixedSize(diameter, diameter);
   setFont(hudFont(code.size() > 2 ? 12 : 14, 900));
   setAccessibleName(code);
+}
+
+void CodeBadge::setCode(const QString& code, const QColor& colour) {
+  if (code == _code && colour == _colour) return;
+  if (code.size() != _code.size()) setFont(hudFont(code.size() > 2 ? 12 : 14, 900));
+  _code = code;
+  _colour = colour;
+  setAccessibleName(code);
+  update();
 }
 
 void CodeBadge::paintEvent(QPaintEvent*) {

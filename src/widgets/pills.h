@@ -14,6 +14,9 @@ class TintPill : public QWidget {
            QWidget* parent = nullptr);
   QString text() const { return _text; }
   QColor colour() const { return _colour; }
+  // Updates in place: a repaint, and a new layout only when the size changes.
+  void setText(const QString& text);
+  void setColour(const QColor& colour);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -32,6 +35,7 @@ class CodeBadge : public QWidget {
   CodeBadge(const QString& code, const QColor& colour, int diameter = 44,
             QWidget* parent = nullptr);
   QString code() const { return _code; }
+  void setCode(const QString& code, const QColor& colour);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

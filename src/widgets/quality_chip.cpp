@@ -16,6 +16,16 @@ QualityChip::QualityChip(const QString& label, QWidget* parent)
   setAccessibleName(_text);
 }
 
+void QualityChip::setLabel(const QString& label) {
+  if (label == _label) return;
+  const QSize before = sizeHint();
+  _label = label;
+  _text = tq(label.toStdString());
+  setAccessibleName(_text);
+  if (sizeHint() != before) updateGeometry();
+  update();
+}
+
 QColor QualityChip::colour() const {
   return qualityColor(_label);
 }

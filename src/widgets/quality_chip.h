@@ -14,6 +14,8 @@ class QualityChip : public QWidget {
   const QString& label() const { return _label; }
   QString text() const { return _text; }
   QColor colour() const;
+  // Updates in place; the layout is told only when the text's width changes.
+  void setLabel(const QString& label);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }

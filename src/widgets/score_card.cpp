@@ -1,6 +1,7 @@
 #include "widgets/score_card.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -9,30 +10,41 @@
 #include "widgets/hud_label.h"
 #include "widgets/quality_chip.h"
 #include "widgets/score_ring.h"
-#include "widgets/section_card.h"
 
 namespace vaastu {
 
-QWidget* scoreCard(const QString& title, const QString& prefix, int score, std::string_view band,
-                   std::string_view verdict, QWidget* below) {
-  auto* body = new QWidget;
-  auto* row = new QHBoxLayout(body);
+ScoreCard::ScoreCard(const QString& title, const QString& prefix, int score, std::string_view band,
+                     std::string_view verdict, QWidget* below, QWidget* parent)
+    : SectionCard(title, "speed", new QWidget, nullptr, parent) {
+  setObjectName(prefix + QStringLiteral(".scoreCard"));
+  auto* row = new QHBoxLayout(body());
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(18);
-  row->addWidget(new ScoreRing(score, 92), 0, Qt::AlignVCenter);
+  _ring = new ScoreRing(score, 92);
+  row->addWidget(_ring, 0, Qt::AlignVCenter);
   auto* col = new QVBoxLayout;
   col->setSpacing(6);
   col->addStretch(1);
-  col->addWidget(new QualityChip(qs(band)), 0, Qt::AlignLeft);
-  auto* verdictLabel = wrapLabel(tq(verdict), TextStyle::BodyMedium);
-  verdictLabel->setObjectName(prefix + QStringLiteral(".verdict"));
-  col->addWidget(verdictLabel);
+  _chip = new QualityChip(qs(band));
+  col->addWidget(_chip, 0, Qt::AlignLeft);
+  _verdict = wrapLabel(tq(verdict), TextStyle::BodyMedium);
+  _verdict->setObjectName(prefix + QStringLiteral(".verdict"));
+  col->addWidget(_verdict);
   if (below) col->addWidget(below);
   col->addStretch(1);
   row->addLayout(col, 1);
-  auto* card = new SectionCard(title, "speed", body);
-  card->setObjectName(prefix + QStringLiteral(".scoreCard"));
-  return card;
+}
+
+void ScoreCard::setResult(int score, std::string_view band, std::string_view verdict) {
+  _ring->setScore(score);
+  _chip->setLabel(qs(band));
+  const QString text = tq(verdict);
+  if (_verdict->text() != text) _verdict->setText(text);
+}
+
+QWidget* scoreCard(const QString& title, const QString& prefix, int score, std::string_view band,
+                   std::string_view verdict, QWidget* below) {
+  return new ScoreCard(title, prefix, score, band, verdict, below);
 }
 
 }  // namespace vaastu

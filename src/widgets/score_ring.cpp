@@ -16,6 +16,14 @@ ScoreRing::ScoreRing(int score, qreal size, QWidget* parent)
   setAccessibleName(text());
 }
 
+void ScoreRing::setScore(int score) {
+  score = std::clamp(score, 0, 100);
+  if (score == _score) return;
+  _score = score;
+  setAccessibleName(text());
+  update();
+}
+
 QColor ScoreRing::bandColor(int score) {
   if (score >= 80) return QColor(hud::good);
   if (score >= 50) return QColor(hud::caution);

@@ -13,6 +13,7 @@ class ScoreRing : public QWidget {
  public:
   explicit ScoreRing(int score, qreal size = 120, QWidget* parent = nullptr);
   int score() const { return _score; }
+  void setScore(int score);
   QColor colour() const { return bandColor(_score); }
   QString text() const;
   static QColor bandColor(int score);
