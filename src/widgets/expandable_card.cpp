@@ -62,7 +62,9 @@ ExpandHeader::ExpandHeader(const QString& title, QWidget* parent) : CardButton(L
 }
 
 void ExpandHeader::setLeading(std::string_view iconName, const QColor& colour) {
+  if (_leadingName == qs(iconName) && _leadingColour == colour && !_leading->isHidden()) return;
   _leadingName = qs(iconName);
+  _leadingColour = colour;
   _leading->setFont(font());
   _leading->setPixmap(iconPixmap(iconName, kLeadingSize, colour));
   _leading->setFixedSize(kLeadingSize, kLeadingSize);
@@ -71,6 +73,7 @@ void ExpandHeader::setLeading(std::string_view iconName, const QColor& colour) {
 
 void ExpandHeader::setLeadingEmoji(std::string_view emoji) {
   _leadingName = qs(emoji);
+  _leadingColour = QColor();
   _leading->setObjectName(QStringLiteral("emoji"));
   _leading->setText(_leadingName);
   _leading->setFont(emojiFont(kLeadingSize));
@@ -80,16 +83,19 @@ void ExpandHeader::setLeadingEmoji(std::string_view emoji) {
 }
 
 void ExpandHeader::setSubtitle(const QString& subtitle, const QColor& colour) {
-  _subtitle->setText(subtitle);
-  _subtitle->setFont(hudFont(12, 500, 0, subtitle));
-  if (colour.isValid()) {
+  if (_subtitle->text() != subtitle) {
+    _subtitle->setFont(hudFont(12, 500, 0, subtitle));
+    _subtitle->setText(subtitle);
+  }
+  if (colour.isValid() && (_subtitle->property("role").isValid() ||
+                           _subtitle->palette().color(QPalette::WindowText) != colour)) {
     _subtitle->setProperty("role", QVariant());
     QPalette pal = _subtitle->palette();
     pal.setColor(QPalette::WindowText, colour);
     _subtitle->setPalette(pal);
   }
   _subtitle->setVisible(!subtitle.isEmpty());
-  setAccessibleDescription(subtitle);
+  if (accessibleDescription() != subtitle) setAccessibleDescription(subtitle);
 }
 
 QString ExpandHeader::subtitle() const {
@@ -121,7 +127,23 @@ ExpandableCard::ExpandableCard(const QString& title, Frame frame, QWidget* paren
   _bodyLayout->setSpacing(2);
   _body->setVisible(false);
   col->addWidget(_body);
-  connect(_header, &QAbstractButton::toggled, _body, &QWidget::setVisible);
+  connect(_header, &QAbstractButton::toggled, this, [this](bool on) {
+    if (on) _buildBody();
+    _body->setVisible(on);
+  });
+}
+
+void ExpandableCard::setBodyBuilder(std::function<void()> build) {
+  _bodyBuilder = std::move(build);
+  if (isExpanded()) _buildBody();
+}
+
+void ExpandableCard::_buildBody() {
+  if (!_bodyBuilder) return;
+  // Once: moved out first, so a builder that expands the card does not run itself again.
+  auto build = std::move(_bodyBuilder);
+  _bodyBuilder = nullptr;
+  build();
 }
 
 bool ExpandableCard::isExpanded() const {

@@ -4,6 +4,7 @@
 // weeks, the Rooms and Remedies guides and the sections of the audit editor are all one.
 #include <QFrame>
 #include <QString>
+#include <functional>
 #include <string_view>
 
 #include "widgets/card_button.h"
@@ -41,6 +42,7 @@ class ExpandHeader : public CardButton {
  private:
   QLabel* _leading;
   QString _leadingName;
+  QColor _leadingColour;
   QLabel* _title;
   QLabel* _subtitle;
   QVBoxLayout* _texts;
@@ -61,13 +63,19 @@ class ExpandableCard : public QFrame {
   QVBoxLayout* bodyLayout() const { return _bodyLayout; }
   bool isExpanded() const;
   void setExpanded(bool expanded);
+  // Fills the body the first time the card is expanded (at once when it already is), so a
+  // long list of collapsed cards costs only its headers.
+  void setBodyBuilder(std::function<void()> build);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void _buildBody();
+
   Frame _frame;
   ExpandHeader* _header;
+  std::function<void()> _bodyBuilder;
   QWidget* _body;
   QVBoxLayout* _bodyLayout;
   HudPanelCache _cache;

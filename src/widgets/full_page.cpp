@@ -108,6 +108,7 @@ FullPage::FullPage(const QString& title, QWidget* window) : QWidget(window) {
 }
 
 void FullPage::setTitle(const QString& title) {
+  if (_title->text() == title && accessibleName() == title) return;
   _title->setText(title);
   _title->setFont(hudFont(19, 700, 1.2, title));
   _title->setAccessibleName(title);

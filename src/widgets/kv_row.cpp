@@ -1,6 +1,7 @@
 #include "widgets/kv_row.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 #include "theme/theme.h"
 #include "widgets/hud_label.h"
@@ -23,6 +24,10 @@ KV::KV(const QString& label, const QString& value, bool bold, QWidget* parent) :
   _value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   row->addWidget(_label, 0, Qt::AlignTop);
   row->addWidget(_value, 1, Qt::AlignTop);
+}
+
+void KV::setValue(const QString& value) {
+  if (_value->text() != value) _value->setText(value);
 }
 
 }  // namespace vaastu
