@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -86,48 +87,62 @@ QString PropertyTile::subtitleOf(const PracticeData& data, const PropertyEval& p
 PropertyTile::PropertyTile(const PracticeData& data, const PropertyEval& p, QWidget* parent)
     : CardButton(parent) {
   setObjectName(QStringLiteral("buyrent.tile.") + qs(p.id));
-  const std::optional<int> score = scoreOrNothing(data, p);
-  _score = score.value_or(-1);
-
-  QHBoxLayout* row = this->row();
-  if (score) {
-    auto* ring = new ScoreRing(*score, 46, this);
-    ring->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(ring, 0, Qt::AlignVCenter);
-  } else {
-    auto* kind = transparent(
-        iconLabel(p.kind == "plot" ? "landscape" : "apartment", 30, QColor(hud::accent), this));
-    kind->setObjectName(QStringLiteral("tileKindIcon"));
-    kind->setFixedSize(46, 46);
-    kind->setAlignment(Qt::AlignCenter);
-    row->addWidget(kind, 0, Qt::AlignVCenter);
-  }
+  _row = row();
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  const QString title = p.name.empty() ? tq("Unnamed property") : qs(p.name);
-  _title = transparent(new MeasuredLabel(title, this));
+  _title = transparent(new MeasuredLabel(this));
   _title->setObjectName(QStringLiteral("tileTitle"));
-  _title->setFont(hudFont(15, 700, 0, title));
   _title->setTextFormat(Qt::PlainText);
   _title->setWordWrap(true);
   _title->setForegroundRole(QPalette::WindowText);
   texts->addWidget(_title);
-  const QString sub = subtitleOf(data, p);
-  _subtitle = transparent(new MeasuredLabel(sub, this));
+  _subtitle = transparent(new MeasuredLabel(this));
   _subtitle->setObjectName(QStringLiteral("tileSubtitle"));
-  _subtitle->setFont(hudFont(12, 500, 0, sub));
   _subtitle->setProperty("role", QStringLiteral("secondary"));
   _subtitle->setWordWrap(true);
   texts->addWidget(_subtitle);
-  row->addLayout(texts, 1);
-  row->addWidget(
+  _row->addLayout(texts, 1);
+  _row->addWidget(
       transparent(iconLabel("chevron_right", 22, currentHudTheme().onSurfaceVariant, this)), 0,
       Qt::AlignVCenter);
+  showProperty(data, p);
+}
 
-  setText(title);
-  setAccessibleName(title);
-  setAccessibleDescription((score ? QString::number(*score) + QStringLiteral("% · ") : QString()) +
-                           sub);
+void PropertyTile::showProperty(const PracticeData& data, const PropertyEval& p) {
+  const std::optional<int> score = scoreOrNothing(data, p);
+  _score = score.value_or(-1);
+  // The ring while scored, the kind's icon while not; each made when first needed.
+  if (score) {
+    if (!_ring) {
+      _ring = new ScoreRing(*score, 46, this);
+      _ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+      _row->insertWidget(0, _ring, 0, Qt::AlignVCenter);
+    }
+    _ring->setScore(*score);
+  }
+  const QString kind = qs(p.kind);
+  if (!score && (!_kindIcon || kind != _kind)) {
+    delete _kindIcon;
+    _kindIcon = transparent(
+        iconLabel(p.kind == "plot" ? "landscape" : "apartment", 30, QColor(hud::accent), this));
+    _kindIcon->setObjectName(QStringLiteral("tileKindIcon"));
+    _kindIcon->setFixedSize(46, 46);
+    _kindIcon->setAlignment(Qt::AlignCenter);
+    _row->insertWidget(0, _kindIcon, 0, Qt::AlignVCenter);
+    _kind = kind;
+  }
+  if (_ring) _ring->setVisible(score.has_value());
+  if (_kindIcon) _kindIcon->setVisible(!score);
+
+  const QString title = p.name.empty() ? tq("Unnamed property") : qs(p.name);
+  setLabelText(_title, title, hudFont(15, 700, 0, title));
+  const QString sub = subtitleOf(data, p);
+  setLabelText(_subtitle, sub, hudFont(12, 500, 0, sub));
+  if (text() != title) setText(title);
+  if (accessibleName() != title) setAccessibleName(title);
+  const QString description =
+      (score ? QString::number(*score) + QStringLiteral("% · ") : QString()) + sub;
+  if (accessibleDescription() != description) setAccessibleDescription(description);
 }
 
 QString PropertyTile::title() const {
@@ -212,35 +227,70 @@ void BuyRentScreen::_build() {
   _listLayout->setSpacing(8);
   addWidget(list);
 
-  if (_store) connect(_store, &PracticeStore::changed, this, &BuyRentScreen::_rebuild);
-  _rebuild();
+  if (_store) connect(_store, &PracticeStore::changed, this, &BuyRentScreen::_update);
+  _update();
 }
 
-void BuyRentScreen::_rebuild() {
+void BuyRentScreen::_update() {
   if (!_data || !_listLayout) return;
   const auto& properties =
       _store ? _store->properties() : std::vector<std::shared_ptr<PropertyEval>>{};
   _share->setVisible(properties.size() >= 2);
-  clearLayout(_listLayout);
-  if (properties.empty()) {
-    auto* empty = new PlainCard(tq(
+
+  if (properties.empty() && !_empty) {
+    _empty = new PlainCard(tq(
         "Add each property you are considering, rate it, and the best options rise to the top."));
-    empty->setObjectName(QStringLiteral("buyrent.empty"));
-    _listLayout->addWidget(empty);
-    return;
+    _empty->setObjectName(QStringLiteral("buyrent.empty"));
+    _listLayout->insertWidget(0, _empty);
   }
-  auto* title =
-      sectionTitle(tq(properties.size() == 1 ? "Your options" : "Your options, best first"));
-  title->setObjectName(QStringLiteral("buyrent.listTitle"));
-  title->setContentsMargins(SectionCard::glowMargin() + 4, 8, SectionCard::glowMargin(), 0);
-  _listLayout->addWidget(title);
+  if (_empty) _empty->setVisible(properties.empty());
+  if (!properties.empty() && !_listTitle) {
+    _listTitle = sectionTitle(QString());
+    _listTitle->setObjectName(QStringLiteral("buyrent.listTitle"));
+    _listTitle->setContentsMargins(SectionCard::glowMargin() + 4, 8, SectionCard::glowMargin(), 0);
+    _listLayout->insertWidget(_empty ? 1 : 0, _listTitle);
+  }
+  if (_listTitle) {
+    const QString title = tq(properties.size() == 1 ? "Your options" : "Your options, best first");
+    setLabelText(_listTitle, title, textFont(TextStyle::TitleMedium, title));
+    _listTitle->setVisible(!properties.empty());
+  }
+
+  // Tiles of properties no longer stored go; the others are updated and put in rank order.
+  QSet<QString> ids;
+  for (const auto& p : properties)
+    if (p) ids.insert(qs(p->id));
+  for (auto it = _rows.begin(); it != _rows.end();) {
+    if (ids.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    _listLayout->removeWidget(it->host);
+    discardWidget(it->host);
+    it = _rows.erase(it);
+  }
+  int index = (_empty ? 1 : 0) + (_listTitle ? 1 : 0);
   for (const auto& p : rankedProperties(*_data, properties)) {
-    auto* tile = new PropertyTile(*_data, *p);
-    std::weak_ptr<PropertyEval> weak = p;
-    connect(tile, &QAbstractButton::clicked, this, [this, weak] {
-      if (auto property = weak.lock()) openProperty(property);
-    });
-    _listLayout->addWidget(alignedCard(tile));
+    const QString id = qs(p->id);
+    auto found = _rows.find(id);
+    if (found == _rows.end()) {
+      auto* tile = new PropertyTile(*_data, *p);
+      const std::string key = p->id;
+      connect(tile, &QAbstractButton::clicked, this, [this, key] {
+        if (!_store) return;
+        for (const auto& stored : _store->properties())
+          if (stored && stored->id == key) return void(openProperty(stored));
+      });
+      found = _rows.insert(id, Row{alignedCard(tile), tile});
+      _listLayout->insertWidget(index, found->host);
+    } else {
+      found->tile->showProperty(*_data, *p);
+      if (_listLayout->indexOf(found->host) != index) {
+        _listLayout->removeWidget(found->host);
+        _listLayout->insertWidget(index, found->host);
+      }
+    }
+    ++index;
   }
 }
 
@@ -254,10 +304,7 @@ QList<PropertyTile*> BuyRentScreen::tiles() const {
 }
 
 QLabel* BuyRentScreen::listTitle() const {
-  if (!_listLayout) return nullptr;
-  for (int i = 0; i < _listLayout->count(); ++i)
-    if (auto* l = qobject_cast<QLabel*>(_listLayout->itemAt(i)->widget())) return l;
-  return nullptr;
+  return _listTitle && !_listTitle->isHidden() ? _listTitle : nullptr;
 }
 
 void BuyRentScreen::_newProperty(const char* kind) {

@@ -3,6 +3,7 @@
 // properties rated so far as tiles ranked by their checklist score, and a comparison of them
 // to share. A tile or a new checklist opens the PropertyEditor over the whole window.
 #include <QAbstractButton>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -15,15 +16,18 @@
 #include "widgets/card_button.h"
 #include "widgets/tab_body.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace vaastu {
 
+class PlainCard;
 class PracticeData;
 class PracticeStore;
 class PropertyEditor;
+class ScoreRing;
 struct ScreenContext;
 
 // The properties ranked by score, highest first; unscored ones count as -1 and equal scores
@@ -37,6 +41,8 @@ class PropertyTile : public CardButton {
   Q_OBJECT
  public:
   PropertyTile(const PracticeData& data, const PropertyEval& property, QWidget* parent = nullptr);
+  // Shows `property` (the same record, changed): ring or icon, texts and accessible texts.
+  void showProperty(const PracticeData& data, const PropertyEval& property);
   QString title() const;
   QString subtitle() const;
   // The score shown in the ring, or -1 when the kind's icon is shown instead.
@@ -46,6 +52,10 @@ class PropertyTile : public CardButton {
   static QString subtitleOf(const PracticeData& data, const PropertyEval& property);
 
  private:
+  QHBoxLayout* _row;
+  ScoreRing* _ring = nullptr;
+  QLabel* _kindIcon = nullptr;
+  QString _kind;
   QLabel* _title;
   QLabel* _subtitle;
   int _score = -1;
@@ -90,7 +100,9 @@ class BuyRentScreen : public TabBody {
 
  private:
   void _build();
-  void _rebuild();
+  // Brings the list in line with the store: tiles are kept by property id, updated in place,
+  // and moved only when the ranking changed.
+  void _update();
   void _newProperty(const char* kind);
   void _shareComparison();
 
@@ -102,6 +114,13 @@ class BuyRentScreen : public TabBody {
   QPushButton* _checkPlot = nullptr;
   QPushButton* _share = nullptr;
   QVBoxLayout* _listLayout = nullptr;
+  PlainCard* _empty = nullptr;
+  QLabel* _listTitle = nullptr;
+  struct Row {
+    QWidget* host;
+    PropertyTile* tile;
+  };
+  QHash<QString, Row> _rows;  // by property id
   QPointer<PropertyEditor> _editor;
 };
 

@@ -21,9 +21,9 @@ namespace vaastu {
 
 Callout::Callout(const QColor& colour, std::string_view iconName, const QString& title,
                  const QStringList& lines, QWidget* parent)
-    : QFrame(parent), _colour(colour), _title(title), _lines(lines) {
+    : QFrame(parent), _colour(colour), _title(title) {
   setObjectName(QStringLiteral("callout"));
-  auto* col = new QVBoxLayout(this);
+  auto* col = _column = new QVBoxLayout(this);
   col->setContentsMargins(14, 12, 14, 12);
   col->setSpacing(6);
   auto* head = new QHBoxLayout;
@@ -35,12 +35,24 @@ Callout::Callout(const QColor& colour, std::string_view iconName, const QString&
   heading->setFont(hudFont(14, 700, 0, title));
   head->addWidget(heading, 1);
   col->addLayout(head);
-  for (const QString& line : lines) {
-    auto* l = wrapLabel(line, TextStyle::BodyMedium);
-    l->setObjectName(QStringLiteral("calloutLine"));
-    col->addWidget(l);
-  }
+  setLines(lines);
   setAccessibleName(title);
+}
+
+void Callout::setLines(const QStringList& lines) {
+  if (lines == _lines && _lineLabels.size() == lines.size()) return;
+  _lines = lines;
+  while (_lineLabels.size() > lines.size()) delete _lineLabels.takeLast();
+  for (int i = 0; i < lines.size(); ++i) {
+    if (i < _lineLabels.size()) {
+      setLabelText(_lineLabels[i], lines[i], textFont(TextStyle::BodyMedium, lines[i]));
+      continue;
+    }
+    auto* l = wrapLabel(lines[i], TextStyle::BodyMedium);
+    l->setObjectName(QStringLiteral("calloutLine"));
+    _column->addWidget(l);
+    _lineLabels.append(l);
+  }
 }
 
 void Callout::paintEvent(QPaintEvent*) {
@@ -103,6 +115,16 @@ QLabel* sectionTitle(const QString& text, QWidget* parent) {
   l->setWordWrap(true);
   l->setObjectName(QStringLiteral("sectionTitle"));
   return l;
+}
+
+void setLabelText(QLabel* label, const QString& text) {
+  if (label && label->text() != text) label->setText(text);
+}
+
+void setLabelText(QLabel* label, const QString& text, const QFont& font) {
+  if (!label) return;
+  if (label->font() != font) label->setFont(font);
+  setLabelText(label, text);
 }
 
 }  // namespace vaastu

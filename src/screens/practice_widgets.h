@@ -2,7 +2,9 @@
 // Small pieces shared by the practice screens (Buy / Rent, the 30-day plan): the tinted
 // call-out box, clamped paragraphs, check rows and the HUD buttons they use.
 #include <QAbstractButton>
+#include <QFont>
 #include <QFrame>
+#include <QList>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,8 @@ class Callout : public QFrame {
   QColor colour() const { return _colour; }
   QString title() const { return _title; }
   QStringList lines() const { return _lines; }
+  // New entries; the line labels are kept, and added or removed only as the count changes.
+  void setLines(const QStringList& lines);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,6 +35,8 @@ class Callout : public QFrame {
   QColor _colour;
   QString _title;
   QStringList _lines;
+  QVBoxLayout* _column;
+  QList<QLabel*> _lineLabels;
 };
 
 // A row that presses its button when clicked anywhere (a list tile holding a switch or a
@@ -57,5 +63,10 @@ QPushButton* hudButton(std::string_view icon, const QString& text, const QString
 
 // A section title over a list of cards (title style, main text colour).
 QLabel* sectionTitle(const QString& text, QWidget* parent = nullptr);
+
+// Gives `label` a new text (and the font for it); nothing happens when they are unchanged, so
+// a list updated in place does not lay out its rows again for nothing.
+void setLabelText(QLabel* label, const QString& text);
+void setLabelText(QLabel* label, const QString& text, const QFont& font);
 
 }  // namespace vaastu

@@ -19,7 +19,6 @@
 #include "theme/theme.h"
 #include "utils/when_done.h"
 #include "widgets/card_frame.h"
-#include "widgets/clear_layout.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/flow_layout.h"
 #include "widgets/hud_divider.h"
@@ -253,25 +252,24 @@ void PropertyEditor::_save() {
 }
 
 ScoreRing* PropertyEditor::scoreRing() const {
-  return findChild<ScoreRing*>(QStringLiteral("editor.scoreRing"));
+  return _ring;
 }
 
 QString PropertyEditor::scoreText() const {
-  auto* l = findChild<QLabel*>(QStringLiteral("editor.band"));
-  return l ? l->text() : QString();
+  if (!_band) return QString();
+  return _band->isHidden() ? _hint->text() : _band->text();
 }
 
 QString PropertyEditor::adviceText() const {
-  auto* l = findChild<QLabel*>(QStringLiteral("editor.advice"));
-  return l ? l->text() : QString();
+  return _advice && !_advice->isHidden() ? _advice->text() : QString();
 }
 
 Callout* PropertyEditor::hardLimitsCallout() const {
-  return findChild<Callout*>(QStringLiteral("editor.hardLimits"));
+  return _hardLimits && !_hardLimits->parentWidget()->isHidden() ? _hardLimits : nullptr;
 }
 
 Callout* PropertyEditor::fixablesCallout() const {
-  return findChild<Callout*>(QStringLiteral("editor.fixables"));
+  return _fixables && !_fixables->parentWidget()->isHidden() ? _fixables : nullptr;
 }
 
 QPushButton* PropertyEditor::ratingButton(const std::string& itemKey,
@@ -306,7 +304,6 @@ void PropertyEditor::_refresh() {
   }
 
   // The score card and the call-outs follow every change.
-  clearLayout(_resultLayout);
   ChecklistScore score;
   try {
     score = scoreOf(*_data, *_p);
@@ -314,48 +311,66 @@ void PropertyEditor::_refresh() {
     score = ChecklistScore{};
   }
 
-  auto* card = plainCardFrame();
-  card->setObjectName(QStringLiteral("editor.scoreCard"));
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(16, 14, 16, 14);
-  row->setSpacing(16);
-  auto* ring = new ScoreRing(score.score.value_or(0), 76);
-  ring->setObjectName(QStringLiteral("editor.scoreRing"));
-  row->addWidget(ring, 0, Qt::AlignVCenter);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(4);
-  if (!score.score) {
-    auto* hint = hudLabel(tq("Rate the points below"), TextStyle::BodyMedium, "secondary");
-    hint->setObjectName(QStringLiteral("editor.band"));
-    hint->setWordWrap(true);
-    texts->addWidget(hint);
-  } else {
-    auto* band = hudLabel(tq(score.band), TextStyle::TitleMedium);
-    band->setObjectName(QStringLiteral("editor.band"));
-    band->setWordWrap(true);
-    texts->addWidget(band);
-    auto* advice = wrapLabel(tq(_data->bandAdvice(score.band)), TextStyle::BodySmall,
-                             currentHudTheme().onSurfaceVariant);
-    advice->setObjectName(QStringLiteral("editor.advice"));
-    texts->addWidget(advice);
+  if (!_scoreCard) {
+    auto* card = plainCardFrame();
+    card->setObjectName(QStringLiteral("editor.scoreCard"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(16);
+    _ring = new ScoreRing(0, 76);
+    _ring->setObjectName(QStringLiteral("editor.scoreRing"));
+    row->addWidget(_ring, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    _hint = hudLabel(tq("Rate the points below"), TextStyle::BodyMedium, "secondary");
+    _hint->setObjectName(QStringLiteral("editor.hint"));
+    _hint->setWordWrap(true);
+    texts->addWidget(_hint);
+    _band = hudLabel(QString(), TextStyle::TitleMedium);
+    _band->setObjectName(QStringLiteral("editor.band"));
+    _band->setWordWrap(true);
+    texts->addWidget(_band);
+    _advice = wrapLabel(QString(), TextStyle::BodySmall, currentHudTheme().onSurfaceVariant);
+    _advice->setObjectName(QStringLiteral("editor.advice"));
+    texts->addWidget(_advice);
+    row->addLayout(texts, 1);
+    _scoreCard = card;
+    _resultLayout->addWidget(alignedCard(card));
   }
-  row->addLayout(texts, 1);
-  card->setAccessibleName(tq("Score") + QStringLiteral(": ") + ring->text());
-  _resultLayout->addWidget(alignedCard(card));
+  _ring->setScore(score.score.value_or(0));
+  _hint->setVisible(!score.score);
+  _band->setVisible(score.score.has_value());
+  _advice->setVisible(score.score.has_value());
+  if (score.score) {
+    const QString band = tq(score.band);
+    setLabelText(_band, band, textFont(TextStyle::TitleMedium, band));
+    const QString advice = tq(_data->bandAdvice(score.band));
+    setLabelText(_advice, advice, textFont(TextStyle::BodySmall, advice));
+  }
+  const QString cardName = tq("Score") + QStringLiteral(": ") + _ring->text();
+  if (_scoreCard->accessibleName() != cardName) _scoreCard->setAccessibleName(cardName);
 
-  auto addCallout = [&](const std::vector<std::string>& keys, QRgb colour,
-                        std::string_view iconName, std::string_view title, const char* name) {
-    if (keys.empty()) return;
+  auto showCallout = [&](Callout*& callout, const std::vector<std::string>& keys, QRgb colour,
+                         std::string_view iconName, std::string_view title, const char* name) {
     QStringList lines;
     for (const std::string& k : keys)
       lines << QStringLiteral("• ") + tq(itemText(*_data, _p->kind, k));
-    auto* callout = new Callout(QColor(colour), iconName, tq(title), lines);
-    callout->setObjectName(QLatin1String(name));
-    _resultLayout->addWidget(alignedCard(callout));
+    if (!callout && !keys.empty()) {
+      callout = new Callout(QColor(colour), iconName, tq(title), lines);
+      callout->setObjectName(QLatin1String(name));
+      QWidget* host = alignedCard(callout);
+      // Hard limits stay above the fixables whichever came first.
+      _resultLayout->insertWidget(
+          name == std::string_view("editor.hardLimits") ? 1 : _resultLayout->count(), host);
+    }
+    if (!callout) return;
+    if (!keys.empty()) callout->setLines(lines);
+    callout->parentWidget()->setVisible(!keys.empty());
   };
-  addCallout(score.hardLimits, hud::bad, "report", "Hard limits — think twice",
-             "editor.hardLimits");
-  addCallout(score.fixables, hud::caution, "healing", "Fixable with remedies", "editor.fixables");
+  showCallout(_hardLimits, score.hardLimits, hud::bad, "report", "Hard limits — think twice",
+              "editor.hardLimits");
+  showCallout(_fixables, score.fixables, hud::caution, "healing", "Fixable with remedies",
+              "editor.fixables");
 }
 
 void PropertyEditor::requestDelete() {

@@ -99,6 +99,14 @@ class PropertyEditor : public FullPage {
   QPlainTextEdit* _notes = nullptr;
   QToolButton* _delete = nullptr;
   QVBoxLayout* _resultLayout = nullptr;
+  // The score card and the call-outs, made once and updated by _refresh().
+  QWidget* _scoreCard = nullptr;
+  ScoreRing* _ring = nullptr;
+  QLabel* _hint = nullptr;
+  QLabel* _band = nullptr;
+  QLabel* _advice = nullptr;
+  Callout* _hardLimits = nullptr;
+  Callout* _fixables = nullptr;
   QList<QPushButton*> _essentialChips;
   QHash<QString, QList<QPushButton*>> _ratingButtons;  // item key -> segments in scale order
   QHash<QString, QLabel*> _highImpact;
