@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -190,12 +191,16 @@ void PlanScreen::_rebuild() {
   clearLayout(_viewLayout);
   _start = nullptr;
   _ringHost = nullptr;
+  _ring = nullptr;
   _dayLine = _tasksLine = nullptr;
   _weekCards.clear();
   _taskBoxes.clear();
   _chips.clear();
   _numbers.clear();
   _comparisonLayout = nullptr;
+  _comparison = nullptr;
+  _comparisonRows = nullptr;
+  _compareRows.clear();
   _shareButton = _restartButton = nullptr;
   _running = false;
   _run.reset();
@@ -280,6 +285,9 @@ void PlanScreen::_buildRunning(const Plan& plan, const std::shared_ptr<PlanRun>&
   _ringHost = new QWidget;
   auto* ringLayout = new QVBoxLayout(_ringHost);
   ringLayout->setContentsMargins(0, 0, 0, 0);
+  _ring = new ScoreRing(0, 70);
+  _ring->setObjectName(QStringLiteral("plan.ring"));
+  ringLayout->addWidget(_ring);
   row->addWidget(_ringHost, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
@@ -429,15 +437,13 @@ void PlanScreen::_updateRunning() {
   const std::size_t total = _plan.taskCount();
   const int share = total == 0 ? 0 : static_cast<int>(std::lround(run.done.size() * 100.0 / total));
 
-  clearLayout(_ringHost->layout());
-  auto* ring = new ScoreRing(share, 70);
-  ring->setObjectName(QStringLiteral("plan.ring"));
-  _ringHost->layout()->addWidget(ring);
-  _dayLine->setText(tq("Day") + QStringLiteral(" %1 / %2 · ").arg(_day).arg(_data->planDays()) +
-                    tq("Week") + QStringLiteral(" %1").arg(week + 1));
-  _tasksLine->setText(QStringLiteral("%1 / %2 ").arg(run.done.size()).arg(total) +
-                      tq("tasks done"));
-  ring->setAccessibleName(_tasksLine->text());
+  _ring->setScore(share);
+  setLabelText(_dayLine, tq("Day") +
+                             QStringLiteral(" %1 / %2 · ").arg(_day).arg(_data->planDays()) +
+                             tq("Week") + QStringLiteral(" %1").arg(week + 1));
+  setLabelText(_tasksLine,
+               QStringLiteral("%1 / %2 ").arg(run.done.size()).arg(total) + tq("tasks done"));
+  if (_ring->accessibleName() != _tasksLine->text()) _ring->setAccessibleName(_tasksLine->text());
 
   for (int w = 0; w < _weekCards.size(); ++w) {
     ExpandHeader* header = _weekCards[w]->header();
@@ -469,20 +475,16 @@ void PlanScreen::_updateRunning() {
     }
     for (int i = 0; i < it.value().size(); ++i) it.value()[i]->setChecked(value && *value == i + 1);
   }
-  _rebuildComparison();
+  _updateComparison();
 }
 
-void PlanScreen::_rebuildComparison() {
+void PlanScreen::_updateComparison() {
   if (!_comparisonLayout || !_run) return;
-  clearLayout(_comparisonLayout);
-  if (_day <= 7) return;
   const int from = weekStart(_day);
-  auto* rows = new QWidget;
-  auto* col = new QVBoxLayout(rows);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(2);
-  int count = 0;
+  int index = 0;
+  QSet<QString> shown;
   for (const DiaryField& entry : _plan.diary) {
+    if (_day <= 7) break;
     const std::string& key = entry.key;
     const auto before = diaryAverage(_run->diary, key, 1, 7);
     const auto now = diaryAverage(_run->diary, key, from, _day);
@@ -490,18 +492,41 @@ void PlanScreen::_rebuildComparison() {
     const QString mark = changeMark(*before, *now);
     const QString value = QString::number(*before, 'f', 1) + QStringLiteral(" → ") +
                           QString::number(*now, 'f', 1) + QStringLiteral("  ") + mark;
-    auto* kv = new KV(tq(entry.label), value, mark == QStringLiteral("▲"));
-    kv->setObjectName(QStringLiteral("plan.compare.") + qs(key));
-    col->addWidget(kv);
-    ++count;
+    const bool up = mark == QStringLiteral("▲");
+    if (!_comparison) {
+      auto* rows = new QWidget;
+      _comparisonRows = new QVBoxLayout(rows);
+      _comparisonRows->setContentsMargins(0, 0, 0, 0);
+      _comparisonRows->setSpacing(2);
+      _comparison = new SectionCard(tq("Week 1 compared with this week"), "compare_arrows", rows);
+      _comparison->setObjectName(QStringLiteral("plan.comparison"));
+      _comparisonLayout->addWidget(_comparison);
+    }
+    const QString name = qs(key);
+    KV* kv = _compareRows.value(name);
+    if (!kv) {
+      kv = new KV(tq(entry.label), value, up);
+      kv->setObjectName(QStringLiteral("plan.compare.") + name);
+      _compareRows.insert(name, kv);
+      _comparisonRows->insertWidget(index, kv);
+    } else {
+      kv->setValue(value);
+      const QFont font = hudFont(14, up ? 700 : 500);
+      if (kv->valueLabel()->font() != font) kv->valueLabel()->setFont(font);
+    }
+    shown.insert(name);
+    ++index;
   }
-  if (count == 0) {
-    delete rows;
-    return;
+  for (auto it = _compareRows.begin(); it != _compareRows.end();) {
+    if (shown.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    _comparisonRows->removeWidget(it.value());
+    discardWidget(it.value());
+    it = _compareRows.erase(it);
   }
-  auto* card = new SectionCard(tq("Week 1 compared with this week"), "compare_arrows", rows);
-  card->setObjectName(QStringLiteral("plan.comparison"));
-  _comparisonLayout->addWidget(card);
+  if (_comparison) _comparison->setVisible(!shown.isEmpty());
 }
 
 void PlanScreen::_setDiary(const std::string& entryKey, std::optional<double> value) {
@@ -527,7 +552,7 @@ void PlanScreen::requestRestart() {
 }
 
 ScoreRing* PlanScreen::progressRing() const {
-  return _ringHost ? _ringHost->findChild<ScoreRing*>() : nullptr;
+  return _ring;
 }
 
 QCheckBox* PlanScreen::taskBox(int week, int task) const {
@@ -544,10 +569,7 @@ NumberEntry* PlanScreen::numberEntry(const std::string& entryKey) const {
 }
 
 QWidget* PlanScreen::comparisonCard() const {
-  if (!_comparisonLayout) return nullptr;
-  for (int i = 0; i < _comparisonLayout->count(); ++i)
-    if (QWidget* w = _comparisonLayout->itemAt(i)->widget()) return w;
-  return nullptr;
+  return _comparison && !_comparison->isHidden() ? _comparison : nullptr;
 }
 
 QList<KV*> PlanScreen::comparisonRows() const {

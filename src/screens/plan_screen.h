@@ -118,7 +118,8 @@ class PlanScreen : public TabBody {
   void _buildNotStarted(const Plan& plan);
   void _buildRunning(const Plan& plan, const std::shared_ptr<PlanRun>& run);
   void _updateRunning();
-  void _rebuildComparison();
+  // The comparison card and its rows (by diary entry) follow the diary in place.
+  void _updateComparison();
   void _select(const QString& key);
   void _setDiary(const std::string& entryKey, std::optional<double> value);
   int _dayOf(const PlanRun& run) const;
@@ -143,6 +144,7 @@ class PlanScreen : public TabBody {
 
   QPushButton* _start = nullptr;
   QWidget* _ringHost = nullptr;
+  ScoreRing* _ring = nullptr;
   QLabel* _dayLine = nullptr;
   QLabel* _tasksLine = nullptr;
   QList<ExpandableCard*> _weekCards;
@@ -150,6 +152,9 @@ class PlanScreen : public TabBody {
   QHash<QString, QList<QPushButton*>> _chips;
   QHash<QString, NumberEntry*> _numbers;
   QVBoxLayout* _comparisonLayout = nullptr;
+  QWidget* _comparison = nullptr;
+  QVBoxLayout* _comparisonRows = nullptr;
+  QHash<QString, KV*> _compareRows;  // by diary entry
   QPushButton* _shareButton = nullptr;
   QPushButton* _restartButton = nullptr;
 };
