@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +22,7 @@
 #include "screens/audit_pdf.h"
 #include "screens/audit_widgets.h"
 #include "screens/finding_sheet.h"
+#include "screens/practice_widgets.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
@@ -434,8 +436,9 @@ void AuditEditor::_redraw() {
   const auto ranked = rankedFindings(*_a);
   _sections[4]->header()->setSubtitle(QString::number(ranked.size()));
   _sections[5]->header()->setSubtitle(QString::number(_a->strengths.size()));
-  _dateValue->setText(_a->date.empty() ? QStringLiteral("—") : qs(niceDate(_a->date)));
-  _followupValue->setText(_a->followup.empty() ? QStringLiteral("—") : qs(niceDate(_a->followup)));
+  setLabelText(_dateValue, _a->date.empty() ? QStringLiteral("—") : qs(niceDate(_a->date)));
+  setLabelText(_followupValue,
+               _a->followup.empty() ? QStringLiteral("—") : qs(niceDate(_a->followup)));
   // Zone texts that Fill from Analyzer changed.
   for (auto it = _zoneThere.begin(); it != _zoneThere.end(); ++it) {
     auto zone = _a->zones.find(it.key().toStdString());
@@ -447,93 +450,175 @@ void AuditEditor::_redraw() {
     if (it.value()->text() != there) it.value()->setText(there);
   }
   _englishNote->setVisible(pdfLang() == "en" && currentLanguage() != "en");
-  _rebuildFindings();
-  _rebuildStrengths();
-  _rebuildActionPlan();
+  _updateFindings();
+  _updateStrengths();
+  _updateActionPlan();
 }
 
-void AuditEditor::_rebuildFindings() {
-  clearLayout(_findingList);
-  for (const Finding& f : rankedFindings(*_a)) {
-    auto* row = new CardButton;
-    row->setObjectName(QStringLiteral("audit.finding.") + qs(f.id));
-    const QString sev = qs(severity(f.impact, f.reversible, f.relevant));
-    row->row()->addWidget(new SevChip(sev), 0, Qt::AlignVCenter);
+// One finding of the list: severity, issue, zone and remedy; click, Space or Enter edits it.
+class FindingRow : public CardButton {
+ public:
+  explicit FindingRow(const QString& id) {
+    setObjectName(QStringLiteral("audit.finding.") + id);
+    _chip = new SevChip(QStringLiteral("Low"));
+    row()->addWidget(_chip, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* issue = wrapLabel(qs(f.issue), TextStyle::BodyMedium);
-    issue->setFont(hudFont(14, 600, 0, issue->text()));
-    issue->setTextInteractionFlags(Qt::NoTextInteraction);
-    issue->setObjectName(QStringLiteral("findingIssue"));
-    texts->addWidget(issue);
-    QString sub = tq(_data->zoneName(f.zone).value_or(f.zone));
+    _issue = wrapLabel(QString(), TextStyle::BodyMedium);
+    _issue->setTextInteractionFlags(Qt::NoTextInteraction);
+    _issue->setObjectName(QStringLiteral("findingIssue"));
+    texts->addWidget(_issue);
+    _subtitle = smallText(QString());
+    _subtitle->setObjectName(QStringLiteral("findingSubtitle"));
+    texts->addWidget(_subtitle);
+    row()->addLayout(texts, 1);
+  }
+
+  void showFinding(const PracticeData& data, const Finding& f) {
+    const QString sev = qs(severity(f.impact, f.reversible, f.relevant));
+    _chip->setSeverity(sev);
+    const QString issue = qs(f.issue);
+    setLabelText(_issue, issue, hudFont(14, 600, 0, issue));
+    QString sub = tq(data.zoneName(f.zone).value_or(f.zone));
     if (!f.remedy.empty()) sub += QStringLiteral("  → ") + qs(f.remedy);
-    auto* subtitle = smallText(sub);
-    subtitle->setObjectName(QStringLiteral("findingSubtitle"));
-    texts->addWidget(subtitle);
-    row->row()->addLayout(texts, 1);
-    row->setAccessibleName(tq(sev.toStdString()) + QStringLiteral(": ") + qs(f.issue));
-    const std::string id = f.id;
-    connect(row, &CardButton::clicked, this, [this, id] {
-      for (const Finding& g : _a->findings)
-        if (g.id == id) return _editFinding(g);
-    });
-    _findingList->addWidget(row);
+    setLabelText(_subtitle, sub, textFont(TextStyle::BodySmall, sub));
+    const QString accessible = tq(sev.toStdString()) + QStringLiteral(": ") + issue;
+    if (accessibleName() != accessible) setAccessibleName(accessible);
   }
-}
 
-void AuditEditor::_rebuildStrengths() {
-  clearLayout(_strengthList);
-  const QColor good = readableTextColour(QColor(hud::good));
-  for (std::size_t i = 0; i < _a->strengths.size(); ++i) {
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("audit.strength.") + QString::number(i));
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    h->addWidget(iconLabel("check", 18, good), 0, Qt::AlignVCenter);
-    auto* text = wrapLabel(qs(_a->strengths[i]), TextStyle::BodyMedium);
-    text->setObjectName(QStringLiteral("strengthText"));
-    h->addWidget(text, 1);
-    auto* remove = new QToolButton;
-    remove->setObjectName(QStringLiteral("audit.strength.remove"));
-    remove->setIcon(icon("close", 18, currentHudTheme().onSurfaceVariant));
-    remove->setAutoRaise(true);
-    remove->setToolTip(tq("Remove"));
-    remove->setAccessibleName(tq("Remove") + QStringLiteral(": ") + qs(_a->strengths[i]));
-    remove->setCursor(Qt::PointingHandCursor);
-    // By position, so that of two equal strengths only the one asked for goes.
-    connect(remove, &QToolButton::clicked, this, [this, i] {
-      if (i >= _a->strengths.size()) return;
-      _a->strengths.erase(_a->strengths.begin() + static_cast<std::ptrdiff_t>(i));
-      _save();
-    });
-    h->addWidget(remove, 0, Qt::AlignVCenter);
-    _strengthList->addWidget(row);
-  }
-}
+ private:
+  SevChip* _chip;
+  QLabel* _issue;
+  QLabel* _subtitle;
+};
 
-void AuditEditor::_rebuildActionPlan() {
-  clearLayout(_actionPlan);
+void AuditEditor::_updateFindings() {
   const auto ranked = rankedFindings(*_a);
-  if (ranked.empty()) return;
-  _actionPlan->addWidget(semiBold(tq("Action plan")));
-  for (const char* sev : {"High", "Medium", "Low"}) {
-    std::vector<const Finding*> of;
+  QSet<QString> ids;
+  for (const Finding& f : ranked) ids.insert(qs(f.id));
+  for (auto it = _findingRows.begin(); it != _findingRows.end();) {
+    if (ids.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    _findingList->removeWidget(it.value());
+    discardWidget(it.value());
+    it = _findingRows.erase(it);
+  }
+  int index = 0;
+  for (const Finding& f : ranked) {
+    const QString id = qs(f.id);
+    FindingRow* row = _findingRows.value(id);
+    if (!row) {
+      row = new FindingRow(id);
+      const std::string key = f.id;
+      connect(row, &CardButton::clicked, this, [this, key] {
+        for (const Finding& g : _a->findings)
+          if (g.id == key) return _editFinding(g);
+      });
+      _findingRows.insert(id, row);
+      _findingList->insertWidget(index, row);
+    } else if (_findingList->indexOf(row) != index) {
+      _findingList->removeWidget(row);
+      _findingList->insertWidget(index, row);
+    }
+    row->showFinding(*_data, f);
+    ++index;
+  }
+}
+
+void AuditEditor::_updateStrengths() {
+  const std::size_t count = _a->strengths.size();
+  while (static_cast<std::size_t>(_strengthRows.size()) > count) {
+    QWidget* row = _strengthRows.takeLast();
+    _strengthList->removeWidget(row);
+    discardWidget(row);
+  }
+  const QColor good = readableTextColour(QColor(hud::good));
+  for (std::size_t i = 0; i < count; ++i) {
+    const QString text = qs(_a->strengths[i]);
+    if (i >= static_cast<std::size_t>(_strengthRows.size())) {
+      auto* row = new QWidget;
+      row->setObjectName(QStringLiteral("audit.strength.") + QString::number(i));
+      auto* h = new QHBoxLayout(row);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->setSpacing(8);
+      h->addWidget(iconLabel("check", 18, good), 0, Qt::AlignVCenter);
+      auto* label = wrapLabel(text, TextStyle::BodyMedium);
+      label->setObjectName(QStringLiteral("strengthText"));
+      h->addWidget(label, 1);
+      auto* remove = new QToolButton;
+      remove->setObjectName(QStringLiteral("audit.strength.remove"));
+      remove->setIcon(icon("close", 18, currentHudTheme().onSurfaceVariant));
+      remove->setAutoRaise(true);
+      remove->setToolTip(tq("Remove"));
+      remove->setCursor(Qt::PointingHandCursor);
+      // By position, so that of two equal strengths only the one asked for goes.
+      connect(remove, &QToolButton::clicked, this, [this, i] {
+        if (i >= _a->strengths.size()) return;
+        _a->strengths.erase(_a->strengths.begin() + static_cast<std::ptrdiff_t>(i));
+        _save();
+      });
+      h->addWidget(remove, 0, Qt::AlignVCenter);
+      _strengthList->addWidget(row);
+      _strengthRows.append(row);
+    }
+    QWidget* row = _strengthRows[static_cast<int>(i)];
+    setLabelText(row->findChild<QLabel*>(QStringLiteral("strengthText")), text,
+                 textFont(TextStyle::BodyMedium, text));
+    auto* remove = row->findChild<QToolButton*>(QStringLiteral("audit.strength.remove"));
+    const QString name = tq("Remove") + QStringLiteral(": ") + text;
+    if (remove->accessibleName() != name) remove->setAccessibleName(name);
+  }
+}
+
+void AuditEditor::_updateActionPlan() {
+  const auto ranked = rankedFindings(*_a);
+  if (!_actionTitle) {
+    _actionTitle = semiBold(tq("Action plan"));
+    _actionPlan->addWidget(_actionTitle);
+  }
+  _actionTitle->setVisible(!ranked.empty());
+  const std::array<const char*, 3> severities = {"High", "Medium", "Low"};
+  for (std::size_t s = 0; s < severities.size(); ++s) {
+    const char* sev = severities[s];
+    QStringList lines;
     for (const Finding& f : ranked)
-      if (severity(f.impact, f.reversible, f.relevant) == sev) of.push_back(&f);
-    if (of.empty()) continue;
-    const QString when = tq(_data->actionWhenText(sev).value_or(std::string()));
-    auto* head = wrapLabel(when, TextStyle::BodyMedium,
-                           readableTextColour(SevChip::colourOf(QString::fromLatin1(sev))));
-    head->setFont(hudFont(14, 700, 0, when));
-    head->setObjectName(QStringLiteral("audit.action.") + QString::fromLatin1(sev));
-    _actionPlan->addWidget(head);
-    for (const Finding* f : of) {
-      auto* line = wrapLabel(QStringLiteral("• ") + qs(f->remedy.empty() ? f->issue : f->remedy),
-                             TextStyle::BodySmall);
+      if (severity(f.impact, f.reversible, f.relevant) == sev)
+        lines << QStringLiteral("• ") + qs(f.remedy.empty() ? f.issue : f.remedy);
+    ActionGroup& g = _actionGroups[s];
+    if (!g.group && !lines.isEmpty()) {
+      QVBoxLayout* col = nullptr;
+      g.group = column(&col, 4);
+      const QString when = tq(_data->actionWhenText(sev).value_or(std::string()));
+      g.head = wrapLabel(when, TextStyle::BodyMedium,
+                         readableTextColour(SevChip::colourOf(QString::fromLatin1(sev))));
+      g.head->setFont(hudFont(14, 700, 0, when));
+      g.head->setObjectName(QStringLiteral("audit.action.") + QString::fromLatin1(sev));
+      col->addWidget(g.head);
+      // After the title and the groups of higher severity.
+      int at = 1;
+      for (std::size_t before = 0; before < s; ++before)
+        if (_actionGroups[before].group) ++at;
+      _actionPlan->insertWidget(at, g.group);
+    }
+    if (!g.group) continue;
+    g.group->setVisible(!lines.isEmpty());
+    auto* col = static_cast<QVBoxLayout*>(g.group->layout());
+    while (g.lines.size() > lines.size()) {
+      QLabel* line = g.lines.takeLast();
+      col->removeWidget(line);
+      discardWidget(line);
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+      if (i < g.lines.size()) {
+        setLabelText(g.lines[i], lines[i], textFont(TextStyle::BodySmall, lines[i]));
+        continue;
+      }
+      auto* line = wrapLabel(lines[i], TextStyle::BodySmall);
       line->setObjectName(QStringLiteral("audit.actionLine"));
-      _actionPlan->addWidget(line);
+      col->addWidget(line);
+      g.lines.append(line);
     }
   }
 }

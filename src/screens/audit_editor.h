@@ -4,9 +4,12 @@
 // findings, strengths, report). It edits a working copy of the audit; every change goes into
 // PracticeStore at once, so there is no save button and nothing typed is lost. A new audit
 // reaches the store only with its first change.
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +30,7 @@ namespace vaastu {
 
 class DirDropdown;
 class ExpandableCard;
+class FindingRow;
 class GrowingTextEdit;
 class PracticeStore;
 class VaastuStore;
@@ -80,9 +84,11 @@ class AuditEditor : public FullPage {
   // Redraws what depends on the record: bar, subtitles, date rows, lists, action plan.
   void _redraw();
   void _refreshBar();
-  void _rebuildFindings();
-  void _rebuildStrengths();
-  void _rebuildActionPlan();
+  // The lists follow the record in place: findings by id in rank order, strengths by
+  // position, the action plan by severity.
+  void _updateFindings();
+  void _updateStrengths();
+  void _updateActionPlan();
 
   PracticeStore* _practice;
   VaastuStore* _vaastu;
@@ -96,6 +102,15 @@ class AuditEditor : public FullPage {
   QVBoxLayout* _findingList = nullptr;
   QVBoxLayout* _strengthList = nullptr;
   QVBoxLayout* _actionPlan = nullptr;
+  QHash<QString, FindingRow*> _findingRows;  // by finding id
+  QList<QWidget*> _strengthRows;
+  QLabel* _actionTitle = nullptr;
+  struct ActionGroup {
+    QWidget* group = nullptr;
+    QLabel* head = nullptr;
+    QList<QLabel*> lines;
+  };
+  std::array<ActionGroup, 3> _actionGroups;  // High, Medium, Low
   QLabel* _englishNote = nullptr;
 };
 

@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "engine/practice_reports.h"
 #include "i18n/i18n.h"
 #include "screens/audit_editor.h"
 #include "screens/audit_widgets.h"
+#include "screens/practice_widgets.h"
 #include "screens/screen_table.h"
 #include "store/practice_store.h"
 #include "theme/theme.h"
@@ -36,6 +38,13 @@ class StageBadge : public QWidget {
     setAccessibleName(text);
   }
 
+  void setText(const QString& text) {
+    if (text == _text) return;
+    _text = text;
+    setAccessibleName(text);
+    update();
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -54,6 +63,47 @@ class StageBadge : public QWidget {
 };
 
 }  // namespace
+
+// One audit of the list: stages ticked, client, type, date and the number of findings.
+class AuditRow : public CardButton {
+ public:
+  explicit AuditRow(const QString& id) {
+    setObjectName(QStringLiteral("audit.row.") + id);
+    _badge = new StageBadge(QString());
+    row()->addWidget(_badge, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    _title = hudLabel(QString(), TextStyle::BodyLarge);
+    _title->setObjectName(QStringLiteral("auditTitle"));
+    texts->addWidget(_title);
+    _subtitle = hudLabel(QString(), TextStyle::BodySmall, "secondary");
+    _subtitle->setObjectName(QStringLiteral("auditSubtitle"));
+    _subtitle->setWordWrap(true);
+    texts->addWidget(_subtitle);
+    row()->addLayout(texts, 1);
+    row()->addWidget(iconLabel("chevron_right", 22, currentHudTheme().onSurfaceVariant), 0,
+                     Qt::AlignVCenter);
+  }
+
+  void showAudit(const Audit& audit, std::size_t stageCount) {
+    _badge->setText(QString::number(audit.stages.size()) + QLatin1Char('/') +
+                    QString::number(stageCount));
+    const QString name = audit.client.empty() ? tq("Client") : qs(audit.client);
+    setLabelText(_title, name, hudFont(16, 700, 0, name));
+    QStringList parts{tq(audit.type)};
+    if (!audit.date.empty()) parts << qs(niceDate(audit.date));
+    parts << QString::number(rankedFindings(audit).size()) + QLatin1Char(' ') + tq("findings");
+    const QString sub = parts.join(QStringLiteral(" · "));
+    setLabelText(_subtitle, sub, textFont(TextStyle::BodySmall, sub));
+    const QString accessible = name + QStringLiteral(", ") + sub;
+    if (accessibleName() != accessible) setAccessibleName(accessible);
+  }
+
+ private:
+  StageBadge* _badge;
+  QLabel* _title;
+  QLabel* _subtitle;
+};
 
 AuditScreen::AuditScreen(ScreenContext& context, QWidget* parent)
     : TabBody({}, parent), _context(context) {
@@ -112,8 +162,8 @@ void AuditScreen::_load() {
   _list->setSpacing(8);
   addWidget(list);
   if (_context.practice)
-    connect(_context.practice, &PracticeStore::changed, this, &AuditScreen::_rebuild);
-  _rebuild();
+    connect(_context.practice, &PracticeStore::changed, this, &AuditScreen::_update);
+  _update();
 }
 
 Audit AuditScreen::newAudit() const {
@@ -135,52 +185,55 @@ AuditEditor* AuditScreen::open(const Audit& audit) {
   return editor;
 }
 
-void AuditScreen::_rebuild() {
+void AuditScreen::_update() {
   if (!_list) return;
-  clearLayout(_list);
   const auto audits =
       _context.practice ? _context.practice->audits() : std::vector<std::shared_ptr<Audit>>{};
-  if (audits.empty()) {
-    auto* empty = hudLabel(tq("Your audits appear here. They stay on this device."),
-                           TextStyle::BodyMedium, "secondary");
-    empty->setObjectName(QStringLiteral("audit.empty"));
-    empty->setWordWrap(true);
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setContentsMargins(0, 24, 0, 24);
-    _list->addWidget(empty);
-    return;
+  if (audits.empty() && !_empty) {
+    _empty = hudLabel(tq("Your audits appear here. They stay on this device."),
+                      TextStyle::BodyMedium, "secondary");
+    _empty->setObjectName(QStringLiteral("audit.empty"));
+    _empty->setWordWrap(true);
+    _empty->setAlignment(Qt::AlignCenter);
+    _empty->setContentsMargins(0, 24, 0, 24);
+    _list->insertWidget(0, _empty);
+  }
+  if (_empty) _empty->setVisible(audits.empty());
+
+  QSet<QString> ids;
+  for (const auto& audit : audits)
+    if (audit) ids.insert(qs(audit->id));
+  for (auto it = _rows.begin(); it != _rows.end();) {
+    if (ids.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    _list->removeWidget(it.value());
+    discardWidget(it.value());
+    it = _rows.erase(it);
   }
   const std::size_t stageCount = _data->stages().size();
+  int index = _empty ? 1 : 0;
   for (const auto& audit : audits) {
     if (!audit) continue;
-    auto* row = new CardButton;
-    row->setObjectName(QStringLiteral("audit.row.") + qs(audit->id));
-    row->row()->addWidget(new StageBadge(QString::number(audit->stages.size()) + QLatin1Char('/') +
-                                         QString::number(stageCount)),
-                          0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    const QString name = audit->client.empty() ? tq("Client") : qs(audit->client);
-    auto* title = hudLabel(name, TextStyle::BodyLarge);
-    title->setFont(hudFont(16, 700, 0, name));
-    title->setObjectName(QStringLiteral("auditTitle"));
-    texts->addWidget(title);
-    QStringList parts{tq(audit->type)};
-    if (!audit->date.empty()) parts << qs(niceDate(audit->date));
-    parts << QString::number(rankedFindings(*audit).size()) + QLatin1Char(' ') + tq("findings");
-    auto* subtitle = hudLabel(parts.join(QStringLiteral(" · ")), TextStyle::BodySmall, "secondary");
-    subtitle->setObjectName(QStringLiteral("auditSubtitle"));
-    subtitle->setWordWrap(true);
-    texts->addWidget(subtitle);
-    row->row()->addLayout(texts, 1);
-    row->row()->addWidget(iconLabel("chevron_right", 22, currentHudTheme().onSurfaceVariant), 0,
-                          Qt::AlignVCenter);
-    row->setAccessibleName(name + QStringLiteral(", ") + subtitle->text());
-    const std::weak_ptr<Audit> weak = audit;
-    connect(row, &CardButton::clicked, this, [this, weak] {
-      if (auto a = weak.lock()) open(*a);
-    });
-    _list->addWidget(row);
+    const QString id = qs(audit->id);
+    AuditRow* row = _rows.value(id);
+    if (!row) {
+      row = new AuditRow(id);
+      const std::string key = audit->id;
+      connect(row, &CardButton::clicked, this, [this, key] {
+        if (!_context.practice) return;
+        for (const auto& a : _context.practice->audits())
+          if (a && a->id == key) return void(open(*a));
+      });
+      _rows.insert(id, row);
+      _list->insertWidget(index, row);
+    } else if (_list->indexOf(row) != index) {
+      _list->removeWidget(row);
+      _list->insertWidget(index, row);
+    }
+    row->showAudit(*audit, stageCount);
+    ++index;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The Site audit tab: a consultant's audits of clients' properties, newest first, and the
 // button that starts a new one. Each audit opens in the audit editor, a page over the window.
+#include <QHash>
 #include <QPointer>
 #include <memory>
 
@@ -10,10 +11,13 @@
 #include "screens/screen_table.h"
 #include "widgets/tab_body.h"
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace vaastu {
+
+class AuditRow;
 
 class AuditScreen : public TabBody {
   Q_OBJECT
@@ -30,13 +34,16 @@ class AuditScreen : public TabBody {
 
  private:
   void _load();
-  void _rebuild();
+  // Brings the list in line with the store: rows are kept by audit id and updated in place.
+  void _update();
 
   ScreenContext _context;
   std::shared_ptr<const PracticeData> _data;
   QWidget* _progress = nullptr;
   QPushButton* _newButton = nullptr;
   QVBoxLayout* _list = nullptr;
+  QLabel* _empty = nullptr;
+  QHash<QString, AuditRow*> _rows;  // by audit id
   QPointer<AuditEditor> _editor;
 };
 

@@ -31,11 +31,14 @@ SevChip::SevChip(const QString& severity, QWidget* parent) : QWidget(parent) {
 }
 
 void SevChip::setSeverity(const QString& severity) {
+  const QString text = tq(severity.toStdString());
+  if (severity == _severity && text == _text && !_text.isEmpty()) return;
+  const QSize before = sizeHint();
   _severity = severity;
-  _text = tq(severity.toStdString());
+  _text = text;
   setFont(hudFont(12, 700, 0, _text));
   setAccessibleName(_text);
-  updateGeometry();
+  if (sizeHint() != before) updateGeometry();
   update();
 }
 
