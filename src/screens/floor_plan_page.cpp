@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "engine/vaastu.h"
 #include "i18n/i18n.h"
@@ -472,46 +474,81 @@ void FloorPlanPage::_refreshSide() {
     QString text = (rule ? qs(rule->icon) + QStringLiteral("  ") : QString()) + tq(room);
     text += QStringLiteral("  ·  ") + (onPlan && !code.empty() ? qs(code) : tq("not placed"));
     b->setText(text);
-    b->setAccessibleName(text);
+    if (b->accessibleName() != text) b->setAccessibleName(text);
     b->setEnabled(hasImage);
     b->setChecked(_canvas->pickRoom() == room);
   }
 }
 
 void FloorPlanPage::_refreshScore() {
-  clearLayout(_scoreLayout);
   const OrderedTextMap placements = _store ? _store->analyzer() : OrderedTextMap{};
-  if (placements.empty()) {
-    auto* hint = hudLabel(tq("Set at least one room to see your Vastu score."),
+  if (placements.empty() && !_scoreHint) {
+    _scoreHint = hudLabel(tq("Set at least one room to see your Vastu score."),
                           TextStyle::BodySmall, "secondary");
-    hint->setWordWrap(true);
-    _scoreLayout->addWidget(hint);
-  } else {
-    const HomeResult result = analyze(placements);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    auto* ring = new ScoreRing(result.score, 64);
-    ring->setObjectName(QStringLiteral("floorPlan.scoreRing"));
-    row->addWidget(ring, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(new QualityChip(qs(result.band)), 0, Qt::AlignLeft);
-    auto* count = hudLabel(QString::number(result.n) + QLatin1Char(' ') + tq("rooms assessed"),
-                           TextStyle::BodySmall, "secondary");
-    count->setWordWrap(true);
-    texts->addWidget(count);
-    row->addLayout(texts, 1);
-    _scoreLayout->addLayout(row);
+    _scoreHint->setWordWrap(true);
+    _scoreLayout->insertWidget(0, _scoreHint);
   }
+  if (_scoreHint) _scoreHint->setVisible(placements.empty());
+  if (!placements.empty()) {
+    const HomeResult result = analyze(placements);
+    if (!_scoreRow) {
+      _scoreRow = new QWidget;
+      auto* row = new QHBoxLayout(_scoreRow);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(12);
+      _scoreRing = new ScoreRing(result.score, 64);
+      _scoreRing->setObjectName(QStringLiteral("floorPlan.scoreRing"));
+      row->addWidget(_scoreRing, 0, Qt::AlignVCenter);
+      auto* texts = new QVBoxLayout;
+      _bandChip = new QualityChip(qs(result.band));
+      texts->addWidget(_bandChip, 0, Qt::AlignLeft);
+      _roomCount = hudLabel(QString(), TextStyle::BodySmall, "secondary");
+      _roomCount->setWordWrap(true);
+      texts->addWidget(_roomCount);
+      row->addLayout(texts, 1);
+      _scoreLayout->insertWidget(_scoreHint ? 1 : 0, _scoreRow);
+    }
+    _scoreRing->setScore(result.score);
+    _bandChip->setLabel(qs(result.band));
+    const QString count = QString::number(result.n) + QLatin1Char(' ') + tq("rooms assessed");
+    if (_roomCount->text() != count) {
+      _roomCount->setFont(textFont(TextStyle::BodySmall, count));
+      _roomCount->setText(count);
+    }
+  }
+  if (_scoreRow) _scoreRow->setVisible(!placements.empty());
+
+  // A warning for each marker in the central ninth, kept while its room stays there.
   const FloorPlanState& s = _canvas->planState();
-  for (const auto& [room, point] : s.markers) {
-    if (!inCentralNinth(point, s.outline)) continue;
-    auto* line =
-        markLine("warning", currentHudTheme().bad, tq(room), tq("Keep the Brahmasthan open"));
-    line->setObjectName(QStringLiteral("floorPlan.centreWarningRow"));
-    for (QLabel* l : line->findChildren<QLabel*>())
-      if (!l->text().isEmpty() && l->text().contains(tq("Keep the Brahmasthan open")))
-        l->setObjectName(QStringLiteral("floorPlan.centreWarning"));
-    _scoreLayout->addWidget(line);
+  QStringList central;
+  for (const auto& [room, point] : s.markers)
+    if (inCentralNinth(point, s.outline)) central << qs(room);
+  for (auto it = _centreWarnings.begin(); it != _centreWarnings.end();) {
+    if (central.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    _scoreLayout->removeWidget(it.value());
+    discardWidget(it.value());
+    it = _centreWarnings.erase(it);
+  }
+  int index = (_scoreHint ? 1 : 0) + (_scoreRow ? 1 : 0);
+  for (const QString& room : central) {
+    QWidget* line = _centreWarnings.value(room);
+    if (!line) {
+      line = markLine("warning", currentHudTheme().bad, tq(room.toStdString()),
+                      tq("Keep the Brahmasthan open"));
+      line->setObjectName(QStringLiteral("floorPlan.centreWarningRow"));
+      for (QLabel* l : line->findChildren<QLabel*>())
+        if (!l->text().isEmpty() && l->text().contains(tq("Keep the Brahmasthan open")))
+          l->setObjectName(QStringLiteral("floorPlan.centreWarning"));
+      _centreWarnings.insert(room, line);
+      _scoreLayout->insertWidget(index, line);
+    } else if (_scoreLayout->indexOf(line) != index) {
+      _scoreLayout->removeWidget(line);
+      _scoreLayout->insertWidget(index, line);
+    }
+    ++index;
   }
 }
 

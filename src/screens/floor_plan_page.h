@@ -23,6 +23,9 @@ class QVBoxLayout;
 
 namespace vaastu {
 
+class QualityChip;
+class ScoreRing;
+
 class CheckButton;
 class FloorPlanCanvas;
 class FloorPlanStore;
@@ -126,6 +129,13 @@ class FloorPlanPage : public FullPage {
   QHash<QString, CheckButton*> _roomButtons;
   QWidget* _scoreArea = nullptr;
   QVBoxLayout* _scoreLayout = nullptr;
+  // The score panel, made once and updated by _refreshScore(); warnings kept by room.
+  QLabel* _scoreHint = nullptr;
+  QWidget* _scoreRow = nullptr;
+  ScoreRing* _scoreRing = nullptr;
+  QualityChip* _bandChip = nullptr;
+  QLabel* _roomCount = nullptr;
+  QHash<QString, QWidget*> _centreWarnings;
   // The rooms that had a marker at the last write, to unplace those taken off the plan.
   std::set<std::string> _markedRooms;
   int _seenZones = 8;
