@@ -32,6 +32,11 @@ RemedyCard::RemedyCard(const RemedyRow& row, QWidget* parent)
   h->setAccessibleDescription(effectText);
 
   body()->setObjectName(QStringLiteral("remedies.details.") + qs(row.dosha));
+  // The details are made when the card is first opened.
+  setBodyBuilder([this, row] { _buildDetails(row); });
+}
+
+void RemedyCard::_buildDetails(const RemedyRow& row) {
   QVBoxLayout* d = bodyLayout();
   d->setContentsMargins(16, 2, 16, 14);
   d->setSpacing(8);

@@ -27,6 +27,8 @@ class RemedyCard : public ExpandableCard {
   QWidget* details() const { return body(); }
 
  private:
+  void _buildDetails(const RemedyRow& row);
+
   ClampedText* _subtitle;
 };
 

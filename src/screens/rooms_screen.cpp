@@ -75,6 +75,11 @@ RoomCard::RoomCard(const RoomRule& rule, QWidget* parent)
   h->subtitleLabel()->setObjectName(QStringLiteral("roomSubtitle"));
 
   body()->setObjectName(QStringLiteral("rooms.details.") + qs(rule.room));
+  // The details are made when the card is first opened.
+  setBodyBuilder([this, rule] { _buildDetails(rule); });
+}
+
+void RoomCard::_buildDetails(const RoomRule& rule) {
   QVBoxLayout* d = bodyLayout();
   d->setContentsMargins(16, 4, 16, 14);
   d->setSpacing(6);

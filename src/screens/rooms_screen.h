@@ -21,6 +21,9 @@ class RoomCard : public ExpandableCard {
  public:
   explicit RoomCard(const RoomRule& rule, QWidget* parent = nullptr);
   QWidget* details() const { return body(); }
+
+ private:
+  void _buildDetails(const RoomRule& rule);
 };
 
 class RoomsScreen : public TabBody {

@@ -100,6 +100,7 @@ TEST_F(RoomsTest, SpaceAndEnterToggleTheFocusedCard) {
 TEST_F(RoomsTest, RuleWithoutAcceptableDirectionsHasNoAcceptableLine) {
   const RoomRule rule{"Kitchen", "🍳", {"SE"}, {}, {"NE", "X"}, "note", "remedy"};
   RoomCard card(rule);
+  card.setExpanded(true);  // the details are made when the card is first opened
   EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("line.acceptable")), nullptr);
   EXPECT_NE(card.findChild<QWidget*>(QStringLiteral("line.ideal")), nullptr);
   // A code outside the direction table is shown as itself.
