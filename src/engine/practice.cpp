@@ -2,11 +2,11 @@
 
 #include <limits>
 
+#include "engine/json_util.h"
+
 namespace vaastu {
 
 namespace {
-
-struct TooDeep {};
 
 std::shared_ptr<const PracticeData>& slot() {
   static std::shared_ptr<const PracticeData> instance;
@@ -102,16 +102,13 @@ std::optional<std::string> lookup(const TextPairs& pairs, std::string_view key) 
 }  // namespace
 
 Json parseJson(std::string_view text, int maxDepth) {
-  try {
-    return Json::parse(text.begin(), text.end(), [maxDepth](int depth, Json::parse_event_t, Json&) {
-      if (depth > maxDepth) throw TooDeep{};
-      return true;
-    });
-  } catch (const TooDeep&) {
-    throw PracticeError("JSON nests too deeply");
-  } catch (const Json::exception& e) {
-    throw PracticeError(std::string("not JSON: ") + e.what());
-  }
+  JsonRefusal why = JsonRefusal::None;
+  std::optional<Json> value =
+      parseJsonLimited(text, {json_limits::kDocument.maxBytes, maxDepth}, &why);
+  if (value) return std::move(*value);
+  if (why == JsonRefusal::TooDeep) throw PracticeError("JSON nests too deeply");
+  if (why == JsonRefusal::TooLarge) throw PracticeError("JSON text too large");
+  throw PracticeError("not JSON");
 }
 
 std::size_t Plan::taskCount() const {

@@ -203,11 +203,14 @@ bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error
 
 QByteArray readFileCapped(const QString& path, qint64 cap, bool* ok) {
   if (ok) *ok = false;
+  // Only regular files (after following links): opening a FIFO would wait for a writer, and
+  // a device or a folder has no end to read to.
+  if (cap < 0 || !QFileInfo(path).isFile()) return {};
   QFile file(path);
-  if (cap < 0 || !file.open(QIODevice::ReadOnly)) return {};
-  // The size is only a first check: a file that grows while being read (or a device without
-  // a size) is still cut off at the cap.
-  if (!file.isSequential() && file.size() > cap) return {};
+  if (!file.open(QIODevice::ReadOnly) || file.isSequential()) return {};
+  // The size is only a first check: a file that grows while being read is still cut off at
+  // the cap.
+  if (file.size() > cap) return {};
   QByteArray out = file.read(cap + 1);
   if (out.size() > cap || file.error() != QFileDevice::NoError) return {};
   if (ok) *ok = true;

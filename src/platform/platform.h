@@ -47,8 +47,9 @@ bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error
 // Windows, where the rename itself is written through).
 void syncFolder(const QString& dir);
 
-// The whole file when it holds at most `cap` bytes. A larger, missing or unreadable file gives
-// an empty array and *ok = false; an empty file gives an empty array and *ok = true.
+// The whole file when it is a regular file (links followed) of at most `cap` bytes. A larger,
+// missing or unreadable file, and a FIFO, device or folder, give an empty array and
+// *ok = false without blocking; an empty file gives an empty array and *ok = true.
 QByteArray readFileCapped(const QString& path, qint64 cap, bool* ok = nullptr);
 
 // --- Desktop opener ------------------------------------------------------------------------

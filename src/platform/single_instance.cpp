@@ -10,15 +10,19 @@
 #include <QTimer>
 
 #include "platform/platform.h"
+#include "utils/when_done.h"
 
 namespace vaastu::platform {
 
 namespace {
 
-// Framing: the message, then one '\n'. The answer is "ok\n".
+// Framing: the message, then one '\n'. The answer is "ok\n" (taken and saved) or "no\n".
 constexpr char kTerminator = '\n';
 const QByteArray kAck = "ok\n";
+const QByteArray kNack = "no\n";
 constexpr int kReadTimeoutMs = 3000;
+// How long a sender waits for the answer: the receiver confirms only after saving.
+constexpr int kAnswerTimeoutMs = 10000;
 
 }  // namespace
 
@@ -40,23 +44,35 @@ QString SingleInstance::defaultName() {
 #endif
 }
 
-bool SingleInstance::sendToRunning(const QString& name, const QByteArray& message, int timeoutMs) {
-  if (message.size() > kMaxMessageBytes || message.contains(kTerminator)) return false;
+bool SingleInstance::isSendable(const QByteArray& message) {
+  return message.size() <= kMaxMessageBytes && !message.contains(kTerminator);
+}
+
+SingleInstance::Sent SingleInstance::send(const QString& name, const QByteArray& message,
+                                          int timeoutMs) {
   QLocalSocket socket;
   socket.connectToServer(name);
-  if (!socket.waitForConnected(timeoutMs)) return false;
+  if (!socket.waitForConnected(timeoutMs)) return Sent::NoInstance;
+  if (!isSendable(message)) return Sent::Refused;
   socket.write(message + kTerminator);
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
+  if (!socket.waitForBytesWritten(timeoutMs)) return Sent::Unanswered;
   QByteArray answer;
   QElapsedTimer timer;
   timer.start();
-  while (answer.size() < kAck.size() && timer.elapsed() < timeoutMs) {
+  const int answerMs = qMax(timeoutMs, kAnswerTimeoutMs);
+  while (answer.size() < kAck.size() && timer.elapsed() < answerMs) {
     if (!socket.bytesAvailable() &&
-        !socket.waitForReadyRead(int(qMax<qint64>(1, timeoutMs - timer.elapsed()))))
+        !socket.waitForReadyRead(int(qMax<qint64>(1, answerMs - timer.elapsed()))))
       break;
     answer += socket.read(kAck.size() - answer.size());
   }
-  return answer == kAck;
+  if (answer == kAck) return Sent::Delivered;
+  if (answer == kNack) return Sent::Refused;
+  return Sent::Unanswered;
+}
+
+bool SingleInstance::sendToRunning(const QString& name, const QByteArray& message, int timeoutMs) {
+  return send(name, message, timeoutMs) == Sent::Delivered;
 }
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
@@ -73,7 +89,11 @@ bool SingleInstance::listen(const QString& name) {
   _server->setSocketOptions(QLocalServer::UserAccessOption);
   _server->setMaxPendingConnections(8);
   if (!_server->listen(name)) {
-    // Nobody answered on it (or the caller would have ended): a socket left by a crash.
+    // Only a socket nobody answers on is left by a crash; a live one belongs to another start
+    // that got there first.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(1000)) return false;
     QLocalServer::removeServer(name);
     if (!_server->listen(name)) return false;
   }
@@ -83,11 +103,14 @@ bool SingleInstance::listen(const QString& name) {
       auto buffer = std::make_shared<QByteArray>();
       QPointer<QLocalSocket> guard(socket);
       // A peer that never finishes its message is dropped.
-      QTimer::singleShot(kReadTimeoutMs, socket, [guard] {
+      auto* deadline = new QTimer(socket);
+      deadline->setSingleShot(true);
+      connect(deadline, &QTimer::timeout, socket, [guard] {
         if (guard) guard->abort();
       });
+      deadline->start(kReadTimeoutMs);
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, deadline] {
         *buffer += socket->read(kMaxMessageBytes + 2 - buffer->size());
         const qsizetype end = buffer->indexOf(kTerminator);
         if (end < 0) {
@@ -96,10 +119,25 @@ bool SingleInstance::listen(const QString& name) {
         }
         const QByteArray message = buffer->left(end);
         buffer->clear();
-        socket->write(kAck);
-        socket->flush();
-        socket->disconnectFromServer();
-        emit messageReceived(message);
+        deadline->stop();
+        QPointer<QLocalSocket> peer(socket);
+        auto answer = [peer](bool ok) {
+          if (!peer) return;
+          peer->write(ok ? kAck : kNack);
+          peer->flush();
+          peer->disconnectFromServer();
+        };
+        if (!_handler) {
+          answer(true);
+          emit messageReceived(message);
+          return;
+        }
+        // The answer waits for the handler; the read time-out no longer applies.
+        disconnect(socket, nullptr, this, nullptr);
+        QFuture<bool> handled = _handler(message);
+        whenDone(handled, this, [handled, answer] {
+          answer(handled.isValid() && handled.resultCount() > 0 && handled.result());
+        });
       });
     }
   });

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMenu>
+#include <QPromise>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "platform/single_instance.h"
 #include "shell/home_shell.h"
 #include "shell/vaastu_app.h"
+#include "store/preferences.h"
 #include "suite/tavo_jump.h"
 #include "suite/tavo_link.h"
 #include "update/tavo_self_update.h"
@@ -108,17 +110,55 @@ int runApplication(QApplication& app) {
   const bool devRun = opt.smoke || !opt.screenshot.isEmpty();
   platform::SingleInstance instance;
   if (!devRun) {
+    using Sent = platform::SingleInstance::Sent;
     const QString name = platform::SingleInstance::defaultName();
-    if (platform::SingleInstance::sendToRunning(name, linkArgument(app.arguments()).toUtf8()))
-      return 0;
-    instance.listen(name);
-    QObject::connect(&instance, &platform::SingleInstance::messageReceived, &app,
-                     [&root](const QByteArray& message) {
-                       if (root) bringToFront(root->shell());
-                       // Anything that is not a well-formed link is ignored.
-                       if (auto link = parseTavoLink(QString::fromUtf8(message)))
-                         deliverTavoLink(*link);
-                     });
+    const QByteArray link = linkArgument(app.arguments()).toUtf8();
+    // Refused here rather than by the running window, which would take it for no window at
+    // all and let this start become a second one.
+    if (!platform::SingleInstance::isSendable(link)) {
+      std::fputs("vaastu: the link is too long or holds a line break\n", stderr);
+      return 2;
+    }
+    // Two tries: another start may take the socket between this one's try and its listen.
+    for (int attempt = 0;; ++attempt) {
+      const Sent sent = platform::SingleInstance::send(name, link);
+      if (sent == Sent::Delivered) return 0;
+      if (sent == Sent::Refused) {
+        std::fputs("vaastu: the running window refused the link\n", stderr);
+        return 2;
+      }
+      if (sent == Sent::Unanswered) {
+        std::fputs("vaastu: the running window did not confirm the link\n", stderr);
+        return 1;
+      }
+      if (instance.listen(name)) break;
+      if (attempt > 0) {
+        std::fputs("vaastu: another start holds the link socket\n", stderr);
+        return 1;
+      }
+    }
+    // A later start's link is confirmed once what it changed is saved: a crash in between
+    // loses nothing the sender was told was kept.
+    instance.setHandler([&root](const QByteArray& message) -> QFuture<bool> {
+      if (root) bringToFront(root->shell());
+      if (message.isEmpty()) return QtFuture::makeReadyFuture(true);
+      const auto parsed = parseTavoLink(QString::fromUtf8(message));
+      if (!parsed) return QtFuture::makeReadyFuture(false);
+      auto promise = std::make_shared<QPromise<bool>>();
+      promise->start();
+      QFuture<void> taken = deliverTavoLink(*parsed);
+      whenDone(taken, qApp, [promise] {
+        QFuture<Preferences*> prefs = Preferences::instance();
+        whenDone(prefs, qApp, [prefs, promise] {
+          QFuture<bool> saved = prefs.result()->flush();
+          whenDone(saved, qApp, [saved, promise] {
+            promise->addResult(saved.result());
+            promise->finish();
+          });
+        });
+      });
+      return promise->future();
+    });
   }
 
   if (opt.smoke) {
@@ -138,7 +178,13 @@ int runApplication(QApplication& app) {
       auto painted = std::make_shared<bool>(false);
       auto finishSmoke = [&root, painted] {
         if (*painted && root->suiteLinkApplied())
-          QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+          QTimer::singleShot(0, qApp, [] {
+            // Success means saved: a run whose changes could not be written fails.
+            const QFuture<Preferences*> prefs = Preferences::instance();
+            const bool saved = prefs.isFinished() && prefs.result()->savingOk();
+            if (!saved) std::fputs("vaastu --smoke: the preferences could not be saved\n", stderr);
+            QCoreApplication::exit(saved ? 0 : 1);
+          });
       };
       QObject::connect(root.get(), &VaastuApp::firstFullFrame, &app, [painted, finishSmoke] {
         *painted = true;

@@ -10,10 +10,12 @@
 #include <QPromise>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 #include <memory>
 
 #include "engine/build_info.h"
+#include "store/pref_keys.h"
 #include "store/preferences.h"
 #include "suite/tavo_link_text.h"
 #include "theme/theme.h"
@@ -139,15 +141,30 @@ QFuture<bool> installPendingUpdate(QWidget* context, Preferences* prefs) {
   const tavoupdate::Pending pending = tavoupdate::pendingUpdate(*prefs);
   if (pending.action != tavoupdate::Pending::Action::Install)
     return QtFuture::makeReadyFuture(false);
-  if (context)
-    showFloatingMessage(context, rtq("Updating to the new version…"), gPendingDelayMs + 4000);
   auto promise = std::make_shared<QPromise<bool>>();
   promise->start();
-  QTimer::singleShot(gPendingDelayMs, QCoreApplication::instance(), [promise, pending] {
-    promise->addResult(tavoupdate::startInstall(pending.path, pending.build, true));
-    promise->finish();
+  QFuture<bool> out = promise->future();
+  // The archive waited on disk since an earlier run: it is checked again, exactly as a fresh
+  // download is, before anything of it is used.
+  QFuture<QString> checked =
+      QtConcurrent::run([pending] { return tavoupdate::verifyPending(pending); });
+  QPointer<QWidget> view(context);
+  QPointer<Preferences> guardedPrefs(prefs);
+  whenDone(checked, QCoreApplication::instance(), [checked, promise, pending, view, guardedPrefs] {
+    if (!checked.result().isEmpty()) {
+      if (guardedPrefs) guardedPrefs->remove(prefkey::kTavoUpdateReady.qkey());
+      promise->addResult(false);
+      promise->finish();
+      return;
+    }
+    if (view)
+      showFloatingMessage(view, rtq("Updating to the new version…"), gPendingDelayMs + 4000);
+    QTimer::singleShot(gPendingDelayMs, QCoreApplication::instance(), [promise, pending] {
+      promise->addResult(tavoupdate::startInstall(pending.path, pending.build, true));
+      promise->finish();
+    });
   });
-  return promise->future();
+  return out;
 }
 
 void tavoCheckForUpdates(QWidget* context) {
@@ -175,7 +192,7 @@ void tavoCheckForUpdates(QWidget* context) {
           whenDone(download, app, [view, download, update, prefs] {
             const tavoupdate::Download d = download.result();
             if (!d.ok()) return;  // quietly: the next start tries again
-            tavoupdate::keepForExit(*prefs, d.file, update->build);
+            tavoupdate::keepForExit(*prefs, d.file, *update);
             if (!view) return;
             const QString file = d.file;
             const long long build = update->build;

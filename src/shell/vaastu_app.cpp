@@ -1,14 +1,19 @@
 #include "shell/vaastu_app.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPromise>
+#include <QUrl>
 #include <QVariantAnimation>
 
 #include "i18n/i18n.h"
+#include "platform/platform.h"
 #include "screens/screen_table.h"
 #include "shell/home_shell.h"
 #include "shell/tavo_update_flow.h"
 #include "store/practice_store.h"
+#include "store/preferences.h"
 #include "store/vaastu_store.h"
 #include "suite/tavo_content.h"
 #include "suite/tavo_hookup.h"
@@ -17,6 +22,7 @@
 #include "suite/tavo_registry.h"
 #include "utils/practice_content.h"
 #include "utils/when_done.h"
+#include "widgets/floating_message.h"
 #include "widgets/icons.h"
 #include "widgets/share_dialog.h"
 
@@ -106,6 +112,11 @@ void VaastuApp::start(bool show) {
     });
   });
   _practice->init();
+  QFuture<Preferences*> prefs = Preferences::instance();
+  whenDone(prefs, this, [this, prefs] {
+    connect(prefs.result(), &Preferences::savingChanged, this, &VaastuApp::_onSavingChanged);
+    if (!prefs.result()->savingOk()) _onSavingChanged(false);
+  });
 
   _shell = new HomeShell(_vaastu, _practice, _themeMode);
   _shell->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -125,6 +136,28 @@ void VaastuApp::_onThemeChanged() {
   if (!_shell) return;
   _shell->rebuild();
   if (!before.isNull()) new FadeOverlay(before, _shell);
+}
+
+// Told once per failure, in a message that stays until saving works again or the user closes
+// it; nothing changed meanwhile is lost (the store keeps it and writes it when it can).
+void VaastuApp::_onSavingChanged(bool ok) {
+  if (!_shell) return;
+  QFuture<Preferences*> prefs = Preferences::instance();
+  const QString folder =
+      prefs.isFinished() ? QFileInfo(prefs.result()->filePath()).absolutePath() : QString();
+  if (!ok) {
+    if (_savingMessage) return;
+    _savingMessage = showActionMessage(
+        _shell,
+        tq("Changes are not being saved: cannot write to %1").arg(QDir::toNativeSeparators(folder)),
+        tq("Open folder"), [folder] { platform::openUrl(QUrl::fromLocalFile(folder)); }, 0, true);
+    return;
+  }
+  if (_savingMessage) {
+    _savingMessage->close();
+    _savingMessage = nullptr;
+    showFloatingMessage(_shell, tq("Changes are being saved again."));
+  }
 }
 
 void VaastuApp::_onLanguageChanged() {

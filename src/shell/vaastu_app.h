@@ -40,12 +40,14 @@ class VaastuApp : public QObject {
  private:
   void _onThemeChanged();
   void _onLanguageChanged();
+  void _onSavingChanged(bool ok);
 
   VaastuStore* _vaastu;
   PracticeStore* _practice;
   ThemeModeNotifier* _themeMode;
   QPointer<HomeShell> _shell;
   bool _suiteLinkApplied = false;
+  QPointer<QWidget> _savingMessage;  // the lasting "not being saved" message while it shows
 };
 
 }  // namespace vaastu

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <stdexcept>
 
+#include "engine/json_util.h"
 #include "platform/platform.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
@@ -16,9 +17,9 @@ QFuture<void> FloorPlanStore::init() {
       this,
       [this](Preferences& prefs) {
         readStoredText(prefs, prefkey::kFloorPlan, [this](const std::string& text) {
-          const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-          if (doc.is_discarded()) throw std::invalid_argument("floor plan: not JSON");
-          _state = FloorPlanState::fromJson(doc);
+          const std::optional<Json> doc = parseJsonLimited(text, json_limits::kStoredValue);
+          if (!doc) throw std::invalid_argument("floor plan: not JSON");
+          _state = FloorPlanState::fromJson(*doc);
         });
       },
       [this] { _save(); }, [this] { emit changed(); });

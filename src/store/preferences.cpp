@@ -8,10 +8,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <limits>
 
+#include "engine/json_util.h"
 #include "platform/platform.h"
 
 namespace vaastu {
@@ -32,6 +34,9 @@ struct Preferences::Writer {
 };
 
 namespace {
+
+// Far past anything the program writes: a larger file is set aside, never read into memory.
+constexpr qint64 kMaxFileBytes = qint64(64) << 20;
 
 Preferences* gInstance = nullptr;
 std::optional<QFuture<Preferences*>> gInstanceFuture;
@@ -55,26 +60,25 @@ struct LoadResult {
 LoadResult readFile(const QString& path) {
   LoadResult result;
   if (!QFileInfo::exists(path)) return result;
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
-    file.close();
-    try {
-      Json doc = Json::parse(bytes.constBegin(), bytes.constEnd());
-      if (doc.is_object()) {
-        result.values = std::move(doc);
-        return result;
-      }
-    } catch (const std::exception&) {
+  bool ok = false;
+  const QByteArray bytes = platform::readFileCapped(path, kMaxFileBytes, &ok);
+  if (ok) {
+    std::optional<Json> doc =
+        parseJsonLimited(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                         json_limits::kDocument);
+    if (doc && doc->is_object()) {
+      result.values = std::move(*doc);
+      return result;
     }
   }
   result.disabled = !moveAside(path);
   return result;
 }
 
+// Compact: the file is read by this program only, and an indented form grows with every level
+// of nesting a value holds.
 QByteArray serialise(const Json& values) {
-  return QByteArray::fromStdString(values.dump(2, ' ', false, Json::error_handler_t::replace) +
-                                   '\n');
+  return QByteArray::fromStdString(dumpJson(values) + '\n');
 }
 
 QFuture<bool> readyBool(bool value) {
@@ -334,6 +338,20 @@ void Preferences::_takeSnapshot() {
 }
 
 void Preferences::_onWritten(quint64 seq, bool ok) {
+  if (ok != _savingOk) {
+    _savingOk = ok;
+    emit savingChanged(ok);
+  }
+  if (!ok && !_retryScheduled && _loaded) {
+    _retryScheduled = true;
+    QTimer::singleShot(_retryMs, this, [this] {
+      _retryScheduled = false;
+      if (_savingOk) return;
+      // Written anew as a change of its own: the same values, the next sequence number.
+      ++_seq;
+      _scheduleSnapshot();
+    });
+  }
   // Settle in order; a promise's continuations may add new waiters, so work on a copy.
   std::vector<Waiter> done;
   auto keep = std::stable_partition(_waiters.begin(), _waiters.end(),

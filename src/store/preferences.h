@@ -69,6 +69,17 @@ class Preferences : public QObject {
   // Number of file writes done so far (to observe coalescing in tests).
   int writeCount() const;
 
+  // False from a failed write until a later write succeeds. While it is false, the latest
+  // values are written again every few seconds, so saving resumes by itself once the folder
+  // can be written again; nothing in memory is lost meanwhile.
+  bool savingOk() const { return _savingOk; }
+  // How long a failed write waits before it is tried again (tests shorten it).
+  void setRetryIntervalForTesting(int ms) { _retryMs = ms; }
+
+ signals:
+  // savingOk() changed.
+  void savingChanged(bool ok);
+
  private:
   struct Writer;
   QFuture<bool> _changed();
@@ -79,6 +90,9 @@ class Preferences : public QObject {
   QString _filePath;
   Json _values = Json::object();
   bool _loaded = false;
+  bool _savingOk = true;
+  bool _retryScheduled = false;
+  int _retryMs = 5000;
   bool _loadStarted = false;
   bool _snapshotScheduled = false;
   quint64 _seq = 0;          // bumped by every change

@@ -90,13 +90,9 @@ QFuture<void> VaastuStore::init() {
 }
 
 bool VaastuStore::_readStored(const std::string& text) {
-  Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (!doc.is_object()) return false;
+  std::optional<Json> parsed = parseJsonLimited(text, json_limits::kStoredValue);
+  if (!parsed || !parsed->is_object()) return false;
+  const Json doc = std::move(*parsed);
   try {
     if (const Json* v = member(doc, "compassZones")) {
       if (!v->is_number_integer()) throw WrongType{};

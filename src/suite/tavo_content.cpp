@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
+#include "utils/json_bytes.h"
 #include "utils/when_done.h"
 
 namespace vaastu {
@@ -52,8 +53,7 @@ std::optional<std::string> checkedJsonText(const QByteArray& body) {
   const QString text = decoder.decode(body);
   if (decoder.hasError()) return std::nullopt;
   std::string utf8 = text.toStdString();
-  const Json parsed = Json::parse(utf8, nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
+  if (!parseJsonLimited(utf8, json_limits::kDocument)) return std::nullopt;
   return utf8;
 }
 
@@ -103,9 +103,9 @@ TavoContentVersions storedContentVersions() {
   if (!prefs) return out;
   const auto text = prefs->getString(versionsKey());
   if (!text) return out;
-  const Json doc = Json::parse(text->toStdString(), nullptr, false);
-  if (!doc.is_object()) return out;
-  for (const auto& [name, value] : doc.items()) {
+  const std::optional<Json> doc = parseJsonLimited(*text, json_limits::kStoredValue);
+  if (!doc || !doc->is_object()) return out;
+  for (const auto& [name, value] : doc->items()) {
     if (!value.is_number_integer()) return {};
     out.insert(QString::fromStdString(name), value.get<qint64>());
   }
@@ -169,12 +169,13 @@ struct Refresh : std::enable_shared_from_this<Refresh> {
 
   void onManifest(const net::HttpResult& r) {
     if (!r.ok() || r.status != 200) return finish();
-    const Json manifest = Json::parse(r.body.constBegin(), r.body.constEnd(), nullptr, false);
-    if (!manifest.is_object()) return finish();
+    const std::optional<Json> parsed = parseJsonLimited(r.body, json_limits::kMessage);
+    if (!parsed || !parsed->is_object()) return finish();
+    const Json& manifest = *parsed;
     versions = storedContentVersions();
     dir = contentFolder();
     names = tavoContentToFetch(manifest, versions);
-    files = manifest["files"];
+    files = jsonMember(manifest, "files");
     next();
   }
 

@@ -36,14 +36,31 @@ std::string cornerMarked(const QMap<QString, QString>& params, QLatin1String mar
   return {};
 }
 
+// One of the sixteen direction codes (any case): anything else is not a facing.
+bool isDirectionCode(const QString& text) {
+  if (text.size() > 3) return false;
+  const std::string up = text.toUpper().toStdString();
+  for (const DirectionInfo& d : directionTable())
+    if (d.code == up) return true;
+  for (std::string_view zone : sub16())
+    if (zone == up) return true;
+  return false;
+}
+
+// Far beyond any plot measured in feet; a larger number is a mistake or a probe.
+constexpr double kMaxPlotSide = 100000;
+
 }  // namespace
 
 void plot(VaastuStore& store, const QMap<QString, QString>& values) {
   const auto length = number(values, QStringLiteral("plot_l"), QStringLiteral("l"));
   const auto breadth = number(values, QStringLiteral("plot_b"), QStringLiteral("b"));
-  if (length && breadth && *length > 0 && *breadth > 0) store.setAayadi(*length, *breadth);
-  const QString facing = values.value(QStringLiteral("facing")).toUpper();
-  if (!facing.isEmpty()) store.setEntrance(to8(facing.toStdString()));
+  auto usable = [](const std::optional<double>& side) {
+    return side && *side > 0 && *side <= kMaxPlotSide;
+  };
+  if (usable(length) && usable(breadth)) store.setAayadi(*length, *breadth);
+  const QString facing = values.value(QStringLiteral("facing")).trimmed();
+  if (isDirectionCode(facing)) store.setEntrance(to8(facing.toStdString()));
 }
 
 void take(VaastuStore& store, const TavoLinkIn& link) {

@@ -9,11 +9,13 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "engine/json.h"
 #include "platform/platform.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
+#include "utils/json_bytes.h"
 #include "utils/when_done.h"
 
 namespace vaastu {
@@ -44,6 +46,7 @@ std::function<TavoProfile()>& profileOffer() {
 struct LinkInbox {
   std::function<void(const TavoLinkIn&)> handler;
   std::optional<TavoLinkIn> waiting;
+  std::shared_ptr<QPromise<void>> waitingTaken;  // settles when the waiting link is handled
 };
 LinkInbox& inbox() {
   static LinkInbox box;
@@ -62,9 +65,9 @@ QString tavoProfilePath() {
 TavoProfile parseTavoProfile(const QByteArray& text) {
   TavoProfile out;
   if (text.isEmpty()) return out;
-  const Json doc = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
-  if (!doc.is_object()) return out;
-  for (const auto& [key, value] : doc.items()) {
+  const std::optional<Json> doc = parseJsonLimited(text, json_limits::kDocument);
+  if (!doc || !doc->is_object()) return out;
+  for (const auto& [key, value] : doc->items()) {
     const std::string v = value.is_string()
                               ? value.get<std::string>()
                               : value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -272,16 +275,25 @@ void setTavoLinkHandler(std::function<void(const TavoLinkIn&)> handler) {
   if (box.handler && box.waiting) {
     const TavoLinkIn link = *box.waiting;
     box.waiting.reset();
+    const auto taken = std::move(box.waitingTaken);
     box.handler(link);
+    if (taken) taken->finish();
   }
 }
 
-void deliverTavoLink(const TavoLinkIn& link) {
+QFuture<void> deliverTavoLink(const TavoLinkIn& link) {
   LinkInbox& box = inbox();
-  if (box.handler)
+  if (box.handler) {
     box.handler(link);
-  else
-    box.waiting = link;
+    return QtFuture::makeReadyFuture();
+  }
+  // A link waiting replaces the one before it, which is then settled as taken (it never
+  // will be, by design: the latest link wins).
+  if (box.waitingTaken) box.waitingTaken->finish();
+  box.waiting = link;
+  box.waitingTaken = std::make_shared<QPromise<void>>();
+  box.waitingTaken->start();
+  return box.waitingTaken->future();
 }
 
 }  // namespace vaastu

@@ -103,6 +103,7 @@ QFuture<TavoLinkIn> initialTavoLink();
 // Links that arrive while the application runs go to the handler; those that arrive before
 // one is set are kept (the latest) and handed over when it is.
 void setTavoLinkHandler(std::function<void(const TavoLinkIn&)> handler);
-void deliverTavoLink(const TavoLinkIn& link);
+// Settles once the link was handed to the handler.
+QFuture<void> deliverTavoLink(const TavoLinkIn& link);
 
 }  // namespace vaastu

@@ -12,6 +12,7 @@
 #include "net/http.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
+#include "utils/json_bytes.h"
 #include "utils/when_done.h"
 
 namespace vaastu {
@@ -129,10 +130,10 @@ QFuture<bool> TavoRegistry::_fetch() {
 }
 
 bool TavoRegistry::_apply(const QByteArray& text) {
-  const Json doc = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return false;
-  auto it = doc.find("apps");
-  if (it == doc.end() || !it->is_array()) return false;
+  const std::optional<Json> doc = parseJsonLimited(text, json_limits::kDocument);
+  if (!doc || !doc->is_object()) return false;
+  auto it = doc->find("apps");
+  if (it == doc->end() || !it->is_array()) return false;
   std::vector<TavoApp> apps;
   apps.reserve(it->size());
   for (const Json& row : *it) {

@@ -17,6 +17,7 @@
 #include "suite/tavo_registry.h"
 #include "update/update_archive.h"
 #include "update_core/update_signing.h"
+#include "utils/json_bytes.h"
 #include "utils/when_done.h"
 
 namespace vaastu {
@@ -240,34 +241,54 @@ Ready readReady(const Preferences& prefs) {
   Ready ready;
   const auto text = prefs.getString(prefkey::kTavoUpdateReady.qkey());
   if (!text) return ready;
-  const Json json = Json::parse(text->toStdString(), nullptr, false);
-  if (!json.is_object()) return ready;
+  const std::optional<Json> parsed = parseJsonLimited(*text, json_limits::kStoredValue);
+  if (!parsed || !parsed->is_object()) return ready;
+  const Json& json = *parsed;
   if (auto b = json.find("build"); b != json.end() && b->is_number_integer())
     ready.build = b->get<long long>();
   if (auto p = json.find("path"); p != json.end() && p->is_string())
     ready.path = QString::fromStdString(p->get<std::string>());
+  if (auto s = json.find("size"); s != json.end() && s->is_number_integer())
+    ready.size = s->get<long long>();
+  if (auto g = json.find("sig"); g != json.end() && g->is_string())
+    ready.sig = g->get<std::string>();
   return ready;
 }
 
-void writeReady(Preferences& prefs, long long build, const QString& path) {
+void writeReady(Preferences& prefs, const TavoUpdate& update, const QString& path) {
   Json json = Json::object();
-  json["build"] = build;
+  json["build"] = update.build;
   json["path"] = path.toStdString();
-  prefs.setString(prefkey::kTavoUpdateReady.qkey(), QString::fromStdString(json.dump()));
+  json["size"] = update.size;
+  json["sig"] = update.sig;
+  prefs.setString(prefkey::kTavoUpdateReady.qkey(), QString::fromStdString(dumpJson(json)));
 }
 
-void keepForExit(Preferences& prefs, const QString& file, long long build) {
-  writeReady(prefs, build, file);
-  installOnExit(file, build);
+void keepForExit(Preferences& prefs, const QString& file, const TavoUpdate& update) {
+  writeReady(prefs, update, file);
+  installOnExit(file, update.build);
+}
+
+QString verifyPending(const Pending& pending) {
+  return verifyArchive(pending.path, pending.update);
 }
 
 Pending pendingUpdate(Preferences& prefs) {
   const QString readyKey = prefkey::kTavoUpdateReady.qkey();
   try {
     const Ready ready = readReady(prefs);
-    if (ready.build > tavoBuild && !ready.path.isEmpty() && QFileInfo(ready.path).isFile()) {
+    // A note without a signature (or from an older version that kept none) cannot be
+    // checked, so it is dropped: the next check for updates downloads the release again.
+    if (ready.build > tavoBuild && !ready.path.isEmpty() && !ready.sig.empty() &&
+        QFileInfo(ready.path).isFile()) {
       const bool tried = prefs.getInt(prefkey::kTavoUpdateTried.qkey()).value_or(0) == ready.build;
-      return {tried ? Pending::Action::Tried : Pending::Action::Install, ready.build, ready.path};
+      TavoUpdate update;
+      update.app.id = kTavoSelfId;
+      update.build = ready.build;
+      update.size = ready.size;
+      update.sig = ready.sig;
+      return {tried ? Pending::Action::Tried : Pending::Action::Install, ready.build, ready.path,
+              update};
     }
   } catch (const std::exception&) {
   }

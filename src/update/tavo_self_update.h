@@ -65,18 +65,21 @@ void runExitHook();
 void disarmExitHook();
 
 // The update state in the preferences is read and written only here: "tavo.update.ready"
-// ({"build", "path"} of an archive downloaded and waiting for the close) and
-// "tavo.update.tried" (the build whose installation was last started).
+// ({"build", "path", "size", "sig"} of an archive downloaded and waiting for the close: what
+// its signature is checked against again before it is installed) and "tavo.update.tried" (the
+// build whose installation was last started).
 struct Ready {
   long long build = 0;
   QString path;
+  long long size = 0;
+  std::string sig;
 };
 Ready readReady(const Preferences& prefs);
-void writeReady(Preferences& prefs, long long build, const QString& path);
+void writeReady(Preferences& prefs, const TavoUpdate& update, const QString& path);
 
 // An archive downloaded at start-up: noted as ready (so a run that ends without installing it
 // leaves it to the next start) and installed when the application closes.
-void keepForExit(Preferences& prefs, const QString& file, long long build);
+void keepForExit(Preferences& prefs, const QString& file, const TavoUpdate& update);
 
 // What this start does with an archive noted as ready by an earlier run.
 struct Pending {
@@ -88,9 +91,15 @@ struct Pending {
   Action action = Action::None;
   long long build = 0;
   QString path;
+  TavoUpdate update;  // what the archive must be, for the signature check before installing
 };
-// Never throws; a note that cannot be read is removed.
+// Never throws; a note that cannot be read, or that carries no signature, is removed. An
+// Install still needs verifyPending before the archive is used.
 Pending pendingUpdate(Preferences& prefs);
+
+// The reason the pending archive may not be installed (see verifyArchive); empty when it may.
+// Reads and hashes the archive: run it off the UI thread.
+QString verifyPending(const Pending& pending);
 
 // What the steps use of the running process; tests replace it.
 struct Environment {

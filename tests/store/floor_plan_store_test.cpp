@@ -107,6 +107,9 @@ TEST_P(FloorPlanStoreUnreadable, IsSetAsideAndDefaultsUsed) {
 INSTANTIATE_TEST_SUITE_P(
     Values, FloorPlanStoreUnreadable,
     ::testing::Values(UnreadableCase{"NotJson", "{\"image\":"}, UnreadableCase{"Number", 7},
+                      UnreadableCase{"NestedHundredThousandDeep",
+                                     "{\"markers\":" + std::string(100000, '[') +
+                                         std::string(100000, ']') + "}"},
                       UnreadableCase{"ListText", "[1,2]"},
                       UnreadableCase{"ImageOutsideTheFolder", R"({"image":"../../x.png"})"}),
     [](const auto& info) { return info.param.name; });

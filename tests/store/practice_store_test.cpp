@@ -241,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, PracticeStoreUnreadableTest,
     ::testing::Values(
         Unreadable{"AuditsNotJson", kAudits, "[{\"id\":"},
+        Unreadable{"AuditsNestedHundredThousandDeep", kAudits,
+                   std::string(100000, '[') + std::string(100000, ']')},
         Unreadable{"AuditsAnObject", kAudits, "{}"},
         Unreadable{"AuditElementAText", kAudits, R"([{"id":"1"},"2"])"},
         Unreadable{"AuditFindingsAText", kAudits, R"([{"id":"1","findings":"none"}])"},

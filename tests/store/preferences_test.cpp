@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "qt_test_support.h"
 #include "support/test_paths.h"
@@ -196,13 +204,75 @@ TEST_P(CorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(readAll(_dir.filePath(entries[0])), GetParam().content);
 }
 
-INSTANTIATE_TEST_SUITE_P(Preferences, CorruptFileTest,
-                         ::testing::Values(CorruptCase{"NotJson", "{\"a\": \"unterminated"},
-                                           CorruptCase{"TopLevelArray", "[\"a\", 1]"},
-                                           CorruptCase{"TopLevelText", "\"text\""},
-                                           CorruptCase{"Empty", ""},
-                                           CorruptCase{"InvalidUtf8", "{\"a\":\"\xff\xfe\"}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, CorruptFileTest,
+    ::testing::Values(CorruptCase{"NotJson", "{\"a\": \"unterminated"},
+                      CorruptCase{"TopLevelArray", "[\"a\", 1]"},
+                      CorruptCase{"TopLevelText", "\"text\""}, CorruptCase{"Empty", ""},
+                      CorruptCase{"InvalidUtf8", "{\"a\":\"\xff\xfe\"}"},
+                      CorruptCase{"Truncated", "{\"a\":\"1\",\"b\":[1,"},
+                      CorruptCase{"Binary", QByteArray("\0\x01\x02\x7f{", 5)},
+                      CorruptCase{"NestedHundredThousandDeep", "{\"a\":" + QByteArray(100000, '[') +
+                                                                   QByteArray(100000, ']') + "}"},
+                      CorruptCase{"NestedOneTooDeep",
+                                  "{\"a\":" + QByteArray(64, '[') + QByteArray(64, ']') + "}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, AHundredThousandKeysLoadAndAreWrittenCompact) {
+  QByteArray text = "{";
+  for (int i = 0; i < 100000; ++i)
+    text += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":\"" + QByteArray::number(i) + '"';
+  text += '}';
+  ASSERT_TRUE(writeAll(_path, text));
+  auto p = open();
+  EXPECT_EQ(p->keys().size(), 100000);
+  EXPECT_EQ(p->getString(QStringLiteral("k99999")), QStringLiteral("99999"));
+  ASSERT_TRUE(waitFor(p->setString(QStringLiteral("k0"), QStringLiteral("zero"))));
+  const QByteArray written = readAll(_path);
+  EXPECT_FALSE(written.contains("\n  ")) << "stored JSON is indented";
+  EXPECT_LE(written.size(), text.size() + 8);
+}
+
+TEST_F(PreferencesTest, AFileLargerThanTheCapIsSetAsideUnread) {
+  {
+    QFile file(_path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(65) << 20));  // sparse: costs no disk
+  }
+  auto p = open();
+  EXPECT_TRUE(p->keys().isEmpty());
+  const QStringList entries = dirEntries();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(QFileInfo(_dir.filePath(entries[0])).size(), qint64(65) << 20);
+}
+
+#ifdef Q_OS_UNIX
+// A path that is not a regular file is never read (a FIFO would wait for a writer for ever, a
+// device has no end): it is set aside like any unreadable file, and the store starts empty.
+TEST_F(PreferencesTest, SpecialFilesAreSetAsideWithoutBlocking) {
+  struct Special {
+    const char* name;
+    std::function<bool(const QString&)> make;
+  };
+  const Special cases[] = {
+      {"fifo", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; }},
+      {"linkToEndlessDevice",
+       [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
+      {"folder", [](const QString& path) { return QDir().mkdir(path); }},
+  };
+  for (const Special& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    ASSERT_TRUE(c.make(path));
+    Preferences p(path);
+    ASSERT_TRUE(waitFor(p.load(), 5000));
+    EXPECT_TRUE(p.keys().isEmpty());
+    ASSERT_TRUE(waitFor(p.setString(QStringLiteral("fresh"), QStringLiteral("1")), 5000));
+    EXPECT_EQ(readPrefsFile(path), Json::parse(R"({"fresh":"1"})"));
+  }
+}
+#endif
 
 TEST_F(PreferencesTest, TwoCorruptFilesInARowAreBothKept) {
   for (int i = 0; i < 2; ++i) {
@@ -224,6 +294,32 @@ TEST_F(PreferencesTest, UnwritableFolderFailsTheFutureButKeepsTheValueInMemory) 
   ASSERT_TRUE(waitFor(saved));
   EXPECT_FALSE(saved.result());
   EXPECT_EQ(p.getString(QStringLiteral("k")), QStringLiteral("v"));
+}
+
+// While the folder cannot be written, the store says so once and keeps every value; it
+// writes them by itself once the folder can be written again.
+TEST_F(PreferencesTest, SavingResumesWhenTheFolderBecomesWritable) {
+  const QString blocker = _dir.filePath(QStringLiteral("folder"));
+  ASSERT_TRUE(writeAll(blocker, "a file where the folder should be"));
+  const QString path = blocker + QStringLiteral("/preferences.json");
+  Preferences p(path);
+  p.setRetryIntervalForTesting(50);
+  ASSERT_TRUE(waitFor(p.load()));
+  QList<bool> changes;
+  QObject::connect(&p, &Preferences::savingChanged, [&](bool ok) { changes << ok; });
+
+  auto saved = p.setString(QStringLiteral("k"), QStringLiteral("v"));
+  ASSERT_TRUE(waitFor(saved));
+  EXPECT_FALSE(saved.result());
+  EXPECT_FALSE(p.savingOk());
+  p.setString(QStringLiteral("k2"), QStringLiteral("v2"));
+  QTest::qWait(200);  // several failed retries
+  EXPECT_EQ(changes, QList<bool>{false});
+
+  ASSERT_TRUE(QFile::remove(blocker));
+  ASSERT_TRUE(testing::waitUntil([&] { return p.savingOk(); }, 5000));
+  EXPECT_EQ(changes, (QList<bool>{false, true}));
+  EXPECT_EQ(readPrefsFile(path), Json::parse(R"({"k":"v","k2":"v2"})"));
 }
 
 TEST_F(PreferencesTest, NormalWritesLeaveNoTemporaryFiles) {

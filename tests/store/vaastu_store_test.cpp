@@ -253,6 +253,11 @@ TEST_P(BadStoredDataTest, LoadsWhatPrecedesTheFaultAndKeepsTheOriginal) {
 INSTANTIATE_TEST_SUITE_P(
     VaastuStore, BadStoredDataTest,
     ::testing::Values(BadStoredCase{"NotJson", "{\"compassZones\":16,", 8, "retail", "", 40},
+                      // Nesting far past anything stored: refused before it is built.
+                      BadStoredCase{"NestedHundredThousandDeep",
+                                    "{\"analyzer\":" + std::string(100000, '[') +
+                                        std::string(100000, ']') + "}",
+                                    8, "retail", "", 40},
                       BadStoredCase{"JsonList", "[16]", 8, "retail", "", 40},
                       BadStoredCase{"JsonText", "\"hello\"", 8, "retail", "", 40},
                       // compassZones comes first, so nothing loads.

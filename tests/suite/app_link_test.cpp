@@ -107,6 +107,15 @@ TEST_F(AppLink, FreshStartTakesTheSharedProfile) {
   EXPECT_EQ(testing::readPrefsFile(prefsPath())["tavo.profile_seen.vaastu"], 1700000000000LL);
 }
 
+// "--smoke" succeeds only when what the start changed is saved.
+TEST_F(AppLink, SmokeFailsWhenThePreferencesCannotBeWritten) {
+  const QString blocker = _dir.filePath(QStringLiteral("blocker"));
+  ASSERT_TRUE(writeAll(blocker, "a file where the folder should be"));
+  _env.insert(QStringLiteral("VAASTU_PREFS_FILE"), blocker + QStringLiteral("/prefs.json"));
+  EXPECT_EQ(run({QStringLiteral("--smoke"), QStringLiteral("davuzazizo://plot?l=61&b=41")}), 1);
+  EXPECT_TRUE(_lastErrors.contains("could not be saved")) << _lastErrors.toStdString();
+}
+
 TEST_F(AppLink, MalformedLinksChangeNothing) {
   for (const QString& bad :
        {QStringLiteral("https://plot?l=60&b=40&ne=cut"), QStringLiteral("davuzazizo://?l=60&b=40"),
@@ -143,6 +152,44 @@ TEST_F(AppLink, SecondStartHandsItsLinkToTheRunningWindow) {
   QTest::qWait(500);
   EXPECT_TRUE(savedPlot(70, 50, "SE", "")) << savedState().dump();
   EXPECT_EQ(first->state(), QProcess::Running);
+
+  // Links the running window could not take are refused by the second start itself (exit 2,
+  // one line on stderr) instead of it becoming a second window.
+  const QString lineBreak = QStringLiteral("davuzazizo://plot?l=80&b=60\n");
+  const QString wideLink =  // under 4,096 characters, over 8,192 bytes of UTF-8
+      QStringLiteral("davuzazizo://plot?l=80&b=60&note=") + QString(3000, QChar(0x0939));
+  for (const QString& refused : {lineBreak, wideLink}) {
+    EXPECT_EQ(run({refused}, 20000), 2) << refused.left(40).toStdString();
+    EXPECT_EQ(_lastErrors.count("vaastu: "), 1) << _lastErrors.toStdString();
+  }
+  // The running window still owns the socket: the next link reaches it.
+  ASSERT_EQ(run({QStringLiteral("davuzazizo://plot?l=72&b=52")}, 20000), 0)
+      << _lastErrors.toStdString();
+  EXPECT_TRUE(waitUntil([&] { return savedPlot(72, 52, "SE", ""); }, 20000)) << savedState().dump();
+
+  // Two second starts at once: both hand over their link, neither stays.
+  QProcess* a = startRunning({QStringLiteral("davuzazizo://plot?l=73&b=53")});
+  QProcess* b = startRunning({QStringLiteral("davuzazizo://plot?l=73&b=53")});
+  for (QProcess* p : {a, b}) {
+    ASSERT_TRUE(p->waitForFinished(20000));
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+  }
+  EXPECT_TRUE(savedPlot(73, 53, "SE", "")) << savedState().dump();
+  EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+// A link is confirmed only once it is saved, so the sender's success means the change is on
+// disk by the time the second start ends.
+TEST_F(AppLink, ASecondStartEndsOnlyAfterItsLinkIsSaved) {
+  QProcess* first = startRunning();
+  ASSERT_TRUE(first->waitForStarted());
+  ASSERT_TRUE(waitUntil(
+      [&] { return QFileInfo::exists(_dir.filePath(QStringLiteral("link.sock"))); }, 60000));
+  for (int i = 1; i <= 3; ++i) {
+    const QString link = QStringLiteral("davuzazizo://plot?l=%1&b=%2").arg(60 + i).arg(40 + i);
+    ASSERT_EQ(run({link}, 20000), 0) << _lastErrors.toStdString();
+    EXPECT_TRUE(savedPlot(60 + i, 40 + i, "", "")) << savedState().dump();
+  }
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ class SelfUpdateFlow : public testing::UpdateFixture {
 
 // --- An update left from an earlier run ------------------------------------------------------
 
+// How the note of a pending archive was left.
+enum class Note { Signed, Unsigned, OtherArchiveSigned };
+
 struct PendingCase {
   const char* name;
   long long build;
@@ -96,6 +99,7 @@ struct PendingCase {
   long long tried;
   bool installs;
   bool entryKept;
+  Note note = Note::Signed;
 };
 
 class PendingInstall : public SelfUpdateFlow, public ::testing::WithParamInterface<PendingCase> {};
@@ -108,17 +112,32 @@ TEST_P(PendingInstall, InstallsOnceWhatIsStillNewer) {
   if (c.fileThere) {
     ASSERT_TRUE(testing::writeZip(archive, goodEntries()));
   }
-  tavoupdate::writeReady(*prefs(), c.build, archive);
+  TavoUpdate noted;
+  noted.app = tavoSelfApp();
+  noted.build = c.build;
+  noted.size = c.fileThere ? QFileInfo(archive).size() : 1;
+  noted.sig = c.fileThere ? testing::signArchive(archive, c.build, testing::testSecretKey())
+                          : std::string("c2lnbmF0dXJl");
+  if (c.note == Note::Unsigned) noted.sig.clear();
+  if (c.note == Note::OtherArchiveSigned) {
+    // A signature for other bytes: the archive on disk was swapped after the download.
+    const QString other = updateDir() + QStringLiteral("/other.zip");
+    ASSERT_TRUE(testing::writeZip(other, {{"vaastu", "other"}}));
+    noted.sig = testing::signArchive(other, c.build, testing::testSecretKey());
+  }
+  tavoupdate::writeReady(*prefs(), noted, archive);
   if (c.tried) prefs()->setInt(prefkey::kTavoUpdateTried.qkey(), c.tried);
 
   QFuture<bool> started = installPendingUpdate(_window.get(), prefs());
   if (c.installs) {
+    ASSERT_TRUE(waitUntil([&] { return !messageText().isEmpty(); }));
     EXPECT_EQ(messageText(), rtq("Updating to the new version…"));
     EXPECT_TRUE(_started.isEmpty());  // not before the pause
-  } else {
-    EXPECT_TRUE(messageText().isEmpty());
   }
   ASSERT_TRUE(waitFor(started));
+  if (!c.installs) {
+    EXPECT_TRUE(messageText().isEmpty());
+  }
   EXPECT_EQ(started.result(), c.installs);
   EXPECT_EQ(_started.size(), c.installs ? 1 : 0);
   EXPECT_EQ(_quits, c.installs ? std::vector<int>{0} : std::vector<int>{});
@@ -135,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PendingCase{"tried an older one", 425131, true, 425100, true, true},
                       PendingCase{"the running build", 425130, true, 0, false, false},
                       PendingCase{"older build", 425000, true, 0, false, false},
-                      PendingCase{"archive gone", 425131, false, 0, false, false}),
+                      PendingCase{"archive gone", 425131, false, 0, false, false},
+                      // A note is no way around the signature check of a download.
+                      PendingCase{"unsigned note", 425131, true, 0, false, false, Note::Unsigned},
+                      PendingCase{"archive swapped after the download", 425131, true, 0, false,
+                                  false, Note::OtherArchiveSigned}),
     [](const auto& info) { return test::paramName(info.param.name); });
 
 TEST_F(SelfUpdateFlow, AnUnreadableReadyEntryIsRemoved) {

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "engine/json.h"
+#include "engine/json_util.h"
 
 namespace vaastu::suite {
 
@@ -24,12 +25,50 @@ constexpr std::array<std::string_view, 7> kDevanagariLangs{"hi",  "mr",  "ne", "
 
 // Control characters other than line breaks and tabs upset text shaping and mean nothing in a
 // report, so they become blanks.
+//
+// Text layout looks for a break across the whole of an unbroken run, which costs time growing
+// with the square of its length: a run longer than kMaxRun characters gets a zero-width space
+// (an invisible break opportunity) every kMaxRun characters, placed before a character that
+// starts a new cluster so that no mark is torn from its letter.
+constexpr int kMaxRun = 48;
+
+// Code points that continue the cluster before them: combining marks of the common blocks and
+// of the Indic scripts (whose blocks share one layout), joiners, variation selectors.
+bool continuesCluster(char32_t c) {
+  if (c >= 0x0300 && c <= 0x036F) return true;
+  if (c >= 0x0900 && c <= 0x0DFF) {
+    const char32_t o = c & 0x7F;
+    return o <= 0x03 || (o >= 0x3A && o <= 0x4F) || (o >= 0x51 && o <= 0x57) || o == 0x62 ||
+           o == 0x63;
+  }
+  return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
 std::string clean(std::string text) {
   for (char& ch : text) {
     auto u = static_cast<unsigned char>(ch);
     if ((u < 0x20 && ch != '\n' && ch != '\t') || u == 0x7f) ch = ' ';
   }
-  return text;
+  std::string out;
+  out.reserve(text.size() + text.size() / kMaxRun * 3);
+  int run = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const size_t n = std::min(len, text.size() - i);
+    char32_t c = n == 1 ? lead : lead & (0xFF >> (n + 1));
+    for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (c == ' ' || c == '\n' || c == '\t' || c == 0x200B) {
+      run = 0;
+    } else if (run >= kMaxRun && !continuesCluster(c)) {
+      out += "\xE2\x80\x8B";
+      run = 0;
+    }
+    out.append(text, i, n);
+    ++run;
+    i += n;
+  }
+  return out;
 }
 
 std::string trimmed(std::string_view text) {
@@ -105,8 +144,12 @@ bool isDevanagariLang(std::string_view lang) {
 }
 
 AuditReport parseAuditPayload(std::string_view body) {
-  Json payload = Json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
-  if (payload.is_discarded()) throw PayloadError("the body is not valid JSON");
+  JsonRefusal why = JsonRefusal::None;
+  std::optional<Json> parsed = parseJsonLimited(body, json_limits::kMessage, &why);
+  if (why == JsonRefusal::TooDeep) throw PayloadError("the body nests too deeply");
+  if (why == JsonRefusal::TooLarge) throw PayloadError("the body is too large");
+  if (!parsed) throw PayloadError("the body is not valid JSON");
+  Json payload = std::move(*parsed);
   if (!payload.is_object()) throw PayloadError("the payload must be a JSON object");
   auto auditIt = payload.find("audit");
   if (auditIt == payload.end() || !auditIt->is_object())

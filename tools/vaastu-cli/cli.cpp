@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/build_info.h"
+#include "engine/json_util.h"
 
 namespace vaastu::cli {
 
@@ -74,9 +75,12 @@ void expectArgs(const std::vector<std::string>& args, std::size_t count,
 }
 
 Json parseJson(std::string_view what, const std::string& text) {
-  Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) throw UsageError(std::string(what) + " is not valid JSON");
-  return value;
+  JsonRefusal why = JsonRefusal::None;
+  std::optional<Json> value = parseJsonLimited(text, json_limits::kDocument, &why);
+  if (value) return std::move(*value);
+  if (why == JsonRefusal::TooDeep) throw UsageError(std::string(what) + " nests too deeply");
+  if (why == JsonRefusal::TooLarge) throw UsageError(std::string(what) + " is too large");
+  throw UsageError(std::string(what) + " is not valid JSON");
 }
 
 Json parsePlacements(std::string_view what, const std::string& text) {
