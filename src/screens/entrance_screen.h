@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "engine/vaastu_reference.h"
 #include "widgets/dir_dropdown.h"
+#include "widgets/keyed_rows.h"
 #include "widgets/tab_body.h"
 
 class QComboBox;
@@ -16,6 +18,10 @@ class QVBoxLayout;
 
 namespace vaastu {
 
+class KV;
+class PlainCard;
+class QualityChip;
+class SectionCard;
 class VaastuStore;
 struct ScreenContext;
 
@@ -42,13 +48,23 @@ class EntranceScreen : public TabBody {
   DirDropdown* facingDropdown() const { return _facing; }
 
  private:
-  void _rebuild();
-  QWidget* _buildGuidanceCard(const EntranceGuide& guide);
-  QWidget* _buildSideCard(std::string_view side);
+  void _update();
+  void _buildResultCards();
+  void _showGuide(const EntranceGuide& guide);
+  static QWidget* _buildSideCard(const QString& side);
 
   VaastuStore* _store;
   DirDropdown* _facing = nullptr;
   QVBoxLayout* _resultLayout = nullptr;
+  // The result cards, made the first time they are needed and hidden while they do not apply.
+  PlainCard* _hint = nullptr;
+  SectionCard* _guidance = nullptr;
+  QualityChip* _quality = nullptr;
+  KV* _brings = nullptr;
+  KV* _best = nullptr;
+  KV* _caution = nullptr;
+  QWidget* _sideHost = nullptr;
+  std::unique_ptr<KeyedRows> _sides;
 };
 
 QWidget* makeEntranceScreen(ScreenContext& context);
