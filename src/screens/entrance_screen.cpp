@@ -75,7 +75,7 @@ void EntranceScreen::_update() {
   if (!guide) {
     if (_guidance) {
       _guidance->hide();
-      _sideHost->hide();
+      _sides->sync({}, &EntranceScreen::_buildSideCard);
     }
     if (!_hint) {
       _hint = new PlainCard(tq("Pick a facing direction to see the entrance guidance."));
@@ -93,7 +93,6 @@ void EntranceScreen::_update() {
   // A side's card depends on the side alone: cards of sides that stay are kept as they are.
   _sides->sync(sides, &EntranceScreen::_buildSideCard);
   _guidance->show();
-  _sideHost->show();
 }
 
 void EntranceScreen::_buildResultCards() {

@@ -159,7 +159,9 @@ void checkCommercial(QWidget* s, VaastuStore* store) {
   EXPECT_EQ(doshas && doshas->isVisibleTo(s), !r.doshas.empty());
   QStringList want;
   for (const AreaDosha& d : r.doshas) want << QStringLiteral("commercial.dosha.") + str(d.area);
-  if (doshas) EXPECT_EQ(rowNames(doshas, "commercial.dosha."), want);
+  if (doshas) {
+    EXPECT_EQ(rowNames(doshas, "commercial.dosha."), want);
+  }
 }
 
 void checkAayadi(QWidget* s, VaastuStore* store) {
@@ -349,7 +351,7 @@ const HideCase kHideCases[] = {
      {"entrance.guidanceCard", "entrance.side.E"}},
     {"Commercial",
      [](VaastuStore* st) { return new CommercialScreen(st); },
-     [](VaastuStore* st) { st->setCommercial("Owner / Cash counter", "NE"); },
+     [](VaastuStore* st) { st->setCommercial("Owner / Cash counter", "S"); },
      [](VaastuStore* st) { st->clearCommercial(); },
      "commercial.hint",
      {"commercial.scoreCard", "commercial.doshaCard"}},
@@ -393,7 +395,9 @@ TEST_P(HiddenNotDeleted, EmptyingHidesTheCardsAndRefillingShowsTheSameOnes) {
     QWidget* now = named<QWidget>(s, c.cards[i]);
     ASSERT_NE(now, nullptr) << c.cards[i];
     EXPECT_TRUE(now->isVisibleTo(s)) << c.cards[i];
-    if (!cards[i].isNull()) EXPECT_EQ(now, cards[i].data()) << c.cards[i];
+    if (!cards[i].isNull()) {
+      EXPECT_EQ(now, cards[i].data()) << c.cards[i];
+    }
   }
 }
 
