@@ -75,7 +75,7 @@ void EntranceScreen::_update() {
   if (!guide) {
     if (_guidance) {
       _guidance->hide();
-      _sides->sync({}, &EntranceScreen::_buildSideCard);
+      _showSides({});
     }
     if (!_hint) {
       _hint = new PlainCard(tq("Pick a facing direction to see the entrance guidance."));
@@ -90,9 +90,28 @@ void EntranceScreen::_update() {
   _showGuide(*guide);
   QStringList sides;
   for (std::string_view side : entranceSides(facing)) sides << qs(side);
-  // A side's card depends on the side alone: cards of sides that stay are kept as they are.
-  _sides->sync(sides, &EntranceScreen::_buildSideCard);
+  _showSides(sides);
   _guidance->show();
+}
+
+void EntranceScreen::_showSides(const QStringList& sides) {
+  // A side's card depends on the side alone: each is made once and hidden while the facing
+  // does not touch its side.
+  for (const QString& side : sides) {
+    if (_sideCards.contains(side)) continue;
+    QWidget* card = _buildSideCard(side);
+    _sideCards.insert(side, card);
+    _sideLayout->addWidget(card);
+  }
+  if (sides != _shownSides) {
+    for (QWidget* card : std::as_const(_sideCards)) _sideLayout->removeWidget(card);
+    for (const QString& side : sides) _sideLayout->addWidget(_sideCards.value(side));
+    for (auto it = _sideCards.cbegin(); it != _sideCards.cend(); ++it)
+      if (!sides.contains(it.key())) _sideLayout->addWidget(it.value());
+    _shownSides = sides;
+  }
+  for (auto it = _sideCards.cbegin(); it != _sideCards.cend(); ++it)
+    it.value()->setVisible(sides.contains(it.key()));
 }
 
 void EntranceScreen::_buildResultCards() {
@@ -120,10 +139,9 @@ void EntranceScreen::_buildResultCards() {
   // The side cards sit in a column of their own, spaced as the result cards are.
   _sideHost = new QWidget;
   _sideHost->setObjectName(QStringLiteral("entrance.sides"));
-  auto* sides = new QVBoxLayout(_sideHost);
-  sides->setContentsMargins(0, 0, 0, 0);
-  sides->setSpacing(_resultLayout->spacing());
-  _sides = std::make_unique<KeyedRows>(sides);
+  _sideLayout = new QVBoxLayout(_sideHost);
+  _sideLayout->setContentsMargins(0, 0, 0, 0);
+  _sideLayout->setSpacing(_resultLayout->spacing());
   _resultLayout->addWidget(_sideHost);
 }
 

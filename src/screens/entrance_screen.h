@@ -5,12 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <memory>
 #include <string_view>
 
 #include "engine/vaastu_reference.h"
 #include "widgets/dir_dropdown.h"
-#include "widgets/keyed_rows.h"
 #include "widgets/tab_body.h"
 
 class QComboBox;
@@ -51,6 +49,7 @@ class EntranceScreen : public TabBody {
   void _update();
   void _buildResultCards();
   void _showGuide(const EntranceGuide& guide);
+  void _showSides(const QStringList& sides);
   static QWidget* _buildSideCard(const QString& side);
 
   VaastuStore* _store;
@@ -64,7 +63,9 @@ class EntranceScreen : public TabBody {
   KV* _best = nullptr;
   KV* _caution = nullptr;
   QWidget* _sideHost = nullptr;
-  std::unique_ptr<KeyedRows> _sides;
+  QVBoxLayout* _sideLayout = nullptr;
+  QMap<QString, QWidget*> _sideCards;  // by side code
+  QStringList _shownSides;
 };
 
 QWidget* makeEntranceScreen(ScreenContext& context);

@@ -27,7 +27,7 @@ class EntranceTest : public ScreenTest {
   static QStringList sideCards(const EntranceScreen* s) {
     QStringList out;
     for (QWidget* w : namedChildren<QWidget>(s, QStringLiteral("entrance.side.")))
-      out << w->objectName().mid(14);
+      if (shownIn(s, w)) out << w->objectName().mid(14);
     return out;
   }
   static QWidget* guidance(const EntranceScreen* s) {

@@ -47,7 +47,8 @@ struct InPlaceCase {
   StoreStep change;  // the change made while it is open
   // Object names of widgets that must be the same objects after the change.
   std::vector<const char*> kept;
-  // Object names of rows that must be gone after the change, and of rows that must be new.
+  // Object names of rows that must no longer show after the change, and of rows that must
+  // show only after it.
   std::vector<const char*> gone;
   std::vector<const char*> added;
   Check check;
@@ -77,10 +78,11 @@ void expectScore(QWidget* s, const char* prefix, int score, std::string_view ban
   EXPECT_EQ(card->verdictLabel()->text(), str(t(verdict)));
 }
 
-// The objectNames of the rows under `root` starting with `prefix`, top to bottom.
+// The objectNames of the rows shown under `root` starting with `prefix`, top to bottom.
 QStringList rowNames(const QWidget* root, const char* prefix) {
   QStringList out;
-  for (QWidget* w : namedChildren<QWidget>(root, u8(prefix))) out << w->objectName();
+  for (QWidget* w : namedChildren<QWidget>(root, u8(prefix)))
+    if (w->isVisibleTo(root)) out << w->objectName();
   return out;
 }
 
@@ -293,8 +295,8 @@ TEST_P(InPlace, ChangeKeepsTheWidgetsAndShowsTheNewResult) {
     ASSERT_NE(w, nullptr) << name;
     kept[name] = w;
   }
-  for (const char* name : c.added) EXPECT_EQ(named<QWidget>(s, name), nullptr) << name;
-  for (const char* name : c.gone) ASSERT_NE(named<QWidget>(s, name), nullptr) << name;
+  for (const char* name : c.added) EXPECT_FALSE(shownIn(s, named<QWidget>(s, name))) << name;
+  for (const char* name : c.gone) ASSERT_TRUE(shownIn(s, named<QWidget>(s, name))) << name;
 
   c.change(store.get());
   settle();
@@ -309,7 +311,7 @@ TEST_P(InPlace, ChangeKeepsTheWidgetsAndShowsTheNewResult) {
     ASSERT_NE(w, nullptr) << name;
     EXPECT_TRUE(w->isVisibleTo(s)) << name;
   }
-  for (const char* name : c.gone) EXPECT_EQ(named<QWidget>(s, name), nullptr) << name;
+  for (const char* name : c.gone) EXPECT_FALSE(shownIn(s, named<QWidget>(s, name))) << name;
   c.check(s, store.get());
 }
 
