@@ -174,8 +174,9 @@ QWidget* factorSeparator() {
   auto* gap = new QWidget;
   gap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* col = new QVBoxLayout(gap);
-  // The gap on each side of the line, plus the column's spacing the line would have had.
-  col->setContentsMargins(0, kFactorGap + 4, 0, kFactorGap + 4);
+  // With the column's spacing on each side, the same 10 px between line and text as a spacer
+  // of kFactorGap gave.
+  col->setContentsMargins(0, kFactorGap, 0, kFactorGap);
   col->setSpacing(0);
   col->addWidget(hudDivider());
   return gap;
