@@ -13,7 +13,6 @@
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
 #include "widgets/card_frame.h"
-#include "widgets/clear_layout.h"
 #include "widgets/hud_divider.h"
 #include "widgets/hud_label.h"
 #include "widgets/icons.h"
@@ -134,57 +133,64 @@ AayadiScreen::AayadiScreen(VaastuStore* store, QWidget* parent)
   // The card linking to the floor-plan app goes after the results.
   addWidget(new ZarvelCard(_store));
 
-  if (_store) connect(_store, &VaastuStore::changed, this, &AayadiScreen::_rebuild);
-  _rebuild();
+  if (_store) connect(_store, &VaastuStore::changed, this, &AayadiScreen::_update);
+  _update();
 }
 
 void AayadiScreen::_edited() {
   if (_store) _store->setAayadi(parseFeet(_length->text()), parseFeet(_breadth->text()));
 }
 
-void AayadiScreen::_rebuild() {
+void AayadiScreen::_update() {
   const double length = _store ? _store->aayadiLength() : 0;
   const double breadth = _store ? _store->aayadiBreadth() : 0;
   // Written so that NaN also counts as "not above 0".
   if (!(length > 0) || !(breadth > 0)) {
-    clearLayout(_resultLayout);
-    auto* hint = new PlainCard(tq("Enter length and breadth to check the dimensions."));
-    hint->setObjectName(QStringLiteral("aayadi.hint"));
-    _resultLayout->addWidget(hint);
+    if (_verdictCard) {
+      _verdictCard->hide();
+      _calcCard->hide();
+    }
+    if (!_hint) {
+      _hint = new PlainCard(tq("Enter length and breadth to check the dimensions."));
+      _hint->setObjectName(QStringLiteral("aayadi.hint"));
+      _resultLayout->addWidget(_hint);
+    }
+    _hint->show();
     return;
   }
-  const AayadiResult result = aayadi(length, breadth);
-  // Typing changes numbers, not the cards: update the cards in place, so a keystroke costs a
-  // few texts instead of two new cards.
-  if (_update(result)) return;
-  clearLayout(_resultLayout);
-  _resultLayout->addWidget(_buildVerdictCard(result));
-  _resultLayout->addWidget(_buildCalculationCard(result));
+  if (_hint) _hint->hide();
+  _showResult(aayadi(length, breadth));
 }
 
-bool AayadiScreen::_update(const AayadiResult& r) {
-  QWidget* results = _resultLayout->parentWidget();
-  auto* card = results->findChild<TintedCard*>(QStringLiteral("aayadi.verdictCard"));
-  auto* calc = results->findChild<QWidget*>(QStringLiteral("aayadi.calcCard"));
-  if (!card || !calc) return false;
+void AayadiScreen::_showResult(const AayadiResult& r) {
+  // Typing changes numbers, not the cards: a keystroke costs a few texts.
+  if (!_verdictCard) {
+    _verdictCard = _buildVerdictCard(r);
+    _resultLayout->addWidget(_verdictCard);
+    _calcCard = _buildCalculationCard(r);
+    _resultLayout->addWidget(_calcCard);
+    return;
+  }
+  _verdictCard->show();
+  _calcCard->show();
 
+  auto* card = _verdictCard->findChild<TintedCard*>(QStringLiteral("aayadi.verdictCard"));
   const QColor colour = qualityColor(r.band);
   card->setTint(colour);
   const char* iconName = r.aayaOk && r.yoniOk ? "verified" : "info";
   auto* icon = card->findChild<QLabel*>(QStringLiteral("aayadi.verdictIcon"));
-  icon->setPixmap(iconPixmap(iconName, 34, readableTextColour(colour)));
-  icon->setProperty("icon", QString::fromLatin1(iconName));
-  auto* chip = card->findChild<QualityChip*>();
-  if (chip->label() != qs(r.band)) {
-    auto* fresh = new QualityChip(qs(r.band));
-    delete card->layout()->replaceWidget(chip, fresh);
-    chip->hide();
-    chip->deleteLater();
+  if (icon->property("icon").toString() != QLatin1String(iconName) ||
+      icon->property("colour").value<QColor>() != colour) {
+    icon->setPixmap(iconPixmap(iconName, 34, readableTextColour(colour)));
+    icon->setProperty("icon", QString::fromLatin1(iconName));
+    icon->setProperty("colour", colour);
   }
-  card->findChild<QLabel*>(QStringLiteral("aayadi.verdict"))->setText(tq(r.verdict));
+  card->findChild<QualityChip*>()->setLabel(qs(r.band));
+  auto* verdict = card->findChild<QLabel*>(QStringLiteral("aayadi.verdict"));
+  if (verdict->text() != tq(r.verdict)) verdict->setText(tq(r.verdict));
 
-  auto setValue = [calc](const char* name, const QString& value) {
-    calc->findChild<KV*>(QString::fromLatin1(name))->valueLabel()->setText(value);
+  auto setValue = [this](const char* name, const QString& value) {
+    _calcCard->findChild<KV*>(QString::fromLatin1(name))->setValue(value);
   };
   setValue("aayadi.area", QString::number(r.area));
   setValue("aayadi.aaya", QString::number(r.aaya));
@@ -192,11 +198,10 @@ bool AayadiScreen::_update(const AayadiResult& r) {
   setValue("aayadi.nakshatra", QString::number(r.nakshatra) + QStringLiteral(" / 27"));
   setValue("aayadi.vara", QString::number(r.vara) + QStringLiteral(" / 7"));
   setValue("aayadi.tithi", QString::number(r.tithi) + QStringLiteral(" / 15"));
-  setCheckLine(calc->findChild<QWidget*>(QStringLiteral("aayadi.aayaCheck")), r.aayaOk,
+  setCheckLine(_calcCard->findChild<QWidget*>(QStringLiteral("aayadi.aayaCheck")), r.aayaOk,
                aayaText(r.aayaOk));
-  setCheckLine(calc->findChild<QWidget*>(QStringLiteral("aayadi.yoniCheck")), r.yoniOk,
+  setCheckLine(_calcCard->findChild<QWidget*>(QStringLiteral("aayadi.yoniCheck")), r.yoniOk,
                yoniText(r));
-  return true;
 }
 
 QWidget* AayadiScreen::_buildVerdictCard(const AayadiResult& result) {
@@ -211,6 +216,7 @@ QWidget* AayadiScreen::_buildVerdictCard(const AayadiResult& result) {
   auto* icon = iconLabel(iconName, 34, readableTextColour(colour));
   icon->setObjectName(QStringLiteral("aayadi.verdictIcon"));
   icon->setProperty("icon", QString::fromLatin1(iconName));
+  icon->setProperty("colour", colour);
   row->addWidget(icon, 0, Qt::AlignVCenter);
   auto* col = new QVBoxLayout;
   col->setSpacing(6);

@@ -49,9 +49,9 @@ class AayadiScreen : public TabBody {
 
  private:
   void _edited();
-  void _rebuild();
-  // Puts a new result into the cards on screen; false when there are none to update.
-  bool _update(const AayadiResult& result);
+  void _update();
+  // Puts a new result into the result cards, making them the first time.
+  void _showResult(const AayadiResult& result);
   QWidget* _buildVerdictCard(const AayadiResult& result);
   QWidget* _buildCalculationCard(const AayadiResult& result);
 
@@ -59,6 +59,10 @@ class AayadiScreen : public TabBody {
   QLineEdit* _length = nullptr;
   QLineEdit* _breadth = nullptr;
   QVBoxLayout* _resultLayout = nullptr;
+  // The result cards, made the first time they are needed and hidden while they do not apply.
+  QWidget* _hint = nullptr;
+  QWidget* _verdictCard = nullptr;
+  QWidget* _calcCard = nullptr;
 };
 
 QWidget* makeAayadiScreen(ScreenContext& context);

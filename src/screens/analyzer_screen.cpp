@@ -10,7 +10,6 @@
 #include "screens/screen_table.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
-#include "widgets/clear_layout.h"
 #include "widgets/dir_dropdown.h"
 #include "widgets/emoji_label.h"
 #include "widgets/hud_divider.h"
@@ -92,8 +91,8 @@ AnalyzerScreen::AnalyzerScreen(VaastuStore* store, QWidget* parent)
   _resultLayout->setSpacing(4);
   addWidget(results);
 
-  if (_store) connect(_store, &VaastuStore::changed, this, &AnalyzerScreen::_rebuild);
-  _rebuild();
+  if (_store) connect(_store, &VaastuStore::changed, this, &AnalyzerScreen::_update);
+  _update();
 }
 
 FloorPlanPage* AnalyzerScreen::openFloorPlan() {
@@ -111,7 +110,7 @@ DirDropdown* AnalyzerScreen::dropdown(std::string_view room) const {
   return nullptr;
 }
 
-void AnalyzerScreen::_rebuild() {
+void AnalyzerScreen::_update() {
   const OrderedTextMap placements = _store ? _store->analyzer() : OrderedTextMap{};
 
   for (size_t i = 0; i < rooms.size(); ++i) {
@@ -119,101 +118,155 @@ void AnalyzerScreen::_rebuild() {
   }
   _clear->setVisible(!placements.empty());
 
-  clearLayout(_resultLayout);
   if (placements.empty()) {
-    auto* hint = new PlainCard(tq("Set at least one room to see your Vastu score."));
-    hint->setObjectName(QStringLiteral("analyzer.hint"));
-    _resultLayout->addWidget(hint);
+    if (_score) {
+      _score->hide();
+      _roomCard->hide();
+      _doshas->hide();
+    }
+    if (!_hint) {
+      _hint = new PlainCard(tq("Set at least one room to see your Vastu score."));
+      _hint->setObjectName(QStringLiteral("analyzer.hint"));
+      _resultLayout->addWidget(_hint);
+    }
+    _hint->show();
     return;
   }
-  const HomeResult result = analyze(placements);
-  _resultLayout->addWidget(_buildScoreCard(result));
-  _resultLayout->addWidget(_buildRoomCard(result));
-  if (!result.doshas.empty()) {
-    std::vector<DoshaLine> doshas;
-    for (const RoomDosha& d : result.doshas) doshas.push_back({d.room, d.icon, d.where, d.remedy});
-    _resultLayout->addWidget(doshaCard(QStringLiteral("analyzer"), doshas));
-  }
+  if (_hint) _hint->hide();
+  _showResult(analyze(placements));
 }
 
-QWidget* AnalyzerScreen::_buildScoreCard(const HomeResult& result) {
-  const QString countText = QString::number(result.n) + QLatin1Char(' ') + tq("rooms assessed");
-  auto* count = hudLabel(countText, TextStyle::BodySmall, "secondary");
-  count->setObjectName(QStringLiteral("analyzer.count"));
-  count->setWordWrap(true);
-  return scoreCard(tq("Vastu score"), QStringLiteral("analyzer"), result.score, result.band,
-                   result.verdict, count);
-}
+void AnalyzerScreen::_buildResultCards() {
+  _count = hudLabel(QString(), TextStyle::BodySmall, "secondary");
+  _count->setObjectName(QStringLiteral("analyzer.count"));
+  _count->setWordWrap(true);
+  _score = new ScoreCard(tq("Vastu score"), QStringLiteral("analyzer"), 0, "", "", _count);
+  _resultLayout->addWidget(_score);
 
-QWidget* AnalyzerScreen::_buildRoomCard(const HomeResult& result) {
   auto* body = new QWidget;
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(2);
-  for (size_t i = 0; i < result.rows.size(); ++i) {
-    const RoomRow& r = result.rows[i];
-    if (i > 0) col->addWidget(hudDivider());
-    auto* rowWidget = new QWidget;
-    rowWidget->setObjectName(QStringLiteral("analyzer.row.") + qs(r.room));
-    auto* row = new QHBoxLayout(rowWidget);
-    row->setContentsMargins(0, 6, 0, 6);
-    row->setSpacing(10);
-    row->addWidget(emojiLabel(r.icon, 22), 0, Qt::AlignVCenter);
+  _rows = std::make_unique<KeyedRows>(col, [] { return hudDivider(); });
+  _roomCard = new SectionCard(tq("Room by room"), "format_list_bulleted", body);
+  _roomCard->setObjectName(QStringLiteral("analyzer.roomCard"));
+  _resultLayout->addWidget(_roomCard);
 
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* title = wrapLabel(tq(r.room), TextStyle::BodyMedium);
-    title->setFont(hudFont(14, 600, 0, title->text()));
-    title->setObjectName(QStringLiteral("rowTitle"));
-    texts->addWidget(title);
-    const QString subtitle =
-        tq(r.dirName) + QStringLiteral(" · ") + tq("ideal") + QStringLiteral(": ") + qs(r.ideal);
-    auto* sub = hudLabel(subtitle, TextStyle::BodySmall, "secondary");
-    sub->setWordWrap(true);
-    sub->setObjectName(QStringLiteral("rowSubtitle"));
-    texts->addWidget(sub);
-    row->addLayout(texts, 1);
-
-    auto* chip = new TintPill(tq(verdictText(r.verdict)), qualityColor(r.verdict), 11);
-    chip->setObjectName(QStringLiteral("verdictChip"));
-    chip->setProperty("verdict", qs(r.verdict));
-    row->addWidget(chip, 0, Qt::AlignVCenter);
-    col->addWidget(rowWidget);
-  }
-  auto* card = new SectionCard(tq("Room by room"), "format_list_bulleted", body);
-  card->setObjectName(QStringLiteral("analyzer.roomCard"));
-  return card;
+  _doshas = new DoshaCard(QStringLiteral("analyzer"));
+  _resultLayout->addWidget(_doshas);
 }
 
-QWidget* doshaCard(const QString& prefix, const std::vector<DoshaLine>& doshas) {
-  auto* body = new QWidget;
-  auto* col = new QVBoxLayout(body);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(12);
-  const QColor bad(hud::bad);
+namespace {
+
+// One row of the room card; its texts come in through setRoomRow.
+QWidget* roomRow(const QString& room) {
+  auto* rowWidget = new QWidget;
+  rowWidget->setObjectName(QStringLiteral("analyzer.row.") + room);
+  auto* row = new QHBoxLayout(rowWidget);
+  row->setContentsMargins(0, 6, 0, 6);
+  row->setSpacing(10);
+  row->addWidget(emojiLabel("", 22), 0, Qt::AlignVCenter);
+
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* title = wrapLabel(QString(), TextStyle::BodyMedium);
+  title->setFont(hudFont(14, 600));
+  title->setObjectName(QStringLiteral("rowTitle"));
+  texts->addWidget(title);
+  auto* sub = hudLabel(QString(), TextStyle::BodySmall, "secondary");
+  sub->setWordWrap(true);
+  sub->setObjectName(QStringLiteral("rowSubtitle"));
+  texts->addWidget(sub);
+  row->addLayout(texts, 1);
+
+  auto* chip = new TintPill(QString(), QColor(), 11);
+  chip->setObjectName(QStringLiteral("verdictChip"));
+  row->addWidget(chip, 0, Qt::AlignVCenter);
+  return rowWidget;
+}
+
+void setText(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
+void setRoomRow(QWidget* rowWidget, const RoomRow& r) {
+  setText(rowWidget->findChild<QLabel*>(QStringLiteral("emoji")), qs(r.icon));
+  setText(rowWidget->findChild<QLabel*>(QStringLiteral("rowTitle")), tq(r.room));
+  setText(rowWidget->findChild<QLabel*>(QStringLiteral("rowSubtitle")),
+          tq(r.dirName) + QStringLiteral(" · ") + tq("ideal") + QStringLiteral(": ") + qs(r.ideal));
+  auto* chip = rowWidget->findChild<TintPill*>(QStringLiteral("verdictChip"));
+  chip->setText(tq(AnalyzerScreen::verdictText(r.verdict)));
+  chip->setColour(qualityColor(r.verdict));
+  chip->setProperty("verdict", qs(r.verdict));
+}
+
+}  // namespace
+
+void AnalyzerScreen::_showResult(const HomeResult& result) {
+  if (!_score) _buildResultCards();
+  _score->setResult(result.score, result.band, result.verdict);
+  setText(_count, QString::number(result.n) + QLatin1Char(' ') + tq("rooms assessed"));
+  _score->show();
+
+  QStringList keys;
+  for (const RoomRow& r : result.rows) keys << qs(r.room);
+  _rows->sync(keys, roomRow);
+  for (const RoomRow& r : result.rows) setRoomRow(_rows->row(qs(r.room)), r);
+  _roomCard->show();
+
+  std::vector<DoshaLine> doshas;
+  for (const RoomDosha& d : result.doshas) doshas.push_back({d.room, d.icon, d.where, d.remedy});
+  _doshas->setDoshas(doshas);
+  _doshas->setVisible(!doshas.empty());
+}
+
+namespace {
+
+QWidget* doshaBlock(const QString& prefix, const QString& name) {
+  auto* block = new QWidget;
+  block->setObjectName(prefix + QStringLiteral(".dosha.") + name);
+  auto* row = new QHBoxLayout(block);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  row->addWidget(emojiLabel("", 20), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(3);
+  auto* title = wrapLabel(QString(), TextStyle::BodyMedium, readableTextColour(QColor(hud::bad)));
+  title->setFont(hudFont(14, 700));
+  title->setObjectName(QStringLiteral("doshaTitle"));
+  texts->addWidget(title);
+  auto* remedy = wrapLabel(QString(), TextStyle::BodySmall);
+  remedy->setObjectName(QStringLiteral("doshaRemedy"));
+  texts->addWidget(remedy);
+  row->addLayout(texts, 1);
+  return block;
+}
+
+}  // namespace
+
+DoshaCard::DoshaCard(const QString& prefix, QWidget* parent)
+    : SectionCard(tq("Doshas & remedies"), "healing", new QWidget, nullptr, parent),
+      _prefix(prefix),
+      _blocks([this] {
+        auto* col = new QVBoxLayout(body());
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(12);
+        return col;
+      }()) {
+  setObjectName(prefix + QStringLiteral(".doshaCard"));
+}
+
+void DoshaCard::setDoshas(const std::vector<DoshaLine>& doshas) {
+  QStringList keys;
+  for (const DoshaLine& d : doshas) keys << qs(d.name);
+  _blocks.sync(keys, [this](const QString& name) { return doshaBlock(_prefix, name); });
   for (const DoshaLine& d : doshas) {
-    auto* block = new QWidget;
-    block->setObjectName(prefix + QStringLiteral(".dosha.") + qs(d.name));
-    auto* row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(emojiLabel(d.icon, 20), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    const QString head = tq(d.name) + QStringLiteral(" — ") + tq(d.where);
-    auto* title = wrapLabel(head, TextStyle::BodyMedium, readableTextColour(bad));
-    title->setFont(hudFont(14, 700, 0, head));
-    title->setObjectName(QStringLiteral("doshaTitle"));
-    texts->addWidget(title);
-    auto* remedy = wrapLabel(tq(d.remedy), TextStyle::BodySmall);
-    remedy->setObjectName(QStringLiteral("doshaRemedy"));
-    texts->addWidget(remedy);
-    row->addLayout(texts, 1);
-    col->addWidget(block);
+    QWidget* block = _blocks.row(qs(d.name));
+    setText(block->findChild<QLabel*>(QStringLiteral("emoji")), qs(d.icon));
+    setText(block->findChild<QLabel*>(QStringLiteral("doshaTitle")),
+            tq(d.name) + QStringLiteral(" — ") + tq(d.where));
+    setText(block->findChild<QLabel*>(QStringLiteral("doshaRemedy")), tq(d.remedy));
   }
-  auto* card = new SectionCard(tq("Doshas & remedies"), "healing", body);
-  card->setObjectName(prefix + QStringLiteral(".doshaCard"));
-  return card;
 }
 
 QWidget* makeAnalyzerScreen(ScreenContext& context) {

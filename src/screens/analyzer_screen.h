@@ -6,20 +6,27 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/vaastu.h"
 #include "screens/screen_table.h"
 #include "widgets/dir_dropdown.h"
+#include "widgets/keyed_rows.h"
+#include "widgets/section_card.h"
 #include "widgets/tab_body.h"
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace vaastu {
 
+class DoshaCard;
 class FloorPlanPage;
+class PlainCard;
+class ScoreCard;
 class VaastuStore;
 
 class AnalyzerScreen : public TabBody {
@@ -60,9 +67,9 @@ class AnalyzerScreen : public TabBody {
   FloorPlanPage* openFloorPlan();
 
  private:
-  void _rebuild();
-  QWidget* _buildScoreCard(const HomeResult& result);
-  QWidget* _buildRoomCard(const HomeResult& result);
+  void _update();
+  void _showResult(const HomeResult& result);
+  void _buildResultCards();
 
   VaastuStore* _store;
   QList<DirDropdown*> _dropdowns;
@@ -70,6 +77,13 @@ class AnalyzerScreen : public TabBody {
   QPushButton* _onPlan = nullptr;
   QPointer<FloorPlanPage> _floorPlan;
   QVBoxLayout* _resultLayout = nullptr;
+  // The result cards, made the first time they are needed and hidden while they do not apply.
+  PlainCard* _hint = nullptr;
+  ScoreCard* _score = nullptr;
+  QLabel* _count = nullptr;
+  SectionCard* _roomCard = nullptr;
+  std::unique_ptr<KeyedRows> _rows;
+  DoshaCard* _doshas = nullptr;
 };
 
 // One dosha of an analysis: what is misplaced (a room or an area), its icon, where it is and
@@ -83,8 +97,17 @@ struct DoshaLine {
 
 // The "Doshas & remedies" card of the analysis screens (objectName "<prefix>.doshaCard"): per
 // dosha a block "<prefix>.dosha.<name>" with the icon, "name — where" in the bad colour and
-// the remedy.
-QWidget* doshaCard(const QString& prefix, const std::vector<DoshaLine>& doshas);
+// the remedy. Blocks are kept by name: a new analysis updates their texts in place.
+class DoshaCard : public SectionCard {
+  Q_OBJECT
+ public:
+  explicit DoshaCard(const QString& prefix, QWidget* parent = nullptr);
+  void setDoshas(const std::vector<DoshaLine>& doshas);
+
+ private:
+  QString _prefix;
+  KeyedRows _blocks;
+};
 
 // The screen of the tab, for the screen table.
 QWidget* makeAnalyzerScreen(ScreenContext& context);

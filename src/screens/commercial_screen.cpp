@@ -13,7 +13,6 @@
 #include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
-#include "widgets/clear_layout.h"
 #include "widgets/dir_dropdown.h"
 #include "widgets/emoji_label.h"
 #include "widgets/hud_label.h"
@@ -68,9 +67,10 @@ CommercialScreen::CommercialScreen(VaastuStore* store, QWidget* parent)
   });
   auto* areas = new QWidget;
   areas->setObjectName(QStringLiteral("commercial.areas"));
-  _areaLayout = new QVBoxLayout(areas);
-  _areaLayout->setContentsMargins(0, 0, 0, 0);
-  _areaLayout->setSpacing(10);
+  auto* areaLayout = new QVBoxLayout(areas);
+  areaLayout->setContentsMargins(0, 0, 0, 0);
+  areaLayout->setSpacing(10);
+  _areaRows = std::make_unique<KeyedRows>(areaLayout);
   auto* areaCard = new SectionCard(tq("Place your areas"), "grid_view", areas, _clear);
   areaCard->setObjectName(QStringLiteral("commercial.areaCard"));
   addWidget(areaCard);
@@ -85,8 +85,8 @@ CommercialScreen::CommercialScreen(VaastuStore* store, QWidget* parent)
   _zarvel = new ZarvelCard(_store, biz);
   addWidget(_zarvel);
 
-  if (_store) connect(_store, &VaastuStore::changed, this, &CommercialScreen::_rebuild);
-  _rebuild();
+  if (_store) connect(_store, &VaastuStore::changed, this, &CommercialScreen::_update);
+  _update();
 }
 
 DirDropdown* CommercialScreen::dropdown(std::string_view area) const {
@@ -95,22 +95,29 @@ DirDropdown* CommercialScreen::dropdown(std::string_view area) const {
   return nullptr;
 }
 
-void CommercialScreen::_rebuildAreas(const std::string& biz) {
-  _dropdowns.clear();
-  _areas.clear();
-  clearLayout(_areaLayout);
-  for (const AreaRule& rule : commercialRulesFor(biz)) {
-    const std::string key(rule.area);
-    const QString label = qs(rule.icon) + QStringLiteral("  ") + tq(rule.area);
-    auto* dd = new DirDropdown(label, QString(), AnalyzerScreen::codes(),
+void CommercialScreen::_syncAreas(const std::string& biz) {
+  // One drop-down per area of the type; an area two types share keeps its drop-down (and the
+  // keyboard focus in it) when the type changes.
+  const std::vector<AreaRule> rules = commercialRulesFor(biz);
+  QStringList keys;
+  for (const AreaRule& rule : rules) keys << qs(rule.area);
+  _areaRows->sync(keys, [this](const QString& area) {
+    const std::string key = area.toStdString();
+    auto* dd = new DirDropdown(QString(), QString(), AnalyzerScreen::codes(),
                                [this, key](const QString& code) {
                                  if (_store) _store->setCommercial(key, code.toStdString());
                                });
-    dd->setObjectName(QStringLiteral("commercial.field.") + qs(rule.area));
-    dd->comboBox()->setObjectName(QStringLiteral("commercial.area.") + qs(rule.area));
-    _areaLayout->addWidget(dd);
+    dd->setObjectName(QStringLiteral("commercial.field.") + area);
+    dd->comboBox()->setObjectName(QStringLiteral("commercial.area.") + area);
+    return dd;
+  });
+  _dropdowns.clear();
+  _areas.clear();
+  for (const AreaRule& rule : rules) {
+    auto* dd = static_cast<DirDropdown*>(_areaRows->row(qs(rule.area)));
+    dd->setLabel(qs(rule.icon) + QStringLiteral("  ") + tq(rule.area));
     _dropdowns.append(dd);
-    _areas.push_back(key);
+    _areas.emplace_back(rule.area);
   }
   // New widgets join the end of the window's focus chain: put them back in reading order,
   // after the type and the card's "Clear".
@@ -124,37 +131,51 @@ void CommercialScreen::_rebuildAreas(const std::string& biz) {
   _areasBuilt = true;
 }
 
-void CommercialScreen::_rebuild() {
+void CommercialScreen::_update() {
   const std::string biz = _store ? _store->biz() : std::string("retail");
   if (_zarvel) _zarvel->setBiz(qs(biz));
   const OrderedTextMap placements = _store ? _store->commercial() : OrderedTextMap{};
 
   _type->setValue(qs(biz));
   const std::string_view advice = businessAdvice(biz);
-  _advice->setText(tq(advice));
+  const QString adviceText = tq(advice);
+  if (_advice->text() != adviceText) _advice->setText(adviceText);
   _adviceBox->setVisible(!advice.empty());
 
-  if (!_areasBuilt || biz != _areasBiz) _rebuildAreas(biz);
+  if (!_areasBuilt || biz != _areasBiz) _syncAreas(biz);
   for (size_t i = 0; i < _areas.size(); ++i) {
     _dropdowns[static_cast<int>(i)]->setValue(qs(VaastuStore::lookup(placements, _areas[i])));
   }
   _clear->setVisible(!placements.empty());
 
-  clearLayout(_resultLayout);
   if (placements.empty()) {
-    auto* hint = new PlainCard(tq("Set at least one area to see the score."));
-    hint->setObjectName(QStringLiteral("commercial.hint"));
-    _resultLayout->addWidget(hint);
+    if (_score) {
+      _score->hide();
+      _doshas->hide();
+    }
+    if (!_hint) {
+      _hint = new PlainCard(tq("Set at least one area to see the score."));
+      _hint->setObjectName(QStringLiteral("commercial.hint"));
+      _resultLayout->addWidget(_hint);
+    }
+    _hint->show();
     return;
   }
+  if (_hint) _hint->hide();
   const CommercialResult result = analyzeCommercial(placements, biz);
-  _resultLayout->addWidget(scoreCard(tq("Commercial Vastu score"), QStringLiteral("commercial"),
-                                     result.score, result.band, result.verdict));
-  if (!result.doshas.empty()) {
-    std::vector<DoshaLine> doshas;
-    for (const AreaDosha& d : result.doshas) doshas.push_back({d.area, d.icon, d.where, d.remedy});
-    _resultLayout->addWidget(doshaCard(QStringLiteral("commercial"), doshas));
+  if (!_score) {
+    _score = new ScoreCard(tq("Commercial Vastu score"), QStringLiteral("commercial"), result.score,
+                           result.band, result.verdict);
+    _resultLayout->addWidget(_score);
+    _doshas = new DoshaCard(QStringLiteral("commercial"));
+    _resultLayout->addWidget(_doshas);
   }
+  _score->setResult(result.score, result.band, result.verdict);
+  _score->show();
+  std::vector<DoshaLine> doshas;
+  for (const AreaDosha& d : result.doshas) doshas.push_back({d.area, d.icon, d.where, d.remedy});
+  _doshas->setDoshas(doshas);
+  _doshas->setVisible(!doshas.empty());
 }
 
 QWidget* makeCommercialScreen(ScreenContext& context) {

@@ -4,12 +4,14 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/vaastu.h"
 #include "widgets/dir_dropdown.h"
+#include "widgets/keyed_rows.h"
 #include "widgets/tab_body.h"
 #include "widgets/tint_box.h"
 
@@ -20,6 +22,9 @@ class QVBoxLayout;
 namespace vaastu {
 
 class DirDropdown;
+class DoshaCard;
+class PlainCard;
+class ScoreCard;
 class TintBox;
 class VaastuStore;
 struct ScreenContext;
@@ -47,8 +52,8 @@ class CommercialScreen : public TabBody {
   DirDropdown* dropdown(std::string_view area) const;
 
  private:
-  void _rebuild();
-  void _rebuildAreas(const std::string& biz);
+  void _update();
+  void _syncAreas(const std::string& biz);
 
   VaastuStore* _store;
   DirDropdown* _type = nullptr;
@@ -56,12 +61,16 @@ class CommercialScreen : public TabBody {
   TintBox* _adviceBox = nullptr;
   QLabel* _advice = nullptr;
   QPushButton* _clear = nullptr;
-  QVBoxLayout* _areaLayout = nullptr;
+  std::unique_ptr<KeyedRows> _areaRows;
   QList<DirDropdown*> _dropdowns;
   std::vector<std::string> _areas;  // store keys of _dropdowns
   std::string _areasBiz;
   bool _areasBuilt = false;
   QVBoxLayout* _resultLayout = nullptr;
+  // The result cards, made the first time they are needed and hidden while they do not apply.
+  PlainCard* _hint = nullptr;
+  ScoreCard* _score = nullptr;
+  DoshaCard* _doshas = nullptr;
 };
 
 QWidget* makeCommercialScreen(ScreenContext& context);

@@ -98,19 +98,18 @@ void CompassScreen::_rebuild() {
   _view = view;
   clearLayout(_viewLayout);
   _rose = nullptr;
-  _cardHost = nullptr;
-  _cardLayout = nullptr;
+  _dir = {};
 
   if (view == 8) {
     _rose =
         new CompassRose(allDirections(), _selected, [this](const QString& code) { _select(code); });
     _viewLayout->addWidget(_rose);
-    _cardHost = new QWidget;
-    _cardHost->setObjectName(QStringLiteral("compass.directionHost"));
-    _cardLayout = new QVBoxLayout(_cardHost);
-    _cardLayout->setContentsMargins(0, 8, 0, 0);
-    _viewLayout->addWidget(_cardHost);
-    _rebuildDirectionCard();
+    auto* cardHost = new QWidget;
+    cardHost->setObjectName(QStringLiteral("compass.directionHost"));
+    auto* cardLayout = new QVBoxLayout(cardHost);
+    cardLayout->setContentsMargins(0, 8, 0, 0);
+    cardLayout->addWidget(_buildDirectionCard());
+    _viewLayout->addWidget(cardHost);
   } else {
     for (const ZoneInfo& zone : zoneTable()) _viewLayout->addWidget(_buildZoneCard(zone));
   }
@@ -120,43 +119,57 @@ void CompassScreen::_select(const QString& code) {
   if (code == _selected) return;
   _selected = code;
   if (_rose) _rose->setSelected(code);
-  _rebuildDirectionCard();
+  _showDirection(code);
 }
 
-void CompassScreen::_rebuildDirectionCard() {
-  if (!_cardLayout) return;
-  clearLayout(_cardLayout);
-  _cardLayout->addWidget(_buildDirectionCard(_selected));
-}
-
-QWidget* CompassScreen::_buildDirectionCard(const QString& code) {
-  const DirectionInfo* d = findDirection(code.toStdString());
-  if (!d) d = &directionTable().front();
-
+QWidget* CompassScreen::_buildDirectionCard() {
   auto* body = new QWidget;
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(8);
 
   auto* pills = new FlowLayout(6, 6);
-  pills->addWidget(new TintPill(tq(d->element), elementColor(d->element)));
-  pills->addWidget(
-      new TintPill(tq("Deity") + QStringLiteral(": ") + tq(d->deity), QColor(hud::accent)));
-  pills->addWidget(
-      new TintPill(tq("Planet") + QStringLiteral(": ") + tq(d->planet), QColor(kPlanetColour)));
+  _dir.element = new TintPill(QString(), QColor(hud::accent));
+  _dir.deity = new TintPill(QString(), QColor(hud::accent));
+  _dir.planet = new TintPill(QString(), QColor(kPlanetColour));
+  pills->addWidget(_dir.element);
+  pills->addWidget(_dir.deity);
+  pills->addWidget(_dir.planet);
   col->addLayout(pills);
 
-  col->addWidget(new KV(tq("Governs"), tq(d->governs), true));
-  col->addWidget(new KV(tq("Colours"), tq(d->color), false));
-  col->addWidget(markLine("check", QColor(hud::good), tq("Ideal"), tq(d->ideal)));
-  col->addWidget(markLine("close", QColor(hud::bad), tq("Avoid"), tq(d->avoid)));
+  _dir.governs = new KV(tq("Governs"), QString(), true);
+  _dir.colours = new KV(tq("Colours"), QString(), false);
+  _dir.ideal = markLine("check", QColor(hud::good), tq("Ideal"), QString());
+  _dir.avoid = markLine("close", QColor(hud::bad), tq("Avoid"), QString());
+  col->addWidget(_dir.governs);
+  col->addWidget(_dir.colours);
+  col->addWidget(_dir.ideal);
+  col->addWidget(_dir.avoid);
 
-  auto* card = new SectionCard(dirTitle(*d), "explore", body);
-  card->setObjectName(QStringLiteral("compass.directionCard"));
-  card->setProperty("code", qs(d->code));
-  card->setProperty("titleText", dirTitle(*d));
-  card->setAccessibleName(dirTitle(*d));
-  return card;
+  _dir.card = new SectionCard(QString(), "explore", body);
+  _dir.card->setObjectName(QStringLiteral("compass.directionCard"));
+  _showDirection(_selected);
+  return _dir.card;
+}
+
+void CompassScreen::_showDirection(const QString& code) {
+  if (!_dir.card) return;
+  const DirectionInfo* d = findDirection(code.toStdString());
+  if (!d) d = &directionTable().front();
+  _dir.element->setText(tq(d->element));
+  _dir.element->setColour(elementColor(d->element));
+  _dir.deity->setText(tq("Deity") + QStringLiteral(": ") + tq(d->deity));
+  _dir.planet->setText(tq("Planet") + QStringLiteral(": ") + tq(d->planet));
+  _dir.governs->setValue(tq(d->governs));
+  _dir.colours->setValue(tq(d->color));
+  _dir.ideal->setText(tq("Ideal"), tq(d->ideal));
+  _dir.avoid->setText(tq("Avoid"), tq(d->avoid));
+
+  const QString title = dirTitle(*d);
+  _dir.card->setTitle(title);
+  _dir.card->setProperty("code", qs(d->code));
+  _dir.card->setProperty("titleText", title);
+  _dir.card->setAccessibleName(title);
 }
 
 QWidget* CompassScreen::_buildZoneCard(const ZoneInfo& zone) {

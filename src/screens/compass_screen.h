@@ -17,6 +17,10 @@ class QVBoxLayout;
 namespace vaastu {
 
 class CompassRose;
+class KV;
+class MarkLine;
+class SectionCard;
+class TintPill;
 class VaastuStore;
 
 class CompassScreen : public TabBody {
@@ -40,8 +44,8 @@ class CompassScreen : public TabBody {
   void _rebuild();
   void _syncSegments();
   void _select(const QString& code);
-  void _rebuildDirectionCard();
-  QWidget* _buildDirectionCard(const QString& code);
+  QWidget* _buildDirectionCard();
+  void _showDirection(const QString& code);
   QWidget* _buildZoneCard(const ZoneInfo& zone);
   QWidget* _buildCentreCard();
 
@@ -53,8 +57,18 @@ class CompassScreen : public TabBody {
   QWidget* _viewHost = nullptr;
   QVBoxLayout* _viewLayout = nullptr;
   QPointer<CompassRose> _rose;
-  QWidget* _cardHost = nullptr;
-  QVBoxLayout* _cardLayout = nullptr;
+  // The direction card of the eight-direction view and its parts, which follow the selection.
+  struct DirectionCard {
+    SectionCard* card = nullptr;
+    TintPill* element = nullptr;
+    TintPill* deity = nullptr;
+    TintPill* planet = nullptr;
+    KV* governs = nullptr;
+    KV* colours = nullptr;
+    MarkLine* ideal = nullptr;
+    MarkLine* avoid = nullptr;
+  };
+  DirectionCard _dir;
 };
 
 // The screen of the tab, for the screen table.

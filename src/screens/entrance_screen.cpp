@@ -10,7 +10,6 @@
 #include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
-#include "widgets/clear_layout.h"
 #include "widgets/dir_dropdown.h"
 #include "widgets/direction_names.h"
 #include "widgets/hud_label.h"
@@ -64,51 +63,98 @@ EntranceScreen::EntranceScreen(VaastuStore* store, QWidget* parent)
   // The card linking to the floor-plan app goes after the results.
   addWidget(new ZarvelCard(_store));
 
-  if (_store) connect(_store, &VaastuStore::changed, this, &EntranceScreen::_rebuild);
-  _rebuild();
+  if (_store) connect(_store, &VaastuStore::changed, this, &EntranceScreen::_update);
+  _update();
 }
 
-void EntranceScreen::_rebuild() {
+void EntranceScreen::_update() {
   const std::string facing = _store ? _store->entranceFacing() : std::string();
   _facing->setValue(qs(facing));
 
-  clearLayout(_resultLayout);
   const EntranceGuide* guide = findEntranceGuide(facing);
   if (!guide) {
-    auto* hint = new PlainCard(tq("Pick a facing direction to see the entrance guidance."));
-    hint->setObjectName(QStringLiteral("entrance.hint"));
-    _resultLayout->addWidget(hint);
+    if (_guidance) {
+      _guidance->hide();
+      _showSides({});
+    }
+    if (!_hint) {
+      _hint = new PlainCard(tq("Pick a facing direction to see the entrance guidance."));
+      _hint->setObjectName(QStringLiteral("entrance.hint"));
+      _resultLayout->addWidget(_hint);
+    }
+    _hint->show();
     return;
   }
-  _resultLayout->addWidget(_buildGuidanceCard(*guide));
-  for (std::string_view side : entranceSides(facing))
-    _resultLayout->addWidget(_buildSideCard(side));
+  if (_hint) _hint->hide();
+  if (!_guidance) _buildResultCards();
+  _showGuide(*guide);
+  QStringList sides;
+  for (std::string_view side : entranceSides(facing)) sides << qs(side);
+  _showSides(sides);
+  _guidance->show();
 }
 
-QWidget* EntranceScreen::_buildGuidanceCard(const EntranceGuide& guide) {
+void EntranceScreen::_showSides(const QStringList& sides) {
+  // A side's card depends on the side alone: each is made once and hidden while the facing
+  // does not touch its side.
+  for (const QString& side : sides) {
+    if (_sideCards.contains(side)) continue;
+    QWidget* card = _buildSideCard(side);
+    _sideCards.insert(side, card);
+    _sideLayout->addWidget(card);
+  }
+  if (sides != _shownSides) {
+    for (QWidget* card : std::as_const(_sideCards)) _sideLayout->removeWidget(card);
+    for (const QString& side : sides) _sideLayout->addWidget(_sideCards.value(side));
+    for (auto it = _sideCards.cbegin(); it != _sideCards.cend(); ++it)
+      if (!sides.contains(it.key())) _sideLayout->addWidget(it.value());
+    _shownSides = sides;
+  }
+  for (auto it = _sideCards.cbegin(); it != _sideCards.cend(); ++it)
+    it.value()->setVisible(sides.contains(it.key()));
+}
+
+void EntranceScreen::_buildResultCards() {
   auto* body = new QWidget;
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(6);
-  col->addWidget(new QualityChip(qs(guide.quality)), 0, Qt::AlignLeft);
+  _quality = new QualityChip(QString());
+  col->addWidget(_quality, 0, Qt::AlignLeft);
   col->addSpacing(2);
-  auto* brings = new KV(tq("Brings"), tq(guide.brings), true);
-  brings->setObjectName(QStringLiteral("entrance.brings"));
-  col->addWidget(brings);
-  auto* best = new KV(tq("Best"), tq(guide.best));
-  best->setObjectName(QStringLiteral("entrance.best"));
-  col->addWidget(best);
-  auto* caution = new KV(tq("Caution"), tq(guide.caution));
-  caution->setObjectName(QStringLiteral("entrance.caution"));
-  col->addWidget(caution);
+  _brings = new KV(tq("Brings"), QString(), true);
+  _brings->setObjectName(QStringLiteral("entrance.brings"));
+  col->addWidget(_brings);
+  _best = new KV(tq("Best"), QString());
+  _best->setObjectName(QStringLiteral("entrance.best"));
+  col->addWidget(_best);
+  _caution = new KV(tq("Caution"), QString());
+  _caution->setObjectName(QStringLiteral("entrance.caution"));
+  col->addWidget(_caution);
 
-  const QString title = codeName(qs(guide.facing)) + QStringLiteral(" — ") + tq(guide.quality);
-  auto* card = new SectionCard(title, "explore", body);
-  card->setObjectName(QStringLiteral("entrance.guidanceCard"));
-  return card;
+  _guidance = new SectionCard(QString(), "explore", body);
+  _guidance->setObjectName(QStringLiteral("entrance.guidanceCard"));
+  _resultLayout->addWidget(_guidance);
+
+  // The side cards sit in a column of their own, spaced as the result cards are.
+  _sideHost = new QWidget;
+  _sideHost->setObjectName(QStringLiteral("entrance.sides"));
+  _sideLayout = new QVBoxLayout(_sideHost);
+  _sideLayout->setContentsMargins(0, 0, 0, 0);
+  _sideLayout->setSpacing(_resultLayout->spacing());
+  _resultLayout->addWidget(_sideHost);
 }
 
-QWidget* EntranceScreen::_buildSideCard(std::string_view side) {
+void EntranceScreen::_showGuide(const EntranceGuide& guide) {
+  _quality->setLabel(qs(guide.quality));
+  _brings->setValue(tq(guide.brings));
+  _best->setValue(tq(guide.best));
+  _caution->setValue(tq(guide.caution));
+  _guidance->setTitle(codeName(qs(guide.facing)) + QStringLiteral(" — ") + tq(guide.quality));
+}
+
+QWidget* EntranceScreen::_buildSideCard(const QString& sideCode) {
+  const std::string side = sideCode.toStdString();
   auto* body = new QWidget;
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(0, 0, 0, 0);

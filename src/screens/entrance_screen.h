@@ -16,6 +16,10 @@ class QVBoxLayout;
 
 namespace vaastu {
 
+class KV;
+class PlainCard;
+class QualityChip;
+class SectionCard;
 class VaastuStore;
 struct ScreenContext;
 
@@ -42,13 +46,26 @@ class EntranceScreen : public TabBody {
   DirDropdown* facingDropdown() const { return _facing; }
 
  private:
-  void _rebuild();
-  QWidget* _buildGuidanceCard(const EntranceGuide& guide);
-  QWidget* _buildSideCard(std::string_view side);
+  void _update();
+  void _buildResultCards();
+  void _showGuide(const EntranceGuide& guide);
+  void _showSides(const QStringList& sides);
+  static QWidget* _buildSideCard(const QString& side);
 
   VaastuStore* _store;
   DirDropdown* _facing = nullptr;
   QVBoxLayout* _resultLayout = nullptr;
+  // The result cards, made the first time they are needed and hidden while they do not apply.
+  PlainCard* _hint = nullptr;
+  SectionCard* _guidance = nullptr;
+  QualityChip* _quality = nullptr;
+  KV* _brings = nullptr;
+  KV* _best = nullptr;
+  KV* _caution = nullptr;
+  QWidget* _sideHost = nullptr;
+  QVBoxLayout* _sideLayout = nullptr;
+  QMap<QString, QWidget*> _sideCards;  // by side code
+  QStringList _shownSides;
 };
 
 QWidget* makeEntranceScreen(ScreenContext& context);

@@ -10,7 +10,6 @@
 #include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
-#include "widgets/clear_layout.h"
 #include "widgets/dir_dropdown.h"
 #include "widgets/direction_names.h"
 #include "widgets/hud_divider.h"
@@ -100,8 +99,8 @@ PlotScreen::PlotScreen(VaastuStore* store, QWidget* parent) : TabBody({}, parent
   // The card linking to the floor-plan app goes after the results.
   addWidget(new ZarvelCard(_store));
 
-  if (_store) connect(_store, &VaastuStore::changed, this, &PlotScreen::_rebuild);
-  _rebuild();
+  if (_store) connect(_store, &VaastuStore::changed, this, &PlotScreen::_update);
+  _update();
 }
 
 QString PlotScreen::_stored(Field field) const {
@@ -145,67 +144,118 @@ void PlotScreen::_choose(Field field, const QString& value) {
   _store->setPlot(u);
 }
 
-void PlotScreen::_rebuild() {
+void PlotScreen::_update() {
   for (int i = 0; i < _fields.size(); ++i) _fields[i]->setValue(_stored(static_cast<Field>(i)));
 
-  clearLayout(_resultLayout);
   if (!_store || _store->plotShape().empty()) {
-    auto* hint = new PlainCard(tq("Pick at least the plot shape to analyze."));
-    hint->setObjectName(QStringLiteral("plot.hint"));
-    _resultLayout->addWidget(hint);
+    if (_score) {
+      _score->hide();
+      _factorsCard->hide();
+    }
+    if (!_hint) {
+      _hint = new PlainCard(tq("Pick at least the plot shape to analyze."));
+      _hint->setObjectName(QStringLiteral("plot.hint"));
+      _resultLayout->addWidget(_hint);
+    }
+    _hint->show();
     return;
   }
-  const PlotResult result = analyzePlot(_store->plotShape(), _store->plotCut(), _store->plotExt(),
-                                        _store->plotRoad(), _store->plotSlope());
-  _resultLayout->addWidget(_buildScoreCard(result));
-  _resultLayout->addWidget(_buildFactorsCard(result));
+  if (_hint) _hint->hide();
+  _showResult(analyzePlot(_store->plotShape(), _store->plotCut(), _store->plotExt(),
+                          _store->plotRoad(), _store->plotSlope()));
 }
 
-QWidget* PlotScreen::_buildScoreCard(const PlotResult& result) {
-  return scoreCard(tq("Plot score"), QStringLiteral("plot"), result.score, result.band,
-                   result.verdict);
+namespace {
+
+// The space around the divider between two factors.
+constexpr int kFactorGap = 6;
+
+QWidget* factorSeparator() {
+  auto* gap = new QWidget;
+  gap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* col = new QVBoxLayout(gap);
+  // With the column's spacing on each side, the same 10 px between line and text as a spacer
+  // of kFactorGap gave.
+  col->setContentsMargins(0, kFactorGap, 0, kFactorGap);
+  col->setSpacing(0);
+  col->addWidget(hudDivider());
+  return gap;
 }
 
-QWidget* PlotScreen::_buildFactorsCard(const PlotResult& result) {
+QWidget* factorBlock(const QString& what) {
+  auto* block = new QWidget;
+  block->setObjectName(QStringLiteral("plot.factor.") + what);
+  auto* b = new QVBoxLayout(block);
+  b->setContentsMargins(0, 0, 0, 0);
+  b->setSpacing(4);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(10);
+  auto* titleLabel = wrapLabel(QString(), TextStyle::BodyMedium);
+  titleLabel->setFont(hudFont(14, 700));
+  titleLabel->setObjectName(QStringLiteral("factorTitle"));
+  head->addWidget(titleLabel, 1, Qt::AlignVCenter);
+  head->addWidget(new QualityChip(QString()), 0, Qt::AlignVCenter);
+  b->addLayout(head);
+  auto* note = wrapLabel(QString(), TextStyle::BodySmall);
+  note->setObjectName(QStringLiteral("factorNote"));
+  b->addWidget(note);
+  return block;
+}
+
+void setText(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
+void setFactor(QWidget* block, const Factor& f) {
+  setText(block->findChild<QLabel*>(QStringLiteral("factorTitle")),
+          tq(f.what) + QStringLiteral(": ") + tq(f.value));
+  block->findChild<QualityChip*>()->setLabel(qs(f.quality));
+  setText(block->findChild<QLabel*>(QStringLiteral("factorNote")), tq(f.note));
+  // The remedy line exists only while the factor has a remedy.
+  auto* remedy = block->findChild<QLabel*>(QStringLiteral("factorRemedy"));
+  if (f.remedy.empty()) {
+    if (remedy) {
+      block->layout()->removeWidget(remedy);
+      remedy->hide();
+      remedy->setParent(nullptr);
+      remedy->deleteLater();
+    }
+    return;
+  }
+  const QString text = tq("Remedy") + QStringLiteral(": ") + tq(f.remedy);
+  if (remedy) {
+    setText(remedy, text);
+    return;
+  }
+  remedy = wrapLabel(text, TextStyle::BodySmall, currentHudTheme().primary);
+  remedy->setObjectName(QStringLiteral("factorRemedy"));
+  block->layout()->addWidget(remedy);
+}
+
+}  // namespace
+
+void PlotScreen::_buildResultCards() {
+  _score = new ScoreCard(tq("Plot score"), QStringLiteral("plot"), 0, "", "");
+  _resultLayout->addWidget(_score);
   auto* body = new QWidget;
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(4);
-  for (size_t i = 0; i < result.factors.size(); ++i) {
-    const Factor& f = result.factors[i];
-    if (i > 0) {
-      col->addSpacing(6);
-      col->addWidget(hudDivider());
-      col->addSpacing(6);
-    }
-    auto* block = new QWidget;
-    block->setObjectName(QStringLiteral("plot.factor.") + qs(f.what));
-    auto* b = new QVBoxLayout(block);
-    b->setContentsMargins(0, 0, 0, 0);
-    b->setSpacing(4);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(10);
-    const QString title = tq(f.what) + QStringLiteral(": ") + tq(f.value);
-    auto* titleLabel = wrapLabel(title, TextStyle::BodyMedium);
-    titleLabel->setFont(hudFont(14, 700, 0, title));
-    titleLabel->setObjectName(QStringLiteral("factorTitle"));
-    head->addWidget(titleLabel, 1, Qt::AlignVCenter);
-    head->addWidget(new QualityChip(qs(f.quality)), 0, Qt::AlignVCenter);
-    b->addLayout(head);
-    auto* note = wrapLabel(tq(f.note), TextStyle::BodySmall);
-    note->setObjectName(QStringLiteral("factorNote"));
-    b->addWidget(note);
-    if (!f.remedy.empty()) {
-      auto* remedy = wrapLabel(tq("Remedy") + QStringLiteral(": ") + tq(f.remedy),
-                               TextStyle::BodySmall, currentHudTheme().primary);
-      remedy->setObjectName(QStringLiteral("factorRemedy"));
-      b->addWidget(remedy);
-    }
-    col->addWidget(block);
-  }
-  auto* card = new SectionCard(tq("Factors"), "checklist", body);
-  card->setObjectName(QStringLiteral("plot.factorsCard"));
-  return card;
+  _factors = std::make_unique<KeyedRows>(col, factorSeparator);
+  _factorsCard = new SectionCard(tq("Factors"), "checklist", body);
+  _factorsCard->setObjectName(QStringLiteral("plot.factorsCard"));
+  _resultLayout->addWidget(_factorsCard);
+}
+
+void PlotScreen::_showResult(const PlotResult& result) {
+  if (!_score) _buildResultCards();
+  _score->setResult(result.score, result.band, result.verdict);
+  QStringList keys;
+  for (const Factor& f : result.factors) keys << qs(f.what);
+  _factors->sync(keys, factorBlock);
+  for (const Factor& f : result.factors) setFactor(_factors->row(qs(f.what)), f);
+  _score->show();
+  _factorsCard->show();
 }
 
 QWidget* makePlotScreen(ScreenContext& context) {

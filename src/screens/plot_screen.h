@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "engine/vaastu.h"
 #include "screens/screen_table.h"
 #include "widgets/dir_dropdown.h"
+#include "widgets/keyed_rows.h"
 #include "widgets/tab_body.h"
 
 class QVBoxLayout;
@@ -18,6 +20,9 @@ class QVBoxLayout;
 namespace vaastu {
 
 class DirDropdown;
+class PlainCard;
+class ScoreCard;
+class SectionCard;
 class VaastuStore;
 
 class PlotScreen : public TabBody {
@@ -48,15 +53,20 @@ class PlotScreen : public TabBody {
   DirDropdown* field(Field field) const { return _fields.value(static_cast<int>(field)); }
 
  private:
-  void _rebuild();
+  void _update();
   void _choose(Field field, const QString& value);
   QString _stored(Field field) const;
-  QWidget* _buildScoreCard(const PlotResult& result);
-  QWidget* _buildFactorsCard(const PlotResult& result);
+  void _buildResultCards();
+  void _showResult(const PlotResult& result);
 
   VaastuStore* _store;
   QList<DirDropdown*> _fields;
   QVBoxLayout* _resultLayout = nullptr;
+  // The result cards, made the first time they are needed and hidden while they do not apply.
+  PlainCard* _hint = nullptr;
+  ScoreCard* _score = nullptr;
+  SectionCard* _factorsCard = nullptr;
+  std::unique_ptr<KeyedRows> _factors;
 };
 
 // The screen of the tab, for the screen table.

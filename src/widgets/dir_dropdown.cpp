@@ -101,6 +101,13 @@ DirDropdown::Items DirDropdown::directionItems(const QStringList& codes) {
   return items;
 }
 
+void DirDropdown::setLabel(const QString& label) {
+  if (_label->text() == label) return;
+  _label->setText(label);
+  _label->setFont(textFont(TextStyle::LabelSmall, label));
+  _combo->setAccessibleName(label);
+}
+
 void DirDropdown::setValue(const QString& value) {
   int index = value.isEmpty() ? -1 : _combo->findData(value);
   // A chosen "not set" item and nothing chosen mean the same. Keeping the chosen item lets

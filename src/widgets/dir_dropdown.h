@@ -48,6 +48,8 @@ class DirDropdown : public QWidget {
 
   QComboBox* comboBox() const { return _combo; }
   QLabel* floatingLabel() const { return _label; }
+  // Shows another label (also the combo's accessible name); unchanged labels cost nothing.
+  void setLabel(const QString& label);
   // Selects the item of `value` (none for the empty value or an unknown one) without calling
   // back.
   void setValue(const QString& value);

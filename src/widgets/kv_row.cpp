@@ -26,6 +26,12 @@ KV::KV(const QString& label, const QString& value, bool bold, QWidget* parent) :
   row->addWidget(_value, 1, Qt::AlignTop);
 }
 
+void KV::setLabel(const QString& label) {
+  if (_label->text() == label) return;
+  _label->setText(label);
+  _label->setFont(textFont(TextStyle::BodySmall, label));
+}
+
 void KV::setValue(const QString& value) {
   if (_value->text() != value) _value->setText(value);
 }

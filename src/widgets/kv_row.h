@@ -14,7 +14,8 @@ class KV : public QWidget {
   KV(const QString& label, const QString& value, bool bold = false, QWidget* parent = nullptr);
   QLabel* labelLabel() const { return _label; }
   QLabel* valueLabel() const { return _value; }
-  // A new value; nothing happens when it is unchanged.
+  // Update in place; unchanged texts cost nothing.
+  void setLabel(const QString& label);
   void setValue(const QString& value);
   static constexpr int labelWidth = 120;
 

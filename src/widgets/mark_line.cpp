@@ -8,25 +8,37 @@
 
 namespace vaastu {
 
-QWidget* markLine(std::string_view iconName, const QColor& colour, const QString& label,
-                  const QString& text, QWidget* parent) {
-  auto* row = new QWidget(parent);
-  row->setObjectName(QStringLiteral("markLine"));
-  auto* layout = new QHBoxLayout(row);
+MarkLine::MarkLine(std::string_view iconName, const QColor& colour, const QString& label,
+                   const QString& text, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("markLine"));
+  auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 2, 0, 2);
   layout->setSpacing(8);
-  layout->addWidget(iconLabel(iconName, 18, colour, row), 0, Qt::AlignTop);
-  auto* body = new MeasuredLabel(row);
-  body->setTextFormat(Qt::RichText);
-  body->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b>: ") +
-                text.toHtmlEscaped());
-  body->setFont(textFont(TextStyle::BodyMedium, text));
-  body->setWordWrap(true);
-  body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  body->setAccessibleName(label + QStringLiteral(": ") + text);
-  layout->addWidget(body, 1);
-  return row;
+  layout->addWidget(iconLabel(iconName, 18, colour, this), 0, Qt::AlignTop);
+  _body = new MeasuredLabel(this);
+  _body->setTextFormat(Qt::RichText);
+  _body->setWordWrap(true);
+  _body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  _body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  layout->addWidget(_body, 1);
+  setText(label, text);
+}
+
+void MarkLine::setText(const QString& label, const QString& text) {
+  if (_filled && label == _labelText && text == _text) return;
+  _filled = true;
+  _labelText = label;
+  _text = text;
+  _body->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b>: ") +
+                 text.toHtmlEscaped());
+  _body->setFont(textFont(TextStyle::BodyMedium, text));
+  _body->setAccessibleName(label + QStringLiteral(": ") + text);
+}
+
+MarkLine* markLine(std::string_view iconName, const QColor& colour, const QString& label,
+                   const QString& text, QWidget* parent) {
+  return new MarkLine(iconName, colour, label, text, parent);
 }
 
 }  // namespace vaastu

@@ -5,11 +5,29 @@
 #include <QWidget>
 #include <string_view>
 
+class QLabel;
+
 namespace vaastu {
 
 // A line "✓ Label: text" with a coloured icon and a bold label in front of wrapping text
 // (the Ideal and Avoid lines of the compass cards).
-QWidget* markLine(std::string_view iconName, const QColor& colour, const QString& label,
-                  const QString& text, QWidget* parent = nullptr);
+class MarkLine : public QWidget {
+  Q_OBJECT
+ public:
+  MarkLine(std::string_view iconName, const QColor& colour, const QString& label,
+           const QString& text, QWidget* parent = nullptr);
+  QLabel* textLabel() const { return _body; }
+  // Updates in place; unchanged texts cost nothing.
+  void setText(const QString& label, const QString& text);
+
+ private:
+  QLabel* _body;
+  QString _labelText;
+  QString _text;
+  bool _filled = false;
+};
+
+MarkLine* markLine(std::string_view iconName, const QColor& colour, const QString& label,
+                   const QString& text, QWidget* parent = nullptr);
 
 }  // namespace vaastu

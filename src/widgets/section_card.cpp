@@ -65,6 +65,13 @@ SectionCard::SectionCard(const QString& title, std::string_view iconName, QWidge
   if (body) layout->addWidget(body);
 }
 
+void SectionCard::setTitle(const QString& title) {
+  const QString upper = title.toUpper();
+  if (_title->text() == upper) return;
+  _title->setText(upper);
+  _title->setFont(hudFont(14, 800, 1.1, upper));
+}
+
 int SectionCard::glowMargin() {
   return kGlowMargin;
 }

@@ -20,6 +20,8 @@ class SectionCard : public QWidget {
 
   QWidget* body() const { return _body; }
   QLabel* titleLabel() const { return _title; }
+  // Shows another title (given translated, shown upper-cased); unchanged titles cost nothing.
+  void setTitle(const QString& title);
 
   // Room left around the panel for its glow.
   static int glowMargin();

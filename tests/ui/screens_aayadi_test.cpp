@@ -23,7 +23,7 @@ class AayadiTest : public ScreenTest {
   AayadiScreen* open() { return host(new AayadiScreen(store.get())); }
 
   static bool hintShown(const AayadiScreen* s) {
-    return s->findChild<PlainCard*>(QStringLiteral("aayadi.hint")) != nullptr;
+    return shownIn(s, s->findChild<PlainCard*>(QStringLiteral("aayadi.hint")));
   }
   static QString kvValue(const AayadiScreen* s, const char* name) {
     const KV* kv = s->findChild<KV*>(QString::fromLatin1(name));
@@ -113,7 +113,7 @@ TEST_P(AayadiEntryTest, WhatTheLengthFieldHoldsCountsAsANumberOrZero) {
   EXPECT_DOUBLE_EQ(store->aayadiLength(), e.stored);
   EXPECT_EQ(store->aayadiBreadth(), 30);
   EXPECT_EQ(hintShown(s), e.hint);
-  EXPECT_EQ(s->findChild<QWidget*>(QStringLiteral("aayadi.calcCard")) != nullptr, !e.hint);
+  EXPECT_EQ(shownIn(s, s->findChild<QWidget*>(QStringLiteral("aayadi.calcCard"))), !e.hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, AayadiEntryTest,
@@ -132,7 +132,7 @@ TEST_F(AayadiTest, ClearingShowsTheHintAndTypingBringsTheCalculationBack) {
   ASSERT_TRUE(hintShown(s));
   EXPECT_EQ(s->findChild<PlainCard*>(QStringLiteral("aayadi.hint"))->label()->text(),
             QStringLiteral("Enter length and breadth to check the dimensions."));
-  EXPECT_EQ(s->findChild<QWidget*>(QStringLiteral("aayadi.verdictCard")), nullptr);
+  EXPECT_FALSE(shownIn(s, s->findChild<QWidget*>(QStringLiteral("aayadi.verdictCard"))));
   EXPECT_TRUE(s->lengthField()->hasFocus());
   QTest::keyClicks(s->lengthField(), QStringLiteral("36"));
   settle();

@@ -63,8 +63,8 @@ TEST_F(AnalyzerTest, FreshStoreShowsElevenEmptyDropDownsAndTheHint) {
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(hint->label()->text(),
             QStringLiteral("Set at least one room to see your Vastu score."));
-  EXPECT_EQ(part(s, "analyzer.scoreCard"), nullptr);
-  EXPECT_EQ(part(s, "analyzer.roomCard"), nullptr);
+  EXPECT_FALSE(shownIn(s, part(s, "analyzer.scoreCard")));
+  EXPECT_FALSE(shownIn(s, part(s, "analyzer.roomCard")));
 }
 
 TEST_F(AnalyzerTest, PlacingTheKitchenShowsScoreAndOneRow) {
@@ -77,7 +77,7 @@ TEST_F(AnalyzerTest, PlacingTheKitchenShowsScoreAndOneRow) {
   EXPECT_EQ(kitchen->currentText(), QStringLiteral("SE · South-East"));
   EXPECT_TRUE(s->clearButton()->isVisible());
   EXPECT_EQ(s->clearButton()->text(), QStringLiteral("Clear"));
-  EXPECT_EQ(s->findChild<PlainCard*>(QStringLiteral("analyzer.hint")), nullptr);
+  EXPECT_FALSE(shownIn(s, s->findChild<PlainCard*>(QStringLiteral("analyzer.hint"))));
 
   QWidget* score = part(s, "analyzer.scoreCard");
   ASSERT_NE(score, nullptr);
@@ -92,7 +92,7 @@ TEST_F(AnalyzerTest, PlacingTheKitchenShowsScoreAndOneRow) {
   EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("analyzer.count"))->text(),
             QStringLiteral("1 rooms assessed"));
   EXPECT_EQ(rowRooms(s), QStringList{QStringLiteral("Kitchen")});
-  EXPECT_EQ(part(s, "analyzer.doshaCard"), nullptr);
+  EXPECT_FALSE(shownIn(s, part(s, "analyzer.doshaCard")));
 }
 
 // What a room row says for a placement: the subtitle and the verdict chip.
@@ -157,15 +157,15 @@ TEST_F(AnalyzerTest, NotSetUnplacesTheOnlyRoomAndBringsTheHintBack) {
   EXPECT_EQ(combo(s, "Staircase")->currentIndex(), 0);
   EXPECT_EQ(combo(s, "Staircase")->currentData().toString(), QString());
   EXPECT_FALSE(s->clearButton()->isVisible());
-  EXPECT_NE(s->findChild<PlainCard*>(QStringLiteral("analyzer.hint")), nullptr);
-  EXPECT_EQ(part(s, "analyzer.scoreCard"), nullptr);
+  EXPECT_TRUE(shownIn(s, s->findChild<PlainCard*>(QStringLiteral("analyzer.hint"))));
+  EXPECT_FALSE(shownIn(s, part(s, "analyzer.scoreCard")));
 }
 
 TEST_F(AnalyzerTest, RowsFollowTheOrderRoomsWerePlacedAndDoshasOnlyForBadOnes) {
   AnalyzerScreen* s = open();
   choose(combo(s, "Septic Tank"), QStringLiteral("NW"));
   choose(combo(s, "Kitchen"), QStringLiteral("SE"));
-  EXPECT_EQ(part(s, "analyzer.doshaCard"), nullptr);
+  EXPECT_FALSE(shownIn(s, part(s, "analyzer.doshaCard")));
   choose(combo(s, "Master Bedroom"), QStringLiteral("NE"));
   choose(combo(s, "Bathroom / Toilet"), QStringLiteral("SW"));
   EXPECT_EQ(rowRooms(s), qsl({"Septic Tank", "Kitchen", "Master Bedroom", "Bathroom / Toilet"}));
@@ -200,7 +200,7 @@ TEST_F(AnalyzerTest, ClearRemovesEverythingAndTheRemovalSurvivesARestart) {
   EXPECT_EQ(combo(s, "Kitchen")->currentIndex(), -1);
   EXPECT_EQ(combo(s, "Staircase")->currentIndex(), -1);
   EXPECT_FALSE(s->clearButton()->isVisible());
-  EXPECT_NE(s->findChild<PlainCard*>(QStringLiteral("analyzer.hint")), nullptr);
+  EXPECT_TRUE(shownIn(s, s->findChild<PlainCard*>(QStringLiteral("analyzer.hint"))));
   EXPECT_TRUE(restartedStore()->analyzer().empty());
 }
 
@@ -217,7 +217,7 @@ TEST_F(AnalyzerTest, PlacementsMadeElsewhereAndResetAreShownAtOnce) {
   settle();
   EXPECT_EQ(combo(s, "Kitchen")->currentIndex(), -1);
   EXPECT_EQ(combo(s, "Overhead Water Tank")->currentIndex(), -1);
-  EXPECT_NE(s->findChild<PlainCard*>(QStringLiteral("analyzer.hint")), nullptr);
+  EXPECT_TRUE(shownIn(s, s->findChild<PlainCard*>(QStringLiteral("analyzer.hint"))));
   EXPECT_FALSE(s->clearButton()->isVisible());
 }
 

@@ -70,7 +70,7 @@ TEST_F(CommercialTest, FreshStoreShowsRetailWithItsAdviceAreasAndTheHint) {
   auto* hint = s->findChild<PlainCard*>(QStringLiteral("commercial.hint"));
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(hint->label()->text(), QStringLiteral("Set at least one area to see the score."));
-  EXPECT_EQ(part(s, "commercial.scoreCard"), nullptr);
+  EXPECT_FALSE(shownIn(s, part(s, "commercial.scoreCard")));
 }
 
 TEST_F(CommercialTest, PlacingAnAreaShowsTheScoreAndTheClearButton) {
@@ -81,7 +81,7 @@ TEST_F(CommercialTest, PlacingAnAreaShowsTheScoreAndTheClearButton) {
   EXPECT_EQ(area(s, "Main entrance"), entrance);  // not replaced by the rebuild
   EXPECT_EQ(entrance->currentText(), QStringLiteral("NE · North-East"));
   EXPECT_TRUE(s->clearButton()->isVisible());
-  EXPECT_EQ(s->findChild<PlainCard*>(QStringLiteral("commercial.hint")), nullptr);
+  EXPECT_FALSE(shownIn(s, s->findChild<PlainCard*>(QStringLiteral("commercial.hint"))));
   QWidget* score = part(s, "commercial.scoreCard");
   ASSERT_NE(score, nullptr);
   const CommercialResult r = analyzeCommercial(store->commercial(), "retail");
@@ -89,14 +89,14 @@ TEST_F(CommercialTest, PlacingAnAreaShowsTheScoreAndTheClearButton) {
   EXPECT_EQ(score->findChild<ScoreRing*>()->width(), 92);
   EXPECT_EQ(score->findChild<QualityChip*>()->label(), str(r.band));
   EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("commercial.verdict"))->text(), str(r.verdict));
-  EXPECT_EQ(part(s, "commercial.doshaCard"), nullptr);  // no bad placement
+  EXPECT_FALSE(shownIn(s, part(s, "commercial.doshaCard")));  // no bad placement
 
   s->clearButton()->click();
   settle();
   EXPECT_TRUE(store->commercial().empty());
   EXPECT_FALSE(s->clearButton()->isVisible());
   EXPECT_EQ(entrance->currentIndex(), -1);
-  EXPECT_NE(s->findChild<PlainCard*>(QStringLiteral("commercial.hint")), nullptr);
+  EXPECT_TRUE(shownIn(s, s->findChild<PlainCard*>(QStringLiteral("commercial.hint"))));
 }
 
 TEST_F(CommercialTest, DoshaCardListsEveryBadPlacementInOrder) {
@@ -119,12 +119,12 @@ TEST_F(CommercialTest, DoshaCardListsEveryBadPlacementInOrder) {
   // "— not set —" for the two bad areas leaves no dosha; the score card stays.
   choose(area(s, "Toilets"), QString());
   choose(area(s, "Storage / Godown"), QString());
-  EXPECT_EQ(part(s, "commercial.doshaCard"), nullptr);
-  EXPECT_NE(part(s, "commercial.scoreCard"), nullptr);
+  EXPECT_FALSE(shownIn(s, part(s, "commercial.doshaCard")));
+  EXPECT_TRUE(shownIn(s, part(s, "commercial.scoreCard")));
   // ... and for the only placed area removes the score card and the button.
   choose(area(s, "Main entrance"), QString());
   EXPECT_TRUE(store->commercial().empty());
-  EXPECT_EQ(part(s, "commercial.scoreCard"), nullptr);
+  EXPECT_FALSE(shownIn(s, part(s, "commercial.scoreCard")));
   EXPECT_FALSE(s->clearButton()->isVisible());
 }
 
@@ -151,7 +151,7 @@ TEST_P(CommercialTypeTest, ChoosingATypeEvenTheSameOneEmptiesThePlacements) {
   // The common areas are listed again, unset.
   EXPECT_EQ(area(s, "Main entrance")->currentIndex(), -1);
   EXPECT_FALSE(s->clearButton()->isVisible());
-  EXPECT_EQ(part(s, "commercial.scoreCard"), nullptr);
+  EXPECT_FALSE(shownIn(s, part(s, "commercial.scoreCard")));
   EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("commercial.advice"))->text(),
             str(businessAdvice(c.key)));
 }

@@ -27,14 +27,14 @@ class EntranceTest : public ScreenTest {
   static QStringList sideCards(const EntranceScreen* s) {
     QStringList out;
     for (QWidget* w : namedChildren<QWidget>(s, QStringLiteral("entrance.side.")))
-      out << w->objectName().mid(14);
+      if (shownIn(s, w)) out << w->objectName().mid(14);
     return out;
   }
   static QWidget* guidance(const EntranceScreen* s) {
     return s->findChild<QWidget*>(QStringLiteral("entrance.guidanceCard"));
   }
   static bool hintShown(const EntranceScreen* s) {
-    return s->findChild<PlainCard*>(QStringLiteral("entrance.hint")) != nullptr;
+    return shownIn(s, s->findChild<PlainCard*>(QStringLiteral("entrance.hint")));
   }
 };
 
@@ -51,7 +51,7 @@ TEST_F(EntranceTest, FreshStoreShowsTheHintAndNoGuidance) {
   ASSERT_TRUE(hintShown(s));
   EXPECT_EQ(s->findChild<PlainCard*>(QStringLiteral("entrance.hint"))->label()->text(),
             QStringLiteral("Pick a facing direction to see the entrance guidance."));
-  EXPECT_EQ(guidance(s), nullptr);
+  EXPECT_FALSE(shownIn(s, guidance(s)));
   EXPECT_TRUE(sideCards(s).isEmpty());
 }
 

@@ -31,7 +31,7 @@ class PlotTest : public ScreenTest {
     return s->findChild<QWidget*>(QStringLiteral("plot.factor.") + QString::fromUtf8(what));
   }
   static bool hintShown(const PlotScreen* s) {
-    return s->findChild<PlainCard*>(QStringLiteral("plot.hint")) != nullptr;
+    return shownIn(s, s->findChild<PlainCard*>(QStringLiteral("plot.hint")));
   }
 };
 
@@ -81,7 +81,7 @@ TEST_F(PlotTest, FreshStoreShowsHintsAndTheHintCard) {
   ASSERT_TRUE(hintShown(s));
   EXPECT_EQ(s->findChild<PlainCard*>(QStringLiteral("plot.hint"))->label()->text(),
             QStringLiteral("Pick at least the plot shape to analyze."));
-  EXPECT_EQ(s->findChild<QWidget*>(QStringLiteral("plot.scoreCard")), nullptr);
+  EXPECT_FALSE(shownIn(s, s->findChild<QWidget*>(QStringLiteral("plot.scoreCard"))));
 }
 
 TEST_F(PlotTest, CutAloneKeepsTheHintAShapeThenShowsBothFactors) {

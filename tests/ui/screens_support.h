@@ -122,6 +122,11 @@ inline QStringList labelTexts(const QWidget* root) {
   return out;
 }
 
+// Whether `w` exists and is shown within `root` (result cards that do not apply are hidden).
+inline bool shownIn(const QWidget* root, const QWidget* w) {
+  return w && w->isVisibleTo(root);
+}
+
 inline QStringList qsl(std::initializer_list<const char*> items) {
   QStringList out;
   for (const char* i : items) out << QString::fromUtf8(i);
