@@ -410,9 +410,8 @@ void BM_FloorPlanPage(benchmark::State& state) {
   }
   page->openImageFile(plan);
   Stage::settle();
+  // The page goes with the stage's window.
   measureChangesOn(state, stage, [&s](int i) { s.setAnalyzer("Kitchen", i % 2 ? "NE" : "SE"); });
-  page->dismiss();
-  Stage::settle();
 }
 
 // The whole window, as the user sees it: the shell at 1280 × 800 over both stores.
