@@ -1,14 +1,21 @@
-// How long a tool screen takes from a change of its inputs until it is rebuilt and painted
-// once, on the offscreen platform: the time between a user's choice and the new frame. The
-// reference screens (Rooms, Elements, Remedies) take no input; for them the time is building
-// the screen anew and painting it, which is what a tab switch or a language change costs.
+// How long a tool screen takes from a change of its inputs until it is updated and painted
+// once, on the offscreen platform: the time between a user's choice and the new frame, over
+// realistic data (eleven rooms placed, a restaurant with four areas, an audit with twelve
+// findings, four properties, a running plan). The reference screens (Rooms, Elements, Remedies)
+// take no input; for them the time is building the screen and painting it. The shell cases
+// measure a switch to a tab already shown, to a tab not shown yet, and a change of language
+// (the shell and the current screen built again and painted).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDate>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -18,33 +25,53 @@
 #include "i18n/i18n.h"
 // The compass screen holds its rose by QPointer, which needs the class complete.
 #include "engine/json.h"
+#include "engine/practice_records.h"
+#include "engine/practice_reports.h"
 #include "screens/aayadi_screen.h"
 #include "screens/analyzer_screen.h"
+#include "screens/audit_editor.h"
+#include "screens/audit_screen.h"
+#include "screens/buy_rent_screen.h"
 #include "screens/commercial_screen.h"
 #include "screens/compass_screen.h"
 #include "screens/elements_screen.h"
 #include "screens/entrance_screen.h"
+#include "screens/floor_plan_page.h"
+#include "screens/plan_screen.h"
 #include "screens/plot_screen.h"
+#include "screens/property_editor.h"
 #include "screens/remedies_screen.h"
 #include "screens/rooms_screen.h"
+#include "screens/screen_table.h"
+#include "screens/vaastu_tabs.h"
+#include "shell/home_shell.h"
+#include "store/practice_store.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
+#include "theme/theme_mode.h"
+#include "utils/practice_content.h"
 #include "widgets/hud_background.h"
 #include "widgets/icons.h"
 
 namespace {
 
+using vaastu::PracticeStore;
 using vaastu::VaastuStore;
 
 // The window a screen is shown in: the HUD backdrop at the size of a wide window's tab area.
 struct Stage {
   std::unique_ptr<vaastu::HudBackground> window;
 
-  explicit Stage(QWidget* screen) {
+  explicit Stage(QWidget* screen = nullptr) {
     window = std::make_unique<vaastu::HudBackground>(screen);
     window->resize(1100, 760);
     window->show();
+    settle();
+  }
+
+  void setScreen(QWidget* screen) {
+    window->setChild(screen);
     settle();
   }
 
@@ -75,10 +102,93 @@ VaastuStore& store() {
   return *s;
 }
 
+template <typename F>
+void await(const F& future) {
+  while (!future.isFinished()) QCoreApplication::processEvents();
+}
+
+PracticeStore& practice() {
+  static PracticeStore* p = [] {
+    auto* st = new PracticeStore;
+    await(st->init());
+    return st;
+  }();
+  return *p;
+}
+
+std::shared_ptr<const vaastu::PracticeData> practiceData() {
+  static std::shared_ptr<const vaastu::PracticeData> data = [] {
+    auto f = vaastu::loadPracticeContent();
+    await(f);
+    return f.result();
+  }();
+  return data;
+}
+
+// Every room of the analyzer placed, each in a different zone.
+void placeElevenRooms(VaastuStore& s) {
+  static constexpr std::array<const char*, 11> codes = {"NE", "SE", "SW",  "NNE", "NW", "N",
+                                                        "W",  "S",  "ENE", "WSW", "NNW"};
+  s.clearAnalyzer();
+  for (size_t i = 0; i < vaastu::AnalyzerScreen::rooms.size(); ++i)
+    s.setAnalyzer(std::string(vaastu::AnalyzerScreen::rooms[i]), codes[i]);
+}
+
+// A restaurant with four areas placed.
+void placeRestaurant(VaastuStore& s) {
+  s.clearCommercial();
+  s.setBiz("restaurant");
+  s.setCommercial("Main entrance", "N");
+  s.setCommercial("Toilets", "NW");
+  s.setCommercial("Dining / Seating", "E");
+  s.setCommercial("Water / RO / Sink", "NE");
+}
+
+// An audit of a home with twelve findings over the template's zones, and five strengths.
+std::shared_ptr<vaastu::Audit> twelveFindingAudit() {
+  const auto data = practiceData();
+  auto a =
+      std::make_shared<vaastu::Audit>(vaastu::newId(), "2026-03-07", "A. Consultant", "2026-04-07");
+  a->client = "R. Sharma";
+  a->phone = "+91 98450 12345";
+  a->address = "14, 3rd Cross, Jayanagar, Bengaluru";
+  a->summary = "Kitchen and master bedroom are well placed; water and the entrance need care.";
+  static constexpr std::array<const char*, 3> impacts = {"high", "medium", "low"};
+  const auto& zones = data->zones();
+  for (int i = 0; i < 12; ++i) {
+    const std::string zone = zones.empty() ? "C" : zones[size_t(i) % zones.size()];
+    a->findings.emplace_back(
+        vaastu::newId(), zone, "Issue " + std::to_string(i + 1) + " in " + zone,
+        "Because of the placement in the " + zone + " zone.", impacts[size_t(i) % 3],
+        "Remedy for issue " + std::to_string(i + 1), i % 4 != 0, i % 3 == 0);
+  }
+  for (const char* strength : {"Entrance in the north", "Kitchen in the south-east", "Open centre",
+                               "Master bedroom in the south-west", "Sloping to the north-east"})
+    a->strengths.emplace_back(strength);
+  return a;
+}
+
+// Four properties under consideration: two flats and two plots, rated in part.
+void fourProperties(PracticeStore& p) {
+  const auto data = practiceData();
+  while (!p.properties().empty()) await(p.removeProperty(p.properties().front()->id));
+  const auto& ratings = data->ratings();
+  int n = 0;
+  for (const char* kind : {"flat", "plot", "flat", "plot"}) {
+    auto prop = std::make_shared<vaastu::PropertyEval>(vaastu::newId(), kind);
+    prop->name = "Option " + std::to_string(++n);
+    prop->rental = n == 3;
+    int i = 0;
+    for (const auto& point : data->checklist(kind))
+      if (!ratings.empty() && i++ % 3 != 2)
+        prop->ratings[point.key] = ratings[size_t(i + n) % ratings.size()].key;
+    await(p.upsertProperty(prop));
+  }
+}
+
 // Runs `change(i)` then one frame per iteration, after a warm-up of both alternatives.
-void measureChanges(benchmark::State& state, QWidget* screen,
-                    const std::function<void(int)>& change) {
-  Stage stage(screen);
+void measureChangesOn(benchmark::State& state, Stage& stage,
+                      const std::function<void(int)>& change) {
   for (int i = 0; i < 4; ++i) {
     change(i);
     stage.frame();
@@ -92,6 +202,12 @@ void measureChanges(benchmark::State& state, QWidget* screen,
   Stage::settle();
 }
 
+void measureChanges(benchmark::State& state, QWidget* screen,
+                    const std::function<void(int)>& change) {
+  Stage stage(screen);
+  measureChangesOn(state, stage, change);
+}
+
 void BM_Compass(benchmark::State& state) {
   VaastuStore& s = store();
   s.setCompassZones(8);
@@ -101,11 +217,7 @@ void BM_Compass(benchmark::State& state) {
 
 void BM_Analyzer(benchmark::State& state) {
   VaastuStore& s = store();
-  s.clearAnalyzer();
-  s.setAnalyzer("Main Entrance / Door", "NE");
-  s.setAnalyzer("Master Bedroom", "SW");
-  s.setAnalyzer("Pooja / Prayer Room", "NNE");
-  s.setAnalyzer("Bathroom / Toilet", "N");
+  placeElevenRooms(s);
   measureChanges(state, new vaastu::AnalyzerScreen(&s),
                  [&s](int i) { s.setAnalyzer("Kitchen", i % 2 ? "NE" : "SE"); });
   s.clearAnalyzer();
@@ -172,9 +284,7 @@ void BM_Elements(benchmark::State& state) {
 
 void BM_Commercial(benchmark::State& state) {
   VaastuStore& s = store();
-  s.setBiz("restaurant");
-  s.setCommercial("Main entrance", "N");
-  s.setCommercial("Toilets", "NE");
+  placeRestaurant(s);
   measureChanges(state, new vaastu::CommercialScreen(&s),
                  [&s](int i) { s.setCommercial("Owner / Cash counter", i % 2 ? "S" : "N"); });
   s.clearCommercial();
@@ -197,6 +307,198 @@ void BM_RemediesExpand(benchmark::State& state) {
   measureChanges(state, screen, [screen](int i) { screen->card(3)->setExpanded(i % 2 == 0); });
 }
 
+// One of four properties rated anew (the list is sorted by score, so it may reorder).
+void BM_BuyRent(benchmark::State& state) {
+  PracticeStore& p = practice();
+  fourProperties(p);
+  const auto data = practiceData();
+  const auto& ratings = data->ratings();
+  auto* screen = new vaastu::BuyRentScreen(&p);
+  measureChanges(state, screen, [&p, &ratings](int i) {
+    auto copy = std::make_shared<vaastu::PropertyEval>(*p.properties().front());
+    const std::string point = copy->ratings.empty() ? std::string() : copy->ratings.begin()->first;
+    copy->ratings[point] = ratings[size_t(i) % std::min<size_t>(2, ratings.size())].key;
+    p.upsertProperty(copy);
+  });
+}
+
+// A rating chosen in the open checklist of one of four properties.
+void BM_PropertyEditor(benchmark::State& state) {
+  PracticeStore& p = practice();
+  fourProperties(p);
+  const auto data = practiceData();
+  Stage stage;
+  auto* screen = new vaastu::BuyRentScreen(&p, stage.window.get());
+  stage.setScreen(screen);
+  vaastu::PropertyEditor* editor = screen->openProperty(p.properties().front());
+  Stage::settle();
+  const std::string point = data->checklist(editor->property().kind).front().key;
+  const auto& ratings = data->ratings();
+  measureChangesOn(state, stage, [editor, point, &ratings](int i) {
+    if (QPushButton* b = editor->ratingButton(point, ratings[size_t(i) % 2].key)) b->click();
+  });
+}
+
+// A task ticked and unticked on the tenth day of the home plan.
+void BM_Plan(benchmark::State& state) {
+  PracticeStore& p = practice();
+  const QDate start = QDate::currentDate().addDays(-9);
+  await(p.startPlan("home", start.toString(Qt::ISODate).toStdString()));
+  auto* screen = new vaastu::PlanScreen(&p);
+  measureChanges(state, screen, [screen](int) {
+    if (QCheckBox* box = screen->taskBox(0, 0)) box->click();
+  });
+}
+
+// The list of audits after the one with twelve findings was saved again.
+void BM_Audit(benchmark::State& state) {
+  PracticeStore& p = practice();
+  auto audit = twelveFindingAudit();
+  await(p.upsertAudit(audit));
+  vaastu::ScreenContext context;
+  context.vaastu = &store();
+  context.practice = &p;
+  auto* screen = new vaastu::AuditScreen(context);
+  measureChanges(state, screen, [&p, audit](int i) {
+    auto copy = std::make_shared<vaastu::Audit>(*audit);
+    copy->client = i % 2 ? "R. Sharma" : "S. Rao";
+    p.upsertAudit(copy);
+  });
+  await(p.removeAudit(audit->id));
+}
+
+// A stage of the audit with twelve findings ticked and unticked in its editor.
+void BM_AuditEditor(benchmark::State& state) {
+  PracticeStore& p = practice();
+  auto audit = twelveFindingAudit();
+  await(p.upsertAudit(audit));
+  Stage stage;
+  vaastu::ScreenContext context;
+  context.vaastu = &store();
+  context.practice = &p;
+  context.window = stage.window.get();
+  auto* screen = new vaastu::AuditScreen(context);
+  stage.setScreen(screen);
+  vaastu::AuditEditor* editor = screen->open(*audit);
+  Stage::settle();
+  measureChangesOn(state, stage, [editor](int) {
+    if (auto* box = editor->findChild<QCheckBox*>()) box->click();
+  });
+  await(p.removeAudit(audit->id));
+}
+
+// The floor-plan page over a plan picture with eleven rooms placed: the kitchen moved on the
+// Analyzer's store.
+void BM_FloorPlanPage(benchmark::State& state) {
+  VaastuStore& s = store();
+  placeElevenRooms(s);
+  Stage stage;
+  auto* page = new vaastu::FloorPlanPage(&s, stage.window.get());
+  page->open();
+  while (!page->loaded()) QCoreApplication::processEvents();
+  QTemporaryDir dir;
+  const QString plan = dir.filePath(QStringLiteral("plan.png"));
+  {
+    QImage img(2400, 1800, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setPen(QPen(Qt::black, 18));
+    painter.drawRect(120, 120, 2160, 1560);
+    for (int x = 480; x < 2280; x += 360) painter.drawLine(x, 120, x, 1680);
+    painter.end();
+    img.save(plan);
+  }
+  page->openImageFile(plan);
+  Stage::settle();
+  // The page goes with the stage's window.
+  measureChangesOn(state, stage, [&s](int i) { s.setAnalyzer("Kitchen", i % 2 ? "NE" : "SE"); });
+}
+
+// The whole window, as the user sees it: the shell at 1280 × 800 over both stores.
+struct ShellStage {
+  vaastu::ThemeModeNotifier mode;
+  std::unique_ptr<vaastu::HomeShell> shell;
+
+  ShellStage() {
+    shell = std::make_unique<vaastu::HomeShell>(&store(), &practice(), &mode);
+    shell->resize(1280, 800);
+    shell->show();
+    Stage::settle();
+  }
+  ~ShellStage() {
+    shell.reset();
+    Stage::settle();
+  }
+  void frame() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    shell->repaint();
+  }
+};
+
+void realisticData() {
+  placeElevenRooms(store());
+  placeRestaurant(store());
+  fourProperties(practice());
+}
+
+constexpr int kAnalyzerTab = 1;
+constexpr int kBuyRentTab = 5;
+
+// Back and forth between two tabs that were both shown before.
+void BM_TabSwitchVisited(benchmark::State& state) {
+  realisticData();
+  ShellStage stage;
+  for (int i = 0; i < 4; ++i) {
+    stage.shell->setCurrentTab(i % 2 ? kAnalyzerTab : kBuyRentTab);
+    stage.frame();
+  }
+  int i = 0;
+  for (auto _ : state) {
+    stage.shell->setCurrentTab(i++ % 2 ? kAnalyzerTab : kBuyRentTab);
+    stage.frame();
+  }
+}
+
+// To a tab not shown since the shell was built, every tab in turn (the shell is built again,
+// outside the timing, before each switch).
+void BM_TabSwitchNew(benchmark::State& state) {
+  realisticData();
+  ShellStage stage;
+  const int tabs = static_cast<int>(vaastu::vaastuTabs.size());
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage.shell->setCurrentTab(0);
+    stage.shell->rebuild();
+    stage.frame();
+    Stage::settle();
+    const int target = 1 + i++ % (tabs - 1);
+    state.ResumeTiming();
+    stage.shell->setCurrentTab(target);
+    stage.frame();
+  }
+}
+
+// English and Hindi in turn on the Analyzer tab: the shell and its screen built again.
+void BM_LanguageChange(benchmark::State& state) {
+  realisticData();
+  ShellStage stage;
+  QObject::connect(vaastu::appLang(), &vaastu::AppLang::changed, stage.shell.get(),
+                   &vaastu::HomeShell::rebuild);
+  stage.shell->setCurrentTab(kAnalyzerTab);
+  stage.frame();
+  const auto change = [&stage](int i) {
+    vaastu::setLang(i % 2 ? QStringLiteral("en") : QStringLiteral("hi"));
+    stage.frame();
+  };
+  for (int i = 0; i < 4; ++i) change(i);
+  int i = 0;
+  for (auto _ : state) change(i++);
+  await(vaastu::setLang(QStringLiteral("en")));
+}
+
 constexpr int kRepetitions = 5;
 
 #define SCREEN_BENCHMARK(fn)          \
@@ -216,6 +518,15 @@ SCREEN_BENCHMARK(BM_Elements);
 SCREEN_BENCHMARK(BM_Commercial);
 SCREEN_BENCHMARK(BM_Remedies);
 SCREEN_BENCHMARK(BM_RemediesExpand);
+SCREEN_BENCHMARK(BM_BuyRent);
+SCREEN_BENCHMARK(BM_PropertyEditor);
+SCREEN_BENCHMARK(BM_Plan);
+SCREEN_BENCHMARK(BM_Audit);
+SCREEN_BENCHMARK(BM_AuditEditor);
+SCREEN_BENCHMARK(BM_FloorPlanPage);
+SCREEN_BENCHMARK(BM_TabSwitchVisited);
+SCREEN_BENCHMARK(BM_TabSwitchNew);
+SCREEN_BENCHMARK(BM_LanguageChange);
 
 }  // namespace
 
@@ -224,6 +535,9 @@ int main(int argc, char** argv) {
   QTemporaryDir prefsDir;
   qputenv("VAASTU_PREFS_FILE",
           QFile::encodeName(prefsDir.filePath(QStringLiteral("preferences.json"))));
+  // The floor-plan page keeps its plan in the application's data folder.
+  qputenv("APPDATA", QFile::encodeName(prefsDir.filePath(QStringLiteral("appdata"))));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(prefsDir.filePath(QStringLiteral("data"))));
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
@@ -236,8 +550,10 @@ int main(int argc, char** argv) {
   QFuture<void> i18n = vaastu::initI18n();
   while (!i18n.isFinished()) QCoreApplication::processEvents();
   const QString lang = qEnvironmentVariable("VAASTU_BENCH_LANG");
-  if (!lang.isEmpty()) vaastu::setCurrentLanguage(lang.toStdString());
+  if (!lang.isEmpty()) await(vaastu::setLang(lang));
   vaastu::applyHudTheme(vaastu::Brightness::Dark);
+  // The practice tabs wait for the run's practice content.
+  practiceData();
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

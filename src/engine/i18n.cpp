@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/json.h"
 
@@ -36,18 +37,41 @@ constexpr std::array<Language, 17> kLanguages{{
     {"doi", "Dogri", "डोगरी", "डो"},
 }};
 
-Catalogue& catalogue() {
-  static Catalogue c;
+// Where a language's object lies in the catalogue's text, until it is decoded.
+struct Stretch {
+  size_t begin = 0, end = 0;
+};
+using Stretches = std::unordered_map<std::string, Stretch, StringHash, std::equal_to<>>;
+
+// The catalogue in use: the languages decoded so far, and the text the others are decoded from.
+struct Installed {
+  Catalogue decoded;
+  std::shared_ptr<const std::string> text;
+  Stretches pending;
+};
+
+Installed& installed() {
+  static Installed c;
   return c;
 }
 
 std::string gCurrent = "en";
 const TextMap* gCurrentMap = nullptr;  // the current language's map, resolved once per change
 
+void decodeInto(Catalogue& decoded, Stretches& pending, const std::string& text,
+                std::string_view code);
+
+// The decoded map of `code`, decoding it now if needed; null when the catalogue has none.
+const TextMap* languageMap(std::string_view code) {
+  Installed& c = installed();
+  if (c.text) decodeInto(c.decoded, c.pending, *c.text, code);
+  auto it = c.decoded.find(code);
+  return it == c.decoded.end() ? nullptr : &it->second;
+}
+
 void resolveCurrent() {
-  auto& cat = catalogue();
-  auto it = cat.find(std::string_view(gCurrent));
-  gCurrentMap = it == cat.end() ? nullptr : &it->second;
+  // English is the keys themselves: its texts are never looked up.
+  gCurrentMap = gCurrent == "en" ? nullptr : languageMap(gCurrent);
 }
 
 // Builds the catalogue straight from the parser's events: no document tree, and keys and
@@ -62,9 +86,18 @@ class CatalogueReader {
   using binary_t = Json::binary_t;
 
   explicit CatalogueReader(Catalogue& out) : _out(out) {}
+  // Reads the text of one language's object (a member's value) into `out[lang]`.
+  CatalogueReader(Catalogue& out, std::string lang) : _out(out), _lang(std::move(lang)) {
+    _topWasObject = true;
+    _depth = 1;
+    _single = true;
+  }
 
   // Usable only when the whole text was read and every language member was an object.
-  bool usable() const { return _topWasObject && _depth == 0 && _notObjects.empty(); }
+  bool usable() const {
+    return _topWasObject && _depth == (_single ? 1 : 0) && _notObjects.empty() &&
+           (!_single || _out.count(_lang) > 0);
+  }
 
   bool null() { return _scalar(Json(nullptr)); }
   bool boolean(bool v) { return _scalar(Json(v)); }
@@ -184,6 +217,7 @@ class CatalogueReader {
   Catalogue& _out;
   int _depth = 0;  // 1: inside the top object, 2: inside a language's object
   bool _topWasObject = false;
+  bool _single = false;  // reading one language's object alone
   std::string _lang;
   std::string _key;
   TextMap* _map = nullptr;
@@ -192,6 +226,224 @@ class CatalogueReader {
   std::optional<DomBuilder> _nested;
   Json _nestedValue;
   int _nestedDepth = 0;
+};
+
+// A quick pass over a catalogue's text that checks it is JSON exactly as the parser would
+// (strings' UTF-8 and escapes, numbers, literals, no comments, nothing after the end) and finds
+// where each language's value lies, without decoding any text but the language codes. A
+// language is then decoded from its own stretch of text when it is first needed.
+class CatalogueScanner {
+ public:
+  struct Member {
+    std::string lang;
+    size_t begin = 0, end = 0;
+    bool object = false;
+  };
+
+  explicit CatalogueScanner(std::string_view text)
+      : _p(text.data()), _begin(text.data()), _end(text.data() + text.size()) {}
+
+  // The top-level members in order, or nothing when the text is not a JSON object.
+  std::optional<std::vector<Member>> members() {
+    std::vector<Member> out;
+    // The parser skips a byte order mark at the start.
+    if (_end - _p >= 3 && std::string_view(_p, 3) == "\xEF\xBB\xBF") _p += 3;
+    _ws();
+    if (!_eat('{')) return std::nullopt;
+    _ws();
+    if (!_eat('}')) {
+      for (;;) {
+        _ws();
+        const char* keyStart = _p;
+        if (!_string()) return std::nullopt;
+        Member m;
+        try {
+          m.lang = Json::parse(keyStart, _p).get<std::string>();
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+        _ws();
+        if (!_eat(':')) return std::nullopt;
+        _ws();
+        m.begin = size_t(_p - _begin);
+        m.object = _p < _end && *_p == '{';
+        if (!_value(0)) return std::nullopt;
+        m.end = size_t(_p - _begin);
+        out.push_back(std::move(m));
+        _ws();
+        if (_eat(',')) continue;
+        if (_eat('}')) break;
+        return std::nullopt;
+      }
+    }
+    _ws();
+    if (_p != _end) return std::nullopt;
+    return out;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 512;
+
+  bool _eat(char c) {
+    if (_p < _end && *_p == c) {
+      ++_p;
+      return true;
+    }
+    return false;
+  }
+
+  void _ws() {
+    while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+  }
+
+  bool _literal(std::string_view word) {
+    if (size_t(_end - _p) < word.size() || std::string_view(_p, word.size()) != word) return false;
+    _p += word.size();
+    return true;
+  }
+
+  bool _digits() {
+    const char* start = _p;
+    while (_p < _end && *_p >= '0' && *_p <= '9') ++_p;
+    return _p != start;
+  }
+
+  bool _number() {
+    _eat('-');
+    if (_eat('0')) {
+      // no leading zeros
+    } else if (_p < _end && *_p >= '1' && *_p <= '9') {
+      _digits();
+    } else {
+      return false;
+    }
+    if (_eat('.') && !_digits()) return false;
+    if (_p < _end && (*_p == 'e' || *_p == 'E')) {
+      ++_p;
+      if (!_eat('+')) _eat('-');
+      if (!_digits()) return false;
+    }
+    return true;
+  }
+
+  static int _hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // Four hex digits after "\u"; -1 when malformed.
+  int _codeUnit() {
+    if (_end - _p < 4) return -1;
+    int v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int h = _hex(_p[i]);
+      if (h < 0) return -1;
+      v = v * 16 + h;
+    }
+    _p += 4;
+    return v;
+  }
+
+  bool _continuation(unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    if (_p >= _end) return false;
+    const auto c = static_cast<unsigned char>(*_p);
+    if (c < lo || c > hi) return false;
+    ++_p;
+    return true;
+  }
+
+  bool _string() {
+    if (!_eat('"')) return false;
+    while (_p < _end) {
+      const auto c = static_cast<unsigned char>(*_p++);
+      if (c == '"') return true;
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (_p >= _end) return false;
+        const char e = *_p++;
+        if (e == 'u') {
+          const int unit = _codeUnit();
+          if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+          if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (!_literal("\\u")) return false;
+            const int low = _codeUnit();
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+          }
+        } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+          return false;
+        }
+        continue;
+      }
+      if (c < 0x80) continue;
+      bool ok = false;
+      if (c >= 0xC2 && c <= 0xDF)
+        ok = _continuation();
+      else if (c == 0xE0)
+        ok = _continuation(0xA0, 0xBF) && _continuation();
+      else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+        ok = _continuation() && _continuation();
+      else if (c == 0xED)
+        ok = _continuation(0x80, 0x9F) && _continuation();
+      else if (c == 0xF0)
+        ok = _continuation(0x90, 0xBF) && _continuation() && _continuation();
+      else if (c >= 0xF1 && c <= 0xF3)
+        ok = _continuation() && _continuation() && _continuation();
+      else if (c == 0xF4)
+        ok = _continuation(0x80, 0x8F) && _continuation() && _continuation();
+      if (!ok) return false;
+    }
+    return false;
+  }
+
+  bool _value(int depth) {
+    if (_p >= _end || depth > kMaxDepth) return false;
+    switch (*_p) {
+      case '"':
+        return _string();
+      case '{': {
+        ++_p;
+        _ws();
+        if (_eat('}')) return true;
+        for (;;) {
+          _ws();
+          if (!_string()) return false;
+          _ws();
+          if (!_eat(':')) return false;
+          _ws();
+          if (!_value(depth + 1)) return false;
+          _ws();
+          if (_eat(',')) continue;
+          return _eat('}');
+        }
+      }
+      case '[': {
+        ++_p;
+        _ws();
+        if (_eat(']')) return true;
+        for (;;) {
+          _ws();
+          if (!_value(depth + 1)) return false;
+          _ws();
+          if (_eat(',')) continue;
+          return _eat(']');
+        }
+      }
+      case 't':
+        return _literal("true");
+      case 'f':
+        return _literal("false");
+      case 'n':
+        return _literal("null");
+      default:
+        return _number();
+    }
+  }
+
+  const char* _p;
+  const char* _begin;
+  const char* _end;
 };
 
 }  // namespace
@@ -210,8 +462,39 @@ bool isLanguageCode(std::string_view code) {
   return findLanguage(code) != nullptr;
 }
 
+namespace {
+
+// Decodes the pending language `code` of `text` into `decoded`. A language whose object cannot
+// be read (which the scan rules out) is left without texts, that is English.
+void decodeInto(Catalogue& decoded, Stretches& pending, const std::string& text,
+                std::string_view code) {
+  auto it = pending.find(code);
+  if (it == pending.end()) return;
+  const Stretch stretch = it->second;
+  std::string lang = it->first;
+  pending.erase(it);
+  Catalogue one;
+  CatalogueReader reader(one, lang);
+  bool read = false;
+  const std::string_view part(text.data() + stretch.begin, stretch.end - stretch.begin);
+  try {
+    read = Json::sax_parse(part.begin(), part.end(), &reader);
+  } catch (const std::exception&) {
+    read = false;
+  }
+  auto found = one.find(std::string_view(lang));
+  if (read && reader.usable() && found != one.end())
+    decoded.insert_or_assign(lang, std::move(found->second));
+  else
+    decoded.erase(lang);
+}
+
+}  // namespace
+
 struct CatalogueData::Maps {
   Catalogue catalogue;
+  std::shared_ptr<const std::string> text;
+  Stretches pending;
 };
 
 CatalogueData::CatalogueData() : _maps(std::make_unique<Maps>()) {}
@@ -221,23 +504,40 @@ CatalogueData::~CatalogueData() = default;
 
 CatalogueData parseCatalogue(std::string_view jsonText) {
   CatalogueData data;
-  CatalogueReader reader(data._maps->catalogue);
-  bool read = false;
-  try {
-    read = Json::sax_parse(jsonText.begin(), jsonText.end(), &reader);
-  } catch (const std::exception&) {
-    read = false;
+  std::optional<std::vector<CatalogueScanner::Member>> members =
+      CatalogueScanner(jsonText).members();
+  if (!members) return data;
+  // A repeated member replaces the earlier one, as in a document.
+  Stretches stretches;
+  std::unordered_set<std::string> notObjects;
+  for (CatalogueScanner::Member& m : *members) {
+    if (m.object) {
+      notObjects.erase(m.lang);
+      stretches.insert_or_assign(std::move(m.lang), Stretch{m.begin, m.end});
+    } else {
+      stretches.erase(m.lang);
+      notObjects.insert(std::move(m.lang));
+    }
   }
-  data._ok = read && reader.usable();
-  if (!data._ok) data._maps->catalogue.clear();
+  if (!notObjects.empty()) return data;
+  data._maps->text = std::make_shared<const std::string>(jsonText);
+  data._maps->pending = std::move(stretches);
+  data._ok = true;
   return data;
 }
 
+void CatalogueData::decode(std::string_view code) {
+  if (_maps && _maps->text) decodeInto(_maps->catalogue, _maps->pending, *_maps->text, code);
+}
+
 void installCatalogue(CatalogueData&& data) {
-  if (data._maps)
-    catalogue() = std::move(data._maps->catalogue);
-  else
-    catalogue().clear();
+  Installed& c = installed();
+  c = Installed{};
+  if (data._maps) {
+    c.decoded = std::move(data._maps->catalogue);
+    c.text = std::move(data._maps->text);
+    c.pending = std::move(data._maps->pending);
+  }
   data._ok = false;
   resolveCurrent();
 }
@@ -250,7 +550,7 @@ bool loadCatalogue(std::string_view jsonText) {
 }
 
 void clearCatalogue() {
-  catalogue().clear();
+  installed() = Installed{};
   resolveCurrent();
 }
 
@@ -270,9 +570,12 @@ std::string_view t(std::string_view key) {
 }
 
 bool hasTranslation(std::string_view code, std::string_view key) {
-  auto& cat = catalogue();
-  auto it = cat.find(code);
-  return it != cat.end() && it->second.count(key) > 0;
+  const TextMap* map = languageMap(code);
+  return map && map->count(key) > 0;
+}
+
+bool isLanguageDecoded(std::string_view code) {
+  return installed().decoded.count(code) > 0;
 }
 
 }  // namespace vaastu

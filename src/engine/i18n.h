@@ -1,6 +1,8 @@
 #pragma once
 // Language catalogue and the lookup `t`. Plain C++: the app, the command-line tool and the
-// tests share it. The catalogue is filled once at start and read-only afterwards.
+// tests share it. The catalogue is installed once at start; each language's texts are decoded
+// from it the first time that language is used (made current or asked about), on the thread
+// that calls `t`.
 #include <array>
 #include <memory>
 #include <string>
@@ -31,6 +33,9 @@ class CatalogueData {
   ~CatalogueData();
   // False when the text could not be used (the data is then empty).
   bool ok() const { return _ok; }
+  // Decodes the texts of `code` now rather than at its first use (nothing when the catalogue
+  // has no such language or it is decoded already).
+  void decode(std::string_view code);
 
  private:
   friend CatalogueData parseCatalogue(std::string_view jsonText);
@@ -40,7 +45,8 @@ class CatalogueData {
   bool _ok = false;
 };
 
-// Decodes the text of a catalogue file. The top level must be an object of objects; keys and
+// Checks the text of a catalogue file and finds its languages; their texts are decoded when
+// first used (see CatalogueData::decode). The top level must be an object of objects; keys and
 // values are turned into text. On any failure the result is empty (never partial), not ok.
 CatalogueData parseCatalogue(std::string_view jsonText);
 // Makes `data` the catalogue, replacing the previous one.
@@ -60,5 +66,8 @@ std::string_view t(std::string_view key);
 
 // Whether the catalogue holds `key` for language `code` (used by the translation checks).
 bool hasTranslation(std::string_view code, std::string_view key);
+
+// Whether the texts of `code` have been decoded from the catalogue in use (for tests).
+bool isLanguageDecoded(std::string_view code);
 
 }  // namespace vaastu

@@ -76,13 +76,21 @@ QFuture<void> initI18n() {
       prefetched() ? *std::exchange(prefetched(), std::nullopt) : QtConcurrent::run(readAndDecode);
   // The preference file is read meanwhile, on the store's own thread.
   QFuture<Preferences*> prefs = Preferences::instance();
-  decoded.then(QCoreApplication::instance(), [promise, prefs](const DecodedCatalogue& data) {
-    // Put in place here, on the UI thread, because lookups read the catalogue unguarded.
-    installCatalogue(std::move(*data));
-    QFuture<Preferences*>(prefs).then([promise](Preferences* store) {
+  QObject* app = QCoreApplication::instance();
+  decoded.then(app, [promise, prefs, app](const DecodedCatalogue& data) {
+    QFuture<Preferences*>(prefs).then(app, [promise, data, app](Preferences* store) {
       const auto saved = store->getString(langKey());
-      if (saved && isLanguageCode(saved->toStdString())) appLang()->_set(*saved);
-      promise->finish();
+      const bool restore = saved && isLanguageCode(saved->toStdString());
+      const std::string code = restore ? saved->toStdString() : std::string("en");
+      // Only the language shown is decoded now, on a worker; the others when chosen.
+      QtConcurrent::run([data, code] {
+        data->decode(code);
+      }).then(app, [promise, data, restore, saved] {
+        // Put in place here, on the UI thread, because lookups read the catalogue unguarded.
+        installCatalogue(std::move(*data));
+        if (restore) appLang()->_set(*saved);
+        promise->finish();
+      });
     });
   });
   return done;

@@ -34,8 +34,9 @@ AppLang* appLang();
 
 // Loads the catalogue (":/assets/i18n.json", or $VAASTU_I18N_FILE when the resource is not
 // compiled in), then restores the saved language. Never fails: a bad catalogue gives English.
-// Reading and decoding run on a worker thread; the catalogue is put in place on this thread,
-// before the future finishes, so lookups never see it half-built.
+// Reading, checking and decoding the saved language run on a worker thread (the other languages
+// are decoded when first chosen); the catalogue is put in place on this thread, before the
+// future finishes, so lookups never see it half-built.
 QFuture<void> initI18n();
 // Starts reading and decoding the catalogue on a worker thread at once; it needs no
 // application object, so the program entry calls it first and the work overlaps the toolkit's

@@ -403,7 +403,10 @@ void FloorPlanCanvas::paintView(QPainter& p) {
     p.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap, hint);
     return;
   }
-  _ensureScaled();
+  // A new zoom level is first drawn by stretching the picture made for the previous one, which
+  // costs one blit; the exact picture is made once the view holds still (the settle timer's
+  // frame below), so the plan at rest looks exactly as before.
+  if (_scaled.isNull()) _ensureScaled();
   Scene scene;
   scene.scale = _scale;
   scene.offset = _offset;
@@ -420,8 +423,9 @@ void FloorPlanCanvas::paintView(QPainter& p) {
     // over the plan picture, which only the view changes.
     _lastKey = std::move(keyText);
     const qreal dpr = devicePixelRatioF();
-    const std::string planKey = Json{_scale,   _offset.x(), _offset.y(), width(),
-                                     height(), dpr,         th.isDark(), _image.cacheKey()}
+    const bool exact = _scale >= 1 || _scaledFor == _scale;
+    const std::string planKey = Json{_scale, _offset.x(), _offset.y(), width(),          height(),
+                                     dpr,    th.isDark(), exact,       _image.cacheKey()}
                                     .dump();
     if (planKey != _planKey || _planLayer.isNull()) {
       _planLayer = QPixmap((QSizeF(size()) * dpr).toSize());
@@ -437,6 +441,7 @@ void FloorPlanCanvas::paintView(QPainter& p) {
     _paintScene(p, scene, Part::All);
     _settle.start();
   } else {
+    _ensureScaled();
     if (keyText != _layerKey || _layer.isNull()) {
       const qreal dpr = devicePixelRatioF();
       _layer = QPixmap((QSizeF(size()) * dpr).toSize());
@@ -469,8 +474,14 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
     // Already in a cached layer.
   } else if (s.exporting) {
     p.drawImage(imageRect, _image);
-  } else if (s.scale < 1 && !_scaled.isNull()) {
+  } else if (s.scale < 1 && !_scaled.isNull() && _scaledFor == s.scale) {
     p.drawPixmap(imageRect.topLeft(), _scaled);
+  } else if (s.scale < 1 && !_scaled.isNull()) {
+    // The picture of another zoom level, stretched until the view settles.
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(imageRect, _scaled, QRectF(_scaled.rect()));
+    p.restore();
   } else {
     // Zoomed in: only the visible part of the image is drawn.
     const QRectF visible = imageRect.intersected(s.bounds);

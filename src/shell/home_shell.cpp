@@ -1,5 +1,6 @@
 #include "shell/home_shell.h"
 
+#include <QAbstractScrollArea>
 #include <QActionGroup>
 #include <QApplication>
 #include <QEnterEvent>
@@ -11,10 +12,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "i18n/i18n.h"
 #include "screens/vaastu_tabs.h"
@@ -120,7 +123,7 @@ QString HomeShell::titleText() const {
 }
 
 QWidget* HomeShell::currentScreen() const {
-  return _hud ? _hud->child() : nullptr;
+  return _hud ? _screens[static_cast<size_t>(_current)].data() : nullptr;
 }
 
 void HomeShell::rebuild() {
@@ -132,6 +135,11 @@ void HomeShell::_buildPage() {
   setWindowTitle(tq("Vaastu"));
   QWidget* old = _page;
   QWidget* oldDrawer = _drawer;
+  // The screens go with the old page; their scroll positions stay for the new one.
+  for (size_t i = 0; i < _screens.size(); ++i)
+    if (_screens[i]) _saveScrollPosition(static_cast<int>(i));
+  _screens.fill(nullptr);
+  _shown = nullptr;
   _titleBar = nullptr;
   _title = nullptr;
   _drawerButton = _langButton = _themeButton = _overflowButton = nullptr;
@@ -373,17 +381,73 @@ QWidget* HomeShell::_buildDrawer() {
   return overlay;
 }
 
+namespace {
+
+QAbstractScrollArea* scrollAreaOf(QWidget* screen) {
+  return qobject_cast<QAbstractScrollArea*>(screen);
+}
+
+}  // namespace
+
+void HomeShell::_saveScrollPosition(int tab) {
+  QWidget* screen = _screens[static_cast<size_t>(tab)];
+  if (QAbstractScrollArea* area = scrollAreaOf(screen))
+    _scrollPositions[static_cast<size_t>(tab)] = area->verticalScrollBar()->value();
+}
+
 void HomeShell::_showScreen() {
   if (!_hud) return;
-  QWidget* screen = createScreen(_current, _context);
-  if (!screen) screen = new TabBody;
-  if (screen->objectName().isEmpty() || screen->objectName() == QLatin1String("tabBody"))
-    screen->setObjectName(QStringLiteral("screen_") +
-                          qs(vaastuTabs[static_cast<size_t>(_current)].key));
-  _hud->setChild(screen);
+  const auto index = static_cast<size_t>(_current);
+  QWidget* screen = _screens[index];
+  const bool built = !screen;
+  if (built) {
+    screen = createScreen(_current, _context);
+    if (!screen) screen = new TabBody;
+    if (screen->objectName().isEmpty() || screen->objectName() == QLatin1String("tabBody"))
+      screen->setObjectName(QStringLiteral("screen_") + qs(vaastuTabs[index].key));
+    // Shown below, once the previous screen is hidden, and only then.
+    screen->hide();
+    _hud->layout()->addWidget(screen);
+    _screens[index] = screen;
+  }
+  if (_shown && _shown != screen) {
+    // Hidden before the next one shows, so that focus inside it moves on exactly as it did
+    // when screens were replaced.
+    for (size_t i = 0; i < _screens.size(); ++i)
+      if (_screens[i] == _shown) _saveScrollPosition(static_cast<int>(i));
+    _shown->hide();
+  }
+  _shown = screen;
+  screen->show();
   _updateSelection();
   _updateTitle();
   _settleLayouts();
+  const int position = _scrollPositions[index];
+  QAbstractScrollArea* area = scrollAreaOf(screen);
+  if (built && area && position > 0) {
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(position);
+    if (bar->value() != position) {
+      // The column is measured later: follow the range until the position fits.
+      auto once = std::make_shared<QMetaObject::Connection>();
+      *once = connect(bar, &QScrollBar::rangeChanged, bar, [bar, position, once](int, int max) {
+        bar->setValue(position);
+        if (max >= position) QObject::disconnect(*once);
+      });
+    }
+  }
+}
+
+void HomeShell::_forgetScreens() {
+  for (QPointer<QWidget>& screen : _screens) {
+    if (!screen) continue;
+    screen->hide();
+    _hud->layout()->removeWidget(screen);
+    screen->deleteLater();
+    screen = nullptr;
+  }
+  _shown = nullptr;
+  _scrollPositions.fill(0);
 }
 
 void HomeShell::_settleLayouts() {
@@ -512,8 +576,11 @@ void HomeShell::resetInputs() {
     if (_overflowMenu)
       if (auto* a = _overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
         a->setEnabled(true);
-    // The same tab, started again from the defaults.
-    if (_full) _showScreen();
+    // The same tab, started again from the defaults; the others when next shown.
+    if (_full && _hud) {
+      _forgetScreens();
+      _showScreen();
+    }
   });
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The main window's frame: title bar, side rail (wide) or drawer (narrow), and the one live
-// tab screen on the HUD backdrop. Shows only a progress indicator until VaastuStore has loaded.
+// The main window's frame: title bar, side rail (wide) or drawer (narrow), and the tab screens
+// on the HUD backdrop. Shows only a progress indicator until VaastuStore has loaded.
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 
 #include "screens/screen_table.h"
+#include "screens/vaastu_tabs.h"
 #include "shell/nav_entry.h"
 #include "theme/theme.h"
 #include "theme/theme_mode.h"
@@ -33,8 +35,9 @@ class HomeShell : public QWidget {
             QWidget* parent = nullptr);
 
   int currentTab() const { return _current; }
-  // Makes `index` the current tab (ignored outside 0..11). The screen of the previous tab is
-  // discarded; the new one starts from the stored inputs.
+  // Makes `index` the current tab (ignored outside 0..11). A tab's screen is built the first
+  // time the tab is shown and kept, hidden, while other tabs are current, so showing it again
+  // costs only the showing; it follows the stores meanwhile like any other listener.
   void setCurrentTab(int index);
   // True once the progress page has given way to the full shell.
   bool isFullShell() const { return _full; }
@@ -43,7 +46,8 @@ class HomeShell : public QWidget {
   QWidget* currentScreen() const;
 
   // Builds every text and colour again (after a change of language or theme). The current
-  // tab survives; its screen is created anew.
+  // tab survives; its screen is created anew, the other tabs' screens when next shown. Each
+  // tab's scroll position is carried over.
   void rebuild();
 
   // Shows the window with its layouts settled and its first repaint already scheduled, so
@@ -90,6 +94,8 @@ class HomeShell : public QWidget {
   void _updateTitle();
   void _updateSelection();
   void _showScreen();
+  void _forgetScreens();
+  void _saveScrollPosition(int tab);
   void _settleLayouts();
 
   VaastuStore* _store;
@@ -117,6 +123,11 @@ class HomeShell : public QWidget {
   QList<NavEntry*> _railEntries;
   QList<NavEntry*> _drawerEntries;
   HudBackground* _hud = nullptr;
+  // The screens built on this page, by tab; all hidden but the current one.
+  std::array<QPointer<QWidget>, vaastuTabs.size()> _screens;
+  QPointer<QWidget> _shown;
+  // Vertical scroll position of each tab, for screens built again after a rebuild.
+  std::array<int, vaastuTabs.size()> _scrollPositions{};
 };
 
 }  // namespace vaastu

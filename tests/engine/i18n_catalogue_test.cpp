@@ -102,7 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsableCase{"TextLanguageReplacedByObject", R"({"hi": "text", "hi": {"Compass": "two"}})"},
         UsableCase{"UnknownLanguageCodes",
                    R"({"xx": {"Compass": "?"}, "en": {"Compass": "Compass!"}})"},
-        UsableCase{"EmptyKey", R"({"hi": {"": "something"}})"}),
+        UsableCase{"EmptyKey", R"({"hi": {"": "something"}})"},
+        UsableCase{"ByteOrderMarkAndBlanks",
+                   "\xEF\xBB\xBF \r\n\t{ \"hi\" :\n{\"Compass\"\t:\r\"x\" } }\n"},
+        UsableCase{"EscapedLanguageCode", R"({"\u0068i": {"Compass": "x"}})"},
+        UsableCase{"FourByteUtf8AndEscapes",
+                   "{\"hi\": {\"a\\/b\\\\\": \"\xF0\x9F\x98\x80 \\b\\f\\n\\r\\t\"}}"},
+        UsableCase{"DeeplyNestedValue", R"({"hi": {"x": [[[[[{"a": [[{}]]}]]]]]}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UnusableCase {
@@ -144,7 +150,25 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"LanguageIsNull", R"({"hi": null})"},
                       UnusableCase{"ObjectReplacedByText", R"({"ta": {"Compass": "x"}, "ta": 3})"},
                       UnusableCase{"BrokenUtf8", "{\"hi\": {\"Compass\": \"\xff\xfe\"}}"},
-                      UnusableCase{"Comment", R"({"hi": {"Compass": "x"} /* note */})"}),
+                      UnusableCase{"Comment", R"({"hi": {"Compass": "x"} /* note */})"},
+                      // Faults deep inside one language's texts are found at once as well.
+                      UnusableCase{"BadEscape", R"({"ta": {"x": "y"}, "hi": {"a": "\q"}})"},
+                      UnusableCase{"LoneLowSurrogate", R"({"hi": {"a": "\udc00"}})"},
+                      UnusableCase{"HighSurrogateAlone", R"({"hi": {"a": "\ud83d x"}})"},
+                      UnusableCase{"ShortUnicodeEscape", R"({"hi": {"a": "\u12"}})"},
+                      UnusableCase{"ControlCharacter", "{\"hi\": {\"a\": \"x\ty\"}}"},
+                      UnusableCase{"OverlongUtf8", "{\"hi\": {\"a\": \"\xC0\xAF\"}}"},
+                      UnusableCase{"SurrogateInUtf8", "{\"hi\": {\"a\": \"\xED\xA0\x80\"}}"},
+                      UnusableCase{"TruncatedUtf8", "{\"hi\": {\"a\": \"\xE0\xA4\"}}"},
+                      UnusableCase{"LeadingZero", R"({"hi": {"a": 01}})"},
+                      UnusableCase{"BareMinus", R"({"hi": {"a": -}})"},
+                      UnusableCase{"FractionWithoutDigits", R"({"hi": {"a": 1.}})"},
+                      UnusableCase{"ExponentWithoutDigits", R"({"hi": {"a": 1e+}})"},
+                      UnusableCase{"BrokenLiteral", R"({"hi": {"a": tru}})"},
+                      UnusableCase{"TrailingComma", R"({"hi": {"a": "b",}})"},
+                      UnusableCase{"MissingColon", R"({"hi": {"a" "b"}})"},
+                      UnusableCase{"UnclosedList", R"({"hi": {"a": [1, 2}})"},
+                      UnusableCase{"SingleQuotes", R"({"hi": {'a': "b"}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CatalogueDecodingTest, PackagedCatalogueMatchesTheWholeDocumentReading) {
@@ -162,6 +186,33 @@ TEST_F(CatalogueDecodingTest, DecodingLeavesTheCatalogueInUseUntilInstalled) {
   CatalogueData fresh = parseCatalogue(R"({"hi": {"Compass": "new"}})");
   EXPECT_EQ(t("Compass"), "old");
   installCatalogue(std::move(fresh));
+  EXPECT_EQ(t("Compass"), "new");
+}
+
+// Only the language in use is decoded, when it is made current or asked about; a decoded
+// catalogue brings along what was decoded before it was installed.
+TEST_F(CatalogueDecodingTest, LanguagesAreDecodedWhenFirstUsed) {
+  ASSERT_TRUE(loadCatalogue(
+      R"({"hi": {"Compass": "कम्पास"}, "ta": {"Compass": "திசைகாட்டி"}, "bn": {"Compass": "কম্পাস"}})"));
+  for (const char* code : {"hi", "ta", "bn", "en"}) EXPECT_FALSE(isLanguageDecoded(code)) << code;
+  setCurrentLanguage("hi");
+  EXPECT_TRUE(isLanguageDecoded("hi"));
+  EXPECT_FALSE(isLanguageDecoded("ta"));
+  EXPECT_EQ(t("Compass"), "कम्पास");
+  EXPECT_TRUE(hasTranslation("ta", "Compass"));
+  EXPECT_TRUE(isLanguageDecoded("ta"));
+  EXPECT_FALSE(isLanguageDecoded("bn"));
+  setCurrentLanguage("bn");
+  EXPECT_EQ(t("Compass"), "কম্পাস");
+
+  CatalogueData fresh = parseCatalogue(R"({"hi": {"Compass": "new"}, "ta": {"Compass": "t"}})");
+  fresh.decode("ta");
+  fresh.decode("xx");  // no such language: nothing
+  installCatalogue(std::move(fresh));
+  EXPECT_TRUE(isLanguageDecoded("ta"));
+  EXPECT_FALSE(isLanguageDecoded("hi"));
+  EXPECT_FALSE(isLanguageDecoded("xx"));
+  setCurrentLanguage("hi");
   EXPECT_EQ(t("Compass"), "new");
 }
 

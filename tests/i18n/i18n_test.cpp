@@ -157,6 +157,27 @@ TEST_F(I18nTest, RestoredLanguageTranslatesAtOnce) {
   EXPECT_EQ(tq("Compass"), QString::fromUtf8("कम्पास"));
 }
 
+// At start only the restored language is decoded; each other one when it is first chosen, and
+// every switch gives that language's texts.
+TEST_F(I18nTest, OnlyTheLanguagesShownAreDecoded) {
+  writeCatalogue(kCatalogue);
+  seed(Json{{std::string(prefkey::kAppLang), "hi"}});
+  init();
+  EXPECT_TRUE(isLanguageDecoded("hi"));
+  for (const char* code : {"en", "ta", "xx"}) EXPECT_FALSE(isLanguageDecoded(code)) << code;
+  struct Step {
+    const char* code;
+    const char* compass;
+  };
+  for (const Step& step : {Step{"ta", "திசைகாட்டி"}, Step{"en", "Compass"}, Step{"hi", "कम्पास"},
+                           Step{"ta", "திசைகாட்டி"}, Step{"bn", "Compass"}}) {
+    choose(step.code);
+    EXPECT_EQ(tq("Compass"), QString::fromUtf8(step.compass)) << step.code;
+  }
+  EXPECT_TRUE(isLanguageDecoded("ta"));
+  EXPECT_FALSE(isLanguageDecoded("xx"));
+}
+
 TEST_F(I18nTest, SetLangSwitchesBeforeSavingAndThenSaves) {
   writeCatalogue(kCatalogue);
   init();

@@ -146,7 +146,9 @@ TEST_F(RoomsTest, LongTranslatedLabelsWidenTheColumnOfAllThreeLinesAlike) {
   EXPECT_EQ(width("line.avoid"), width("line.acceptable"));
 }
 
-TEST_F(RoomsTest, ExpansionIsLostWhenTheTabIsLeft) {
+// The screen is kept while other tabs are shown, expanded cards included; a rebuild (a change of
+// language or theme) starts it afresh.
+TEST_F(RoomsTest, ExpansionSurvivesASwitchButNotARebuild) {
   PracticeStore practice;
   ThemeModeNotifier mode;
   HomeShell shell(store.get(), &practice, &mode);
@@ -162,6 +164,10 @@ TEST_F(RoomsTest, ExpansionIsLostWhenTheTabIsLeft) {
   shell.setCurrentTab(0);
   settle();
   shell.setCurrentTab(2);
+  settle();
+  EXPECT_EQ(shell.findChild<RoomsScreen*>(), rooms);
+  EXPECT_TRUE(rooms->card(4)->isExpanded());
+  shell.rebuild();
   settle();
   rooms = shell.findChild<RoomsScreen*>();
   ASSERT_NE(rooms, nullptr);

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -155,18 +158,24 @@ TEST_F(ShellTest, RailListsTwelveTabsAndSwitches) {
   EXPECT_TRUE(shell->findChild<QAbstractButton*>(QStringLiteral("rail_aayadi"))->isChecked());
 }
 
-// Counts the screens alive, to check that only the current tab's screen exists.
+// Counts the screens alive and the factory's calls per tab.
 class CountedScreen : public QWidget {
  public:
-  explicit CountedScreen(int tab) : tab(tab) { ++alive; }
+  explicit CountedScreen(int tab) : tab(tab) {
+    ++alive;
+    ++built[static_cast<size_t>(tab)];
+    setFocusPolicy(Qt::StrongFocus);
+  }
   ~CountedScreen() override { --alive; }
   int tab;
   static inline int alive = 0;
+  static inline std::array<int, vaastuTabs.size()> built{};
 };
 
 class RegisteredScreens {
  public:
   RegisteredScreens() {
+    CountedScreen::built.fill(0);
     for (const VaastuTab& tab : vaastuTabs) {
       const int index = *tabIndexOfKey(tab.key);
       _saved.push_back(replaceScreenFactory(tab.key, [index](ScreenContext& ctx) -> QWidget* {
@@ -185,20 +194,110 @@ class RegisteredScreens {
   std::vector<ScreenFactory> _saved;
 };
 
-TEST_F(ShellTest, OnlyTheCurrentTabsScreenExists) {
+// The screens of the shell that are on screen.
+int visibleScreens(HomeShell& shell) {
+  int n = 0;
+  for (QWidget* w : shell.findChildren<QWidget*>()) {
+    auto* screen = dynamic_cast<CountedScreen*>(w);  // no meta-object of its own
+    n += screen && screen->isVisible() ? 1 : 0;
+  }
+  return n;
+}
+
+TEST_F(ShellTest, EachTabIsBuiltOnceAndKeptUntilARebuild) {
   RegisteredScreens screens;
   auto shell = loadedShell();
   EXPECT_EQ(CountedScreen::alive, 1);
-  for (const char* name : {"rail_rooms", "rail_plot", "rail_remedies", "rail_compass"}) {
-    clickEntry(*shell, QLatin1String(name));
-    EXPECT_EQ(CountedScreen::alive, 1) << name;
+  const std::array<int, vaastuTabs.size()> none{};
+  struct Step {
+    const char* entry;
+    int alive;  // screens built so far
+  };
+  for (const Step& step :
+       {Step{"rail_rooms", 2}, Step{"rail_plot", 3}, Step{"rail_rooms", 3}, Step{"rail_compass", 3},
+        Step{"rail_plot", 3}, Step{"rail_remedies", 4}}) {
+    clickEntry(*shell, QLatin1String(step.entry));
+    EXPECT_EQ(CountedScreen::alive, step.alive) << step.entry;
+    EXPECT_EQ(visibleScreens(*shell), 1) << step.entry;
     auto* screen = dynamic_cast<CountedScreen*>(shell->currentScreen());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->tab, shell->currentTab());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->parentWidget()->objectName(), QStringLiteral("hudBackground"));
   }
+  for (const char* key : {"compass", "rooms", "plot", "remedies"})
+    EXPECT_EQ(CountedScreen::built[static_cast<size_t>(*tabIndexOfKey(key))], 1) << key;
+
+  // A change of language builds the current tab again and the others when next shown.
+  CountedScreen::built = none;
+  ASSERT_TRUE(waitFor(setLang(QStringLiteral("hi"))));
+  shell->rebuild();
+  settle();
+  EXPECT_EQ(CountedScreen::alive, 1);
+  EXPECT_EQ(CountedScreen::built[11], 1);
+  clickEntry(*shell, QStringLiteral("rail_rooms"));
+  clickEntry(*shell, QStringLiteral("rail_remedies"));
+  EXPECT_EQ(CountedScreen::built[2], 1);
+  EXPECT_EQ(CountedScreen::built[11], 1);
+  EXPECT_EQ(visibleScreens(*shell), 1);
+
   shell.reset();
   settle();
   EXPECT_EQ(CountedScreen::alive, 0);
+}
+
+TEST_F(ShellTest, FocusInsideTheScreenLeftMovesOutOfIt) {
+  RegisteredScreens screens;
+  auto shell = loadedShell();
+  shell->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  // Plot built and left, so that its hidden screen sits in the focus chain.
+  clickEntry(*shell, QStringLiteral("rail_plot"));
+  clickEntry(*shell, QStringLiteral("rail_compass"));
+  for (int round = 0; round < 2; ++round) {
+    QWidget* before = shell->currentScreen();
+    before->setFocus();
+    ASSERT_TRUE(before->hasFocus());
+    shell->setCurrentTab(4);
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
+    EXPECT_FALSE(before->isAncestorOf(focus) || focus == before);
+    EXPECT_FALSE(shell->currentScreen()->hasFocus());  // the new screen does not take it
+    shell->setCurrentTab(0);
+    settle();
+  }
+}
+
+TEST_F(ShellTest, EachTabKeepsItsScrollPositionThroughSwitchesAndRebuilds) {
+  auto shell = loadedShell(QSize(1000, 500));
+  const auto bar = [&] {
+    auto* area = qobject_cast<QAbstractScrollArea*>(shell->currentScreen());
+    EXPECT_NE(area, nullptr);
+    return area ? area->verticalScrollBar() : nullptr;
+  };
+  const auto scrollTo = [&](int tab, int value) {
+    shell->setCurrentTab(tab);
+    settle();
+    ASSERT_GT(bar()->maximum(), value) << tab;
+    bar()->setValue(value);
+  };
+  scrollTo(11, 300);  // Remedies
+  scrollTo(2, 120);   // Rooms
+  shell->setCurrentTab(11);
+  settle();
+  EXPECT_EQ(bar()->value(), 300);
+  shell->setCurrentTab(2);
+  settle();
+  EXPECT_EQ(bar()->value(), 120);
+  // A rebuild (a change of language or theme) restores the current tab and later the others.
+  shell->rebuild();
+  settle();
+  EXPECT_EQ(bar()->value(), 120);
+  shell->setCurrentTab(11);
+  settle();
+  EXPECT_EQ(bar()->value(), 300);
 }
 
 TEST_F(ShellTest, TabWithoutAScreenShowsAnEmptyTabBody) {
