@@ -115,6 +115,13 @@ void CompassScreen::_rebuild() {
   }
 }
 
+void CompassScreen::resetView() {
+  if (_rose)
+    _select(QStringLiteral("N"));
+  else
+    _selected = QStringLiteral("N");  // the sixteen-zone view has no selection to show
+}
+
 void CompassScreen::_select(const QString& code) {
   if (code == _selected) return;
   _selected = code;

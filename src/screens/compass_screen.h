@@ -35,6 +35,8 @@ class CompassScreen : public TabBody {
 
   // The direction shown on the rose and in the direction card ("N" at creation).
   QString selectedCode() const { return _selected; }
+  // Back to how a new screen shows: "N" selected (called when the tab is left).
+  Q_INVOKABLE void resetView();
   // 8 while the eight-direction view is shown, 16 for the zone view.
   int shownView() const { return _view; }
   CompassRose* rose() const { return _rose; }

@@ -582,4 +582,10 @@ QWidget* makePlanScreen(ScreenContext& context) {
   return new PlanScreen(context.practice);
 }
 
+void PlanScreen::resetView() {
+  const int week = planWeek(_day);
+  for (int w = 0; w < _weekCards.size(); ++w)
+    if (_weekCards[w]) _weekCards[w]->setExpanded(w == week);
+}
+
 }  // namespace vaastu

@@ -99,6 +99,9 @@ class PlanScreen : public TabBody {
   QLabel* dayLine() const { return _dayLine; }
   QLabel* tasksLine() const { return _tasksLine; }
   ExpandableCard* weekCard(int week) const { return _weekCards.value(week); }
+  // Back to how a new screen shows: the current week expanded, the others collapsed (called
+  // when the tab is left).
+  Q_INVOKABLE void resetView();
   QCheckBox* taskBox(int week, int task) const;
   QPushButton* scaleChip(const std::string& entryKey, int value) const;
   NumberEntry* numberEntry(const std::string& entryKey) const;

@@ -89,4 +89,8 @@ QWidget* makeRemediesScreen(ScreenContext&) {
   return new RemediesScreen;
 }
 
+void RemediesScreen::resetView() {
+  for (RemedyCard* card : _cards) card->setExpanded(false);
+}
+
 }  // namespace vaastu

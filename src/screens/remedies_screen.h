@@ -44,6 +44,8 @@ class RemediesScreen : public TabBody {
 
   int cardCount() const { return static_cast<int>(_cards.size()); }
   RemedyCard* card(int index) const { return _cards.value(index); }
+  // Back to how a new screen shows: every card collapsed (called when the tab is left).
+  Q_INVOKABLE void resetView();
   QLabel* disclaimer() const { return _disclaimer; }
 
  private:

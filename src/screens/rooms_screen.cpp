@@ -129,4 +129,8 @@ QWidget* makeRoomsScreen(ScreenContext&) {
   return new RoomsScreen;
 }
 
+void RoomsScreen::resetView() {
+  for (RoomCard* card : _cards) card->setExpanded(false);
+}
+
 }  // namespace vaastu

@@ -39,6 +39,9 @@ class RoomsScreen : public TabBody {
 
   int cardCount() const { return static_cast<int>(_cards.size()); }
   RoomCard* card(int index) const { return _cards.value(index); }
+  // Back to how a new screen shows: every card collapsed. The shell keeps a screen when its
+  // tab is left and calls this, so that coming back looks as it always did.
+  Q_INVOKABLE void resetView();
 
  private:
   QList<RoomCard*> _cards;

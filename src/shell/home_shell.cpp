@@ -413,8 +413,13 @@ void HomeShell::_showScreen() {
   if (_shown && _shown != screen) {
     // Hidden before the next one shows, so that focus inside it moves on exactly as it did
     // when screens were replaced.
+    // A kept screen looks as a new one would when its tab comes back: what it shows of its
+    // own (a selection, expanded cards) and its scroll position start afresh.
     for (size_t i = 0; i < _screens.size(); ++i)
-      if (_screens[i] == _shown) _saveScrollPosition(static_cast<int>(i));
+      if (_screens[i] == _shown) _scrollPositions[i] = 0;
+    if (QAbstractScrollArea* area = scrollAreaOf(_shown)) area->verticalScrollBar()->setValue(0);
+    if (_shown->metaObject()->indexOfMethod("resetView()") >= 0)
+      QMetaObject::invokeMethod(_shown, "resetView");
     _shown->hide();
   }
   _shown = screen;

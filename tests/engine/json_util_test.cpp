@@ -8,7 +8,8 @@ namespace vaastu {
 namespace {
 
 std::string nested(int depth, char open = '[', char close = ']') {
-  return std::string(static_cast<size_t>(depth), open) + std::string(static_cast<size_t>(depth), close);
+  return std::string(static_cast<size_t>(depth), open) +
+         std::string(static_cast<size_t>(depth), close);
 }
 
 std::string deepObjects(int depth) {

@@ -270,7 +270,9 @@ TEST_F(ShellTest, FocusInsideTheScreenLeftMovesOutOfIt) {
   }
 }
 
-TEST_F(ShellTest, EachTabKeepsItsScrollPositionThroughSwitchesAndRebuilds) {
+// A tab comes back as a new screen would, at the top; a rebuild (a change of language or
+// theme) keeps the current tab where it was.
+TEST_F(ShellTest, ATabComesBackAtTheTopButARebuildKeepsThePosition) {
   auto shell = loadedShell(QSize(1000, 500));
   const auto bar = [&] {
     auto* area = qobject_cast<QAbstractScrollArea*>(shell->currentScreen());
@@ -287,17 +289,11 @@ TEST_F(ShellTest, EachTabKeepsItsScrollPositionThroughSwitchesAndRebuilds) {
   scrollTo(2, 120);   // Rooms
   shell->setCurrentTab(11);
   settle();
-  EXPECT_EQ(bar()->value(), 300);
-  shell->setCurrentTab(2);
-  settle();
-  EXPECT_EQ(bar()->value(), 120);
-  // A rebuild (a change of language or theme) restores the current tab and later the others.
+  EXPECT_EQ(bar()->value(), 0);
+  scrollTo(2, 120);
   shell->rebuild();
   settle();
   EXPECT_EQ(bar()->value(), 120);
-  shell->setCurrentTab(11);
-  settle();
-  EXPECT_EQ(bar()->value(), 300);
 }
 
 TEST_F(ShellTest, TabWithoutAScreenShowsAnEmptyTabBody) {
