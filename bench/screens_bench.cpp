@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <functional>
@@ -29,6 +28,7 @@
 #include "screens/rooms_screen.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
+#include "theme/hud_style.h"
 #include "theme/theme.h"
 #include "widgets/hud_background.h"
 #include "widgets/icons.h"
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
           QFile::encodeName(prefsDir.filePath(QStringLiteral("preferences.json"))));
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  vaastu::installHudStyle();
   QFont base = app.font();
   base.setPixelSize(14);
   base.setFamilies({QFontInfo(base).family(), QStringLiteral("Lohit Odia")});

@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "shell/vaastu_app.h"
 #include "suite/tavo_jump.h"
 #include "suite/tavo_link.h"
+#include "theme/hud_style.h"
 #include "update/tavo_self_update.h"
 #include "utils/when_done.h"
 #include "widgets/icons.h"
@@ -86,7 +86,7 @@ int runApplication(QApplication& app) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   // Started now so that the saved language is read while the style and fonts are set up.
   QFuture<void> i18nReady = initI18n();
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  installHudStyle();
   app.setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vaastu.svg")));
   QFont base = app.font();
   base.setPixelSize(14);
