@@ -293,10 +293,9 @@ void HudStyle::refreshThemedWidgets() {
 
 const QPixmap& HudStyle::glyph(std::string_view name, int size, const QColor& colour,
                                qreal dpr) const {
-  const QString key = QString::fromLatin1(name.data(), qsizetype(name.size())) +
-                      QLatin1Char('/') + QString::number(size) + QLatin1Char('/') +
-                      QString::number(colour.rgba(), 16) + QLatin1Char('/') +
-                      QString::number(dpr);
+  const QString key = QString::fromLatin1(name.data(), qsizetype(name.size())) + QLatin1Char('/') +
+                      QString::number(size) + QLatin1Char('/') +
+                      QString::number(colour.rgba(), 16) + QLatin1Char('/') + QString::number(dpr);
   auto it = _glyphs.find(key);
   if (it == _glyphs.end()) it = _glyphs.insert(key, iconPixmap(name, size, colour));
   return *it;
@@ -317,6 +316,14 @@ void HudStyle::polish(QWidget* w) {
     w->setAttribute(Qt::WA_Hover);
   } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
     bar->setMaximumHeight(6);
+  } else if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap()) {
+    // A size policy set after word wrap drops its height-for-width; a wrapped label without
+    // it is laid out at the height of its compact size hint, a line or two too tall.
+    QSizePolicy policy = label->sizePolicy();
+    if (!policy.hasHeightForWidth()) {
+      policy.setHeightForWidth(true);
+      label->setSizePolicy(policy);
+    }
   }
   // Painted through PE_Widget: the shell's chrome, card frames, dividers, messages, dialogs.
   if (flag(w, "card") || flag(w, "centreCard") || flag(w, "divider") ||
@@ -448,9 +455,11 @@ QRect HudStyle::subElementRect(SubElement element, const QStyleOption* option,
                                const QWidget* widget) const {
   switch (element) {
     case SE_ShapedFrameContents:
-      if (flag(widget, "card") || flag(widget, "centreCard")) return option->rect.adjusted(1, 1, -1, -1);
+      if (flag(widget, "card") || flag(widget, "centreCard"))
+        return option->rect.adjusted(1, 1, -1, -1);
       if (named(widget, QLatin1String("snackBar"))) return option->rect.adjusted(15, 11, -15, -11);
-      if (isTextEdit(widget)) return option->rect.adjusted(kFieldPadX, kFieldPadY, -kFieldPadX, -kFieldPadY);
+      if (isTextEdit(widget))
+        return option->rect.adjusted(kFieldPadX, kFieldPadY, -kFieldPadX, -kFieldPadY);
       if (qobject_cast<const QScrollArea*>(widget)) return option->rect;
       break;
     case SE_LineEditContents:
@@ -506,8 +515,8 @@ QRect HudStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     case CC_ScrollBar:
       if (const auto* sb = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
         const bool horizontal = sb->orientation == Qt::Horizontal;
-        const QRect groove = r.adjusted(kScrollBarMargin, kScrollBarMargin, -kScrollBarMargin,
-                                        -kScrollBarMargin);
+        const QRect groove =
+            r.adjusted(kScrollBarMargin, kScrollBarMargin, -kScrollBarMargin, -kScrollBarMargin);
         const int length = horizontal ? groove.width() : groove.height();
         const qint64 range = qint64(sb->maximum) - sb->minimum;
         int handle = length;
@@ -515,10 +524,10 @@ QRect HudStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
           handle = static_cast<int>(qint64(length) * sb->pageStep / (range + sb->pageStep));
           handle = std::clamp(handle, std::min(32, length), length);
         }
-        const int pos = range > 0 ? sliderPositionFromValue(sb->minimum, sb->maximum,
-                                                            sb->sliderPosition, length - handle,
-                                                            sb->upsideDown)
-                                  : 0;
+        const int pos = range > 0
+                            ? sliderPositionFromValue(sb->minimum, sb->maximum, sb->sliderPosition,
+                                                      length - handle, sb->upsideDown)
+                            : 0;
         auto span = [&](int from, int len) {
           return horizontal ? QRect(groove.x() + from, groove.y(), len, groove.height())
                             : QRect(groove.x(), groove.y() + from, groove.width(), len);
@@ -701,9 +710,9 @@ void HudStyle::drawPushButton(const QStyleOption* option, QPainter* p, const QWi
   if ((b->state & State_HasFocus) && (b->state & State_KeyboardFocusChange))
     roundedRect(p, r, l.radius, QColor(), th.primary, 2);
 
-  const QRect content = r.adjusted(l.padding.left() + l.borderWidth, l.padding.top() + l.borderWidth,
-                                   -(l.padding.right() + l.borderWidth),
-                                   -(l.padding.bottom() + l.borderWidth));
+  const QRect content =
+      r.adjusted(l.padding.left() + l.borderWidth, l.padding.top() + l.borderWidth,
+                 -(l.padding.right() + l.borderWidth), -(l.padding.bottom() + l.borderWidth));
   QFont font = p->font();
   const bool reweigh = font.weight() != l.weight;
   if (reweigh) {
@@ -834,6 +843,13 @@ void HudStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         p->restore();
       }
       return;
+    case CE_ComboBoxLabel:
+      // The chosen value in the main text colour (the label is drawn with the painter's pen).
+      p->save();
+      p->setPen((option->state & State_Enabled) ? th.onSurface : withOpacity(th.onSurface, 0.38));
+      QProxyStyle::drawControl(element, option, p, w);
+      p->restore();
+      return;
     case CE_TabBarTabShape:
       if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
         if (tab->state & State_Selected)
@@ -864,8 +880,8 @@ void HudStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
       if (const auto* cb = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
         drawField(p, cb->rect, cb->state & (State_HasFocus | State_On));
         const QRect arrow = subControlRect(CC_ComboBox, cb, SC_ComboBoxArrow, w);
-        const QColor colour = (cb->state & State_Enabled) ? th.onSurfaceVariant
-                                                          : withOpacity(th.onSurface, 0.38);
+        const QColor colour =
+            (cb->state & State_Enabled) ? th.onSurfaceVariant : withOpacity(th.onSurface, 0.38);
         const qreal dpr = p->device()->devicePixelRatio();
         const QPixmap& px = glyph("expand_more", 18, colour, dpr);
         p->drawPixmap(QRect(arrow.center().x() - 8, arrow.center().y() - 8, 18, 18), px);
@@ -878,13 +894,14 @@ void HudStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         if (sb->buttonSymbols == QAbstractSpinBox::NoButtons) return;
         const qreal dpr = p->device()->devicePixelRatio();
         const bool enabled = sb->state & State_Enabled;
-        auto arrow = [&](SubControl sub, std::string_view name, QAbstractSpinBox::StepEnabledFlag step) {
+        auto arrow = [&](SubControl sub, std::string_view name,
+                         QAbstractSpinBox::StepEnabledFlag step) {
           const QRect rect = subControlRect(CC_SpinBox, sb, sub, w);
           const bool can = enabled && (sb->stepEnabled & step);
           const bool active = can && (sb->activeSubControls & sub) &&
                               (sb->state & (State_MouseOver | State_Sunken));
           if (active) roundedRect(p, rect, 6, withOpacity(th.primary, 0.14));
-          const QColor colour = !can ? withOpacity(th.onSurface, 0.38)
+          const QColor colour = !can     ? withOpacity(th.onSurface, 0.38)
                                 : active ? th.primary
                                          : th.onSurfaceVariant;
           const QPixmap& px = glyph(name, 18, colour, dpr);

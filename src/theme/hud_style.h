@@ -25,7 +25,7 @@ struct ButtonLook {
   QColor text;
   int borderWidth = 0;
   int radius = 12;
-  QMargins padding;       // between the border and the label
+  QMargins padding;  // between the border and the label
   int minLabelHeight = 0;
   int weight = 700;
 };
@@ -66,8 +66,8 @@ class HudStyle : public QProxyStyle {
                          const QWidget* widget) const override;
   QRect subElementRect(SubElement element, const QStyleOption* option,
                        const QWidget* widget) const override;
-  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                       SubControl sub, const QWidget* widget) const override;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget) const override;
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
