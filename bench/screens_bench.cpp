@@ -48,6 +48,10 @@
 #include "store/practice_store.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
+#if __has_include("theme/hud_style.h")
+#include "theme/hud_style.h"
+#define VAASTU_HAS_HUD_STYLE 1
+#endif
 #include "theme/theme.h"
 #include "theme/theme_mode.h"
 #include "utils/practice_content.h"
@@ -540,7 +544,11 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", QFile::encodeName(prefsDir.filePath(QStringLiteral("data"))));
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+#ifdef VAASTU_HAS_HUD_STYLE
+  vaastu::installHudStyle();
+#else
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+#endif
   QFont base = app.font();
   base.setPixelSize(14);
   base.setFamilies({QFontInfo(base).family(), QStringLiteral("Lohit Odia")});

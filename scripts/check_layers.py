@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a higher layer.
+"""Fails when a source file includes a header of a higher layer, or uses a Qt style sheet.
 
 Layers, lowest first: engine < update_core < core (store, i18n, suite, update, net, platform,
 utils) < widgets (theme, widgets) < screens < shell < main.cpp. The engine and update_core are
@@ -18,6 +18,9 @@ RANK = {"engine": 0, "update_core": 1,
         "theme": 3, "widgets": 3, "screens": 4, "shell": 5, "main": 6}
 PLAIN = {"engine", "update_core"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# The HUD look is the palette and HudStyle: a style sheet anywhere would send every widget of
+# the application through the much slower style-sheet style.
+STYLE_SHEET = re.compile(r'\bsetStyleSheet\s*\(')
 
 
 def layer_of(rel: pathlib.PurePosixPath):
@@ -37,6 +40,8 @@ def main() -> int:
         if own is None:
             continue
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            if STYLE_SHEET.search(line):
+                problems.append(f"src/{rel}:{number}: {line.strip()}  (a Qt style sheet)")
             m = INCLUDE.match(line)
             if not m:
                 continue
@@ -54,9 +59,9 @@ def main() -> int:
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) point up a layer", file=sys.stderr)
+        print(f"{len(problems)} include(s) point up a layer or style sheet(s) used", file=sys.stderr)
         return 1
-    print("layers: every include points down or sideways")
+    print("layers: every include points down or sideways, and no style sheet is used")
     return 0
 
 

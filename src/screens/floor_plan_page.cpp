@@ -207,7 +207,7 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
     b->setCheckable(true);
     // A pill per room: the picked one is tinted, as the zone-count segments are.
     b->setProperty("segment", true);
-    b->setStyleSheet(QStringLiteral("text-align: left;"));
+    b->setProperty("textAlign", QStringLiteral("left"));
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, key] { _pickRoom(key); });
     roomsCol->addWidget(b);

@@ -42,8 +42,9 @@ QWidget* directionLine(const QString& label, const QColor& colour, const QString
   auto* key = new QLabel(label);
   key->setObjectName(QStringLiteral("lineLabel"));
   key->setFont(hudFont(12, 700, 0, label));
-  key->setStyleSheet(QStringLiteral("color: ") + cssColor(readableTextColour(colour)) +
-                     QLatin1Char(';'));
+  QPalette keyPalette = key->palette();
+  keyPalette.setColor(QPalette::WindowText, readableTextColour(colour));
+  key->setPalette(keyPalette);
   key->setWordWrap(true);
   key->setFixedWidth(labelWidth);
   layout->addWidget(key, 0, Qt::AlignTop);

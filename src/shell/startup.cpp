@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPromise>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "store/preferences.h"
 #include "suite/tavo_jump.h"
 #include "suite/tavo_link.h"
+#include "theme/hud_style.h"
 #include "update/tavo_self_update.h"
 #include "utils/when_done.h"
 #include "widgets/icons.h"
@@ -88,7 +88,7 @@ int runApplication(QApplication& app) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   // Started now so that the saved language is read while the style and fonts are set up.
   QFuture<void> i18nReady = initI18n();
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  installHudStyle();
   app.setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vaastu.svg")));
   QFont base = app.font();
   base.setPixelSize(14);

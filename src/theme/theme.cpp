@@ -1,19 +1,15 @@
 #include "theme/theme.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QStringBuilder>
-#include <QTemporaryDir>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <string>
 
+#include "theme/hud_style.h"
 #include "widgets/hud_panel.h"
-#include "widgets/icons.h"
 
 namespace vaastu {
 
@@ -72,66 +68,6 @@ bool isLatinOnly(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0250; });
 }
 
-// The image as a PNG file (8-bit RGBA). Written here rather than through the image writer,
-// which loads every image-format plugin to learn whether one of them wants to write PNG:
-// a few milliseconds of the start-up for one small glyph.
-bool writePng(const QImage& source, const QString& path) {
-  const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-  if (image.isNull()) return false;
-  auto crc32 = [](const QByteArray& bytes) {
-    static const std::array<quint32, 256> table = [] {
-      std::array<quint32, 256> t{};
-      for (quint32 n = 0; n < 256; ++n) {
-        quint32 c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[n] = c;
-      }
-      return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (char b : bytes) c = table[(c ^ static_cast<quint8>(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-  };
-  auto be32 = [](QByteArray& out, quint32 v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>((v >> shift) & 0xFF));
-  };
-  QByteArray png("\x89PNG\r\n\x1a\n", 8);
-  auto chunk = [&](const char* type, const QByteArray& data) {
-    be32(png, static_cast<quint32>(data.size()));
-    const QByteArray typed = QByteArray(type, 4) + data;
-    png += typed;
-    be32(png, crc32(typed));
-  };
-  QByteArray header;
-  be32(header, static_cast<quint32>(image.width()));
-  be32(header, static_cast<quint32>(image.height()));
-  header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
-  chunk("IHDR", header);
-  QByteArray rows;
-  const qsizetype rowBytes = qsizetype(image.width()) * 4;
-  rows.reserve((rowBytes + 1) * image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    rows.append('\0');  // no row filter
-    rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
-  }
-  chunk("IDAT", qCompress(rows).mid(4));  // a zlib stream behind a 4-byte length
-  chunk("IEND", {});
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
-}
-
-// Style sheets take images by path only: the few glyphs they need are drawn from the icon
-// font into a private temporary folder once per colour and run.
-QString styleImage(std::string_view icon, const QColor& colour) {
-  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vaastu-ui-XXXXXX"));
-  if (!dir.isValid()) return {};
-  const QString path =
-      dir.filePath(QString::fromLatin1(icon.data(), qsizetype(icon.size())) + QLatin1Char('_') +
-                   colour.name(QColor::HexArgb).mid(1) + QStringLiteral(".png"));
-  if (!QFile::exists(path) && !writePng(iconPixmap(icon, 18, colour).toImage(), path)) return {};
-  return QDir::fromNativeSeparators(path);
-}
-
 }  // namespace
 
 QColor withOpacity(const QColor& colour, qreal opacity) {
@@ -165,14 +101,6 @@ qreal contrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QString cssColor(const QColor& c) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)")
-      .arg(c.red())
-      .arg(c.green())
-      .arg(c.blue())
-      .arg(c.alpha());
-}
-
 HudTheme buildHudTheme(Brightness brightness) {
   return makeTheme(brightness);
 }
@@ -184,8 +112,11 @@ const HudTheme& currentHudTheme() {
 void applyHudTheme(Brightness brightness) {
   current() = makeTheme(brightness);
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    app->setPalette(current().palette());
-    app->setStyleSheet(current().styleSheet());
+    installHudStyle();
+    const QPalette palette = current().palette();
+    app->setPalette(palette);
+    QToolTip::setPalette(palette);
+    HudStyle::refreshThemedWidgets();
   }
 }
 
@@ -295,156 +226,6 @@ QPalette HudTheme::palette() const {
     p.setColor(group, QPalette::Shadow, QColor(0, 0, 0, 160));
   }
   return p;
-}
-
-QString HudTheme::styleSheet() const {
-  const QString acc = cssColor(primary);
-  auto a = [this](qreal o) { return cssColor(withOpacity(primary, o)); };
-  const QString onSurf = cssColor(onSurface);
-  const QString onVar = cssColor(onSurfaceVariant);
-  const QString surf = cssColor(surface);
-  const QString out = cssColor(outline);
-  const QString field = cssColor(fieldFill);
-  const QString chip = cssColor(chipFill);
-  const QString disabledText = cssColor(withOpacity(onSurface, 0.38));
-  const QString cardBorder = a(isDark() ? 0.30 : 0.22);
-  const QString cardFill = cssColor(isDark() ? withOpacity(surface, 0.92) : surface);
-  const QString filledHover = cssColor(isDark() ? primary.lighter(112) : primary.darker(112));
-  // On the light theme the accent on its own 18 % tint falls just short of 4.5:1; a shade
-  // darker keeps the hue and reads.
-  const QString selectedText = isDark() ? acc : cssColor(primary.darker(115));
-
-  QString s;
-  s += u"QToolTip { background: " % cssColor(surfaceContainerHighest) % u"; color: " % onSurf %
-       u"; border: 1px solid " % out % u"; padding: 4px 6px; }\n";
-
-  // Chrome: app bar, navigation, drawer.
-  s += u"#titleBar { background: " % cssColor(appBar) % u"; border-bottom: 1px solid " % a(0.35) %
-       u"; }\n";
-  s += u"#sideRail, #sideRailScroll, #sideRailScroll > QWidget > QWidget { background: " %
-       cssColor(navigation) % u"; border: none; }\n";
-  s += u"#drawerPanel { background: " % cssColor(drawer) % u"; border-right: 1px solid " % a(0.35) %
-       u"; }\n";
-  s += u"#railDivider, QFrame[divider=\"true\"] { background: " % out % u"; border: none; }\n";
-
-  // Title bar and other icon buttons.
-  s += u"QToolButton { background: transparent; border: none; border-radius: 10px; color: " %
-       onSurf % u"; padding: 6px; }\n";
-  s += u"QToolButton:hover { background: " % a(0.12) % u"; }\n";
-  s += u"QToolButton:pressed, QToolButton:checked { background: " % a(0.20) % u"; }\n";
-  s += u"QToolButton::menu-indicator { image: none; width: 0px; }\n";
-
-  // Buttons: outlined by default, filled / text / tonal by the "variant" property.
-  s += u"QPushButton { background: transparent; color: " % acc % u"; border: 1px solid " % a(0.60) %
-       u"; border-radius: 12px; padding: 8px 16px; font-weight: 700; }\n";
-  s += u"QPushButton:hover { background: " % a(0.08) % u"; }\n";
-  s += u"QPushButton:pressed { background: " % a(0.16) % u"; }\n";
-  s += u"QPushButton:disabled { color: " % disabledText % u"; border-color: " % out % u"; }\n";
-  s += u"QPushButton[variant=\"filled\"] { background: " % acc % u"; color: " %
-       cssColor(onPrimary) % u"; border: none; }\n";
-  s += u"QPushButton[variant=\"filled\"]:hover { background: " % filledHover % u"; }\n";
-  s += u"QPushButton[variant=\"filled\"]:disabled { background: " % out % u"; color: " %
-       disabledText % u"; }\n";
-  s += u"QPushButton[variant=\"tonal\"] { background: " % a(0.18) % u"; border: none; }\n";
-  s += u"QPushButton[variant=\"text\"] { border: none; padding: 8px 10px; }\n";
-  s += u"QPushButton[variant=\"fab\"] { background: " % acc % u"; color: " % cssColor(onPrimary) %
-       u"; border: none; border-radius: 16px; padding: 14px 18px; }\n";
-  s += u"QPushButton[chip=\"true\"] { background: " % chip % u"; color: " % onSurf %
-       u"; border: 1px solid " % out %
-       u"; border-radius: 16px; padding: 6px 12px; "
-       u"min-height: 20px; font-weight: 600; }\n";
-  s += u"QPushButton[chip=\"true\"]:checked { background: " % a(0.18) % u"; color: " %
-       selectedText % u"; border-color: " % a(0.50) % u"; }\n";
-  s += u"QPushButton[segment=\"true\"] { background: transparent; color: " % onSurf %
-       u"; border: 1px solid " % a(0.50) %
-       u"; border-radius: 12px; padding: 7px 12px; "
-       u"font-weight: 600; }\n";
-  s += u"QPushButton[segment=\"true\"]:checked { background: " % a(0.18) % u"; color: " %
-       selectedText % u"; }\n";
-
-  // Text fields.
-  const QString fieldRule = u"background: " % field % u"; color: " % onSurf %
-                            u"; border: 1px solid " % out %
-                            u"; border-radius: 12px; padding: 6px 10px; "
-                            u"selection-background-color: " %
-                            a(0.45) % u"; selection-color: " % onSurf % u";";
-  s += u"QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QComboBox "
-       u"{ " %
-       fieldRule % u" }\n";
-  s += u"QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, "
-       u"QDoubleSpinBox:focus, QDateEdit:focus, QComboBox:focus, QComboBox:on { border: 2px "
-       u"solid " %
-       acc % u"; padding: 5px 9px; }\n";
-  s += u"QLineEdit:disabled, QComboBox:disabled { color: " % disabledText % u"; }\n";
-  s += u"QComboBox { padding-right: 28px; }\n";
-  s += u"QComboBox:focus, QComboBox:on { padding-right: 27px; }\n";
-  s += u"QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; "
-       u"width: 28px; border: none; background: transparent; }\n";
-  const QString arrow = styleImage("expand_more", onSurfaceVariant);
-  if (!arrow.isEmpty())
-    s += u"QComboBox::down-arrow { image: url(" % arrow % u"); width: 18px; height: 18px; }\n";
-  s += u"QComboBox QAbstractItemView { background: " % surf % u"; color: " % onSurf %
-       u"; border: 1px solid " % a(0.35) % u"; selection-background-color: " % a(0.14) %
-       u"; selection-color: " % acc % u"; outline: none; padding: 4px; }\n";
-
-  // Overlays.
-  s += u"QMenu { background: " % surf % u"; color: " % onSurf % u"; border: 1px solid " % a(0.35) %
-       u"; border-radius: 12px; padding: 6px; }\n";
-  s += u"QMenu::item { padding: 8px 18px 8px 8px; border-radius: 8px; background: "
-       u"transparent; }\n";
-  s += u"QMenu::item:selected { background: " % a(0.14) % u"; }\n";
-  s += u"QMenu::icon { padding-left: 8px; }\n";
-  s += u"QMenu::separator { height: 1px; background: " % out % u"; margin: 4px 8px; }\n";
-  s += u"QDialog, QMessageBox { background: " % surf % u"; border: 1px solid " % a(0.35) % u"; }\n";
-  s += u"#snackBar { background: " % cssColor(snackBackground) % u"; color: " %
-       cssColor(snackText) % u"; border: 1px solid " % a(0.50) %
-       u"; border-radius: 10px; padding: 10px 14px; }\n";
-  s += u"#snackBar QLabel { background: transparent; border: none; padding: 0; color: " %
-       cssColor(snackText) % u"; }\n";
-  // The message is dark in both themes: its action takes the bright accent.
-  s += u"#snackBar QPushButton { color: " % cssColor(QColor(hud::accent)) % u"; }\n";
-
-  // Cards built as plain frames (SectionCard paints its own panel).
-  s += u"QFrame[card=\"true\"] { background: " % cardFill % u"; border: 1px solid " % cardBorder %
-       u"; border-radius: 16px; }\n";
-  // The Brahmasthan card of the compass, in the space colour whatever the theme. Part of the
-  // application's sheet so that the card needs no sheet of its own, which would make every
-  // widget inside it be styled again from a combined sheet.
-  const QColor space(hud::space);
-  s += u"QFrame[centreCard=\"true\"] { background: " % cssColor(withOpacity(space, 0.10)) %
-       u"; border: 1px solid " % cssColor(withOpacity(space, 0.45)) % u"; border-radius: 16px; }\n";
-
-  // Labels by role.
-  s += u"QLabel[role=\"secondary\"] { color: " % onVar % u"; }\n";
-  s += u"QLabel[role=\"accent\"] { color: " % acc % u"; }\n";
-
-  // Progress, sliders, scroll bars, tabs.
-  s += u"QProgressBar { background: " % out %
-       u"; border: none; border-radius: 3px; "
-       u"max-height: 6px; text-align: center; color: transparent; }\n";
-  s += u"QProgressBar::chunk { background: " % acc % u"; border-radius: 3px; }\n";
-  s += u"QSlider::groove:horizontal { height: 4px; background: " % out %
-       u"; border-radius: 2px; }\n";
-  s += u"QSlider::sub-page:horizontal { background: " % acc % u"; border-radius: 2px; }\n";
-  s += u"QSlider::handle:horizontal { background: " % acc %
-       u"; width: 16px; margin: -6px 0; border-radius: 8px; }\n";
-  s += u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: "
-       u"transparent; border: none; "
-       u"}\n";
-  s += u"QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }\n";
-  s += u"QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }\n";
-  s += u"QScrollBar::handle { background: " % cssColor(withOpacity(onSurfaceVariant, 0.35)) %
-       u"; border-radius: 3px; min-height: 32px; min-width: 32px; }\n";
-  s += u"QScrollBar::handle:hover { background: " % cssColor(withOpacity(onSurfaceVariant, 0.6)) %
-       u"; }\n";
-  s += u"QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }\n";
-  s += u"QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n";
-  s += u"QTabBar::tab { background: transparent; color: " % onVar %
-       u"; padding: 8px 14px; border: none; border-bottom: 2px solid transparent; "
-       u"font-weight: 600; }\n";
-  s += u"QTabBar::tab:selected { color: " % acc % u"; border-bottom: 2px solid " % acc % u"; }\n";
-  s += u"QCheckBox, QRadioButton { color: " % onSurf % u"; spacing: 8px; }\n";
-  return s;
 }
 
 QColor readableTextColour(const QColor& colour) {

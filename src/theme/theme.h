@@ -1,6 +1,6 @@
 #pragma once
-// The HUD look: fixed meaning colours, the light and dark themes (palette + one generated
-// style sheet) and the text styles. Colours are named here once; screens ask by name.
+// The HUD look: fixed meaning colours, the light and dark themes (a palette each, drawn by
+// HudStyle) and the text styles. Colours are named here once; screens ask by name.
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -73,10 +73,6 @@ struct HudTheme {
   QColor bad{hud::bad};
 
   QPalette palette() const;
-  // The application style sheet of this theme. Buttons take their look from the dynamic
-  // property "variant" ("filled", "outlined", "text", "tonal"), chips from "chip" = true,
-  // segmented buttons from "segment" = true (checkable), switches from "switch" = true.
-  QString styleSheet() const;
 };
 
 // The complete theme for a brightness.
@@ -85,8 +81,8 @@ HudTheme buildHudTheme(Brightness brightness);
 // The theme in force (dark until applyHudTheme is called with light). Widgets that paint
 // themselves read it at paint time.
 const HudTheme& currentHudTheme();
-// Makes `brightness` the current theme and installs its palette and style sheet on the
-// application.
+// Makes `brightness` the current theme and installs its palette, and the HUD style if the
+// application does not have it yet.
 void applyHudTheme(Brightness brightness);
 
 // Colour of a quality label or room verdict, compared on the untranslated label.
@@ -105,8 +101,6 @@ QColor lerpColor(const QColor& a, const QColor& b, qreal t);
 // Contrast ratio of two opaque colours as accessibility guidelines define it, from 1 (same
 // luminance) to 21 (black on white); body text needs 4.5.
 qreal contrastRatio(const QColor& a, const QColor& b);
-// "rgba(r, g, b, a)" for style sheets.
-QString cssColor(const QColor& colour);
 
 // Font of a text style. Letter spacing is only applied to Latin text: spacing glyphs of
 // Indic scripts apart breaks their conjuncts, so pass the text the font is for.

@@ -25,7 +25,6 @@ QLabel* wrapLabel(const QString& text, TextStyle style, const QColor& colour, QW
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
-    label->setStyleSheet(QStringLiteral("color: ") + cssColor(colour) + QLatin1Char(';'));
   }
   return label;
 }

@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include "engine/i18n.h"
+#include "theme/hud_style.h"
 #include "ui_test_support.h"
 #include "widgets/icons.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
           QFile::encodeName(prefsDir.filePath(QStringLiteral("preferences.json"))));
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  vaastu::installHudStyle();
   vaastu::loadIconFont();
   vaastu::loadCatalogue(vaastu::uitest::packagedCatalogue());
   ::testing::InitGoogleTest(&argc, argv);

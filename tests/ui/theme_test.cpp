@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/param_name.h"
+#include "theme/hud_style.h"
 #include "widgets/hud_background.h"
 #include "widgets/hud_panel.h"
 
@@ -81,7 +82,7 @@ TEST(HudTheme, PrimaryIsTheAccentOnDarkAndTheAccentDarkenedOnLight) {
             lerpColor(QColor(hud::accent), QColor(Qt::black), 0.45));
 }
 
-TEST(HudTheme, BrightnessIsKeptAndThePaletteAndSheetCarryTheRoles) {
+TEST(HudTheme, BrightnessIsKeptAndThePaletteCarriesTheRoles) {
   const HudTheme dark = buildHudTheme(Brightness::Dark);
   const HudTheme light = buildHudTheme(Brightness::Light);
   EXPECT_TRUE(dark.isDark());
@@ -94,7 +95,8 @@ TEST(HudTheme, BrightnessIsKeptAndThePaletteAndSheetCarryTheRoles) {
     EXPECT_EQ(th.palette().color(QPalette::Window), th.background);
     EXPECT_EQ(th.palette().color(QPalette::Text), th.onSurface);
     EXPECT_EQ(th.palette().color(QPalette::Base), th.fieldFill);
-    EXPECT_TRUE(th.styleSheet().contains(cssColor(th.primary)));
+    EXPECT_EQ(th.palette().color(QPalette::Highlight), th.primary);
+    EXPECT_EQ(th.palette().color(QPalette::ToolTipBase), th.surfaceContainerHighest);
   }
 }
 
@@ -122,19 +124,6 @@ std::vector<Backdrop> textBackdrops(const HudTheme& th) {
           {"appBar", th.appBar},         {"navigation", th.navigation},
           {"drawer", th.drawer},         {"fieldFill", th.fieldFill},
           {"chipFill", th.chipFill},     {"surfaceContainerHighest", th.surfaceContainerHighest}};
-}
-
-// The colour a rule of the style sheet gives `property` ("background" or "color").
-QColor sheetColour(const QString& sheet, const QString& selector, const QString& property) {
-  const qsizetype at = sheet.indexOf(selector + QStringLiteral(" {"));
-  if (at < 0) return {};
-  const QString rule = sheet.mid(at, sheet.indexOf(u'}', at) - at);
-  const QRegularExpression re(QStringLiteral("(?:^|[ ;{])") + property +
-                              QStringLiteral(R"(: rgba\((\d+), (\d+), (\d+), (\d+)\))"));
-  const QRegularExpressionMatch m = re.match(rule);
-  if (!m.hasMatch()) return {};
-  return QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                m.captured(4).toInt());
 }
 
 // Where content sits: the page and the cards (chips, pills, badges, segments, lists).
@@ -166,8 +155,8 @@ TEST_P(ThemeContrast, TextRolesReadOnEveryBackdrop) {
   for (const auto& [role, colour] : roles) {
     for (const Backdrop& b : textBackdrops(th())) {
       EXPECT_GE(shownContrast(colour, b.colour), kMinContrast)
-          << role << " on " << b.name << ": " << cssColor(colour).toStdString() << " on "
-          << cssColor(b.colour).toStdString();
+          << role << " on " << b.name << ": " << colour.name(QColor::HexArgb).toStdString()
+          << " on " << b.colour.name(QColor::HexArgb).toStdString();
     }
   }
 }
@@ -183,24 +172,37 @@ TEST_P(ThemeContrast, TextOnFilledAreasReads) {
   EXPECT_GE(shownContrast(th().onSurface, over(th().primary, 0.45, th().fieldFill)), kMinContrast);
 }
 
-// Checked chips and segments and the selected list entry: the sheet's text on the sheet's tint,
-// over every surface they sit on.
-TEST_P(ThemeContrast, SelectedEntriesOfTheSheetRead) {
-  const QString sheet = th().styleSheet();
-  for (const char* selector :
-       {R"(QPushButton[chip="true"]:checked)", R"(QPushButton[segment="true"]:checked)",
-        "QComboBox QAbstractItemView"}) {
-    const bool list = QLatin1String(selector).startsWith(QLatin1String("QComboBox"));
-    const QString sel = QString::fromLatin1(selector);
-    const QColor text =
-        sheetColour(sheet, sel, list ? QStringLiteral("selection-color") : QStringLiteral("color"));
-    const QColor tint = sheetColour(
-        sheet, sel,
-        list ? QStringLiteral("selection-background-color") : QStringLiteral("background"));
-    ASSERT_TRUE(text.isValid() && tint.isValid()) << selector;
+// Checked chips and segments and the selected drop-down entry: the text the style draws on the
+// tint it draws, over every surface they sit on.
+TEST_P(ThemeContrast, SelectedEntriesRead) {
+  struct Entry {
+    const char* name;
+    QColor text, tint;
+  };
+  const QStyle::State checked = QStyle::State_Enabled | QStyle::State_On;
+  const ButtonLook chip = buttonLook(th(), ButtonKind::Chip, checked);
+  const ButtonLook segment = buttonLook(th(), ButtonKind::Segment, checked);
+  const ListSelectionLook list = listSelectionLook(th(), true);
+  const ListSelectionLook menu = listSelectionLook(th(), false);
+  for (const Entry& e :
+       {Entry{"chip", chip.text, chip.fill}, Entry{"segment", segment.text, segment.fill},
+        Entry{"drop-down list", list.text, list.fill}, Entry{"menu", menu.text, menu.fill}}) {
     for (const Backdrop& b : contentBackdrops(th())) {
-      const QColor backdrop = over(tint, 1.0, b.colour);  // the tint on the card or page
-      EXPECT_GE(shownContrast(text, backdrop), kMinContrast) << selector << " on " << b.name;
+      const QColor backdrop = over(e.tint, 1.0, b.colour);  // the tint on the card or page
+      EXPECT_GE(shownContrast(e.text, backdrop), kMinContrast) << e.name << " on " << b.name;
+    }
+  }
+}
+
+// Check boxes and radio buttons stand out from what they sit on, on and off.
+TEST_P(ThemeContrast, CheckMarksStandOut) {
+  for (const bool on : {false, true}) {
+    const IndicatorLook l = indicatorLook(th(), on, true);
+    for (const Backdrop& b : textBackdrops(th())) {
+      EXPECT_GE(shownContrast(l.outline, b.colour), 3.0) << (on ? "on" : "off") << " on " << b.name;
+      if (on) {
+        EXPECT_GE(shownContrast(l.mark, l.fill), 3.0);
+      }
     }
   }
 }
@@ -260,7 +262,6 @@ TEST(HudTheme, PanelDecorationFollowsTheBrightness) {
 TEST(HudTheme, CompositingHelpers) {
   EXPECT_EQ(over(QColor(255, 0, 0), 0.5, QColor(0, 0, 255)), QColor(128, 0, 128));
   EXPECT_EQ(lerpColor(QColor(200, 100, 0), QColor(0, 0, 0), 0.5), QColor(100, 50, 0));
-  EXPECT_EQ(cssColor(QColor(1, 2, 3, 4)), QStringLiteral("rgba(1, 2, 3, 4)"));
 }
 
 // ---------------------------------------------------------------------------------------------
