@@ -14,6 +14,10 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
+#if __has_include("theme/hud_style.h")
+#include "theme/hud_style.h"
+#define VAASTU_HAS_HUD_STYLE 1
+#endif
 #include "i18n/i18n.h"
 #include "screens/analyzer_screen.h"
 #include "screens/floor_plan_canvas.h"
@@ -119,7 +123,11 @@ int main(int argc, char** argv) {
           QFile::encodeName(prefsDir.filePath(QStringLiteral("preferences.json"))));
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+#ifdef VAASTU_HAS_HUD_STYLE
+  vaastu::installHudStyle();
+#else
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+#endif
   vaastu::loadIconFont();
   QFuture<void> i18n = vaastu::initI18n();
   while (!i18n.isFinished()) QCoreApplication::processEvents();
