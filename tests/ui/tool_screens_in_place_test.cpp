@@ -281,7 +281,7 @@ const InPlaceCase kCases[] = {
      checkAayadi},
 };
 
-class InPlaceTest : public ScreenTest {};
+class ToolScreensInPlaceTest : public ScreenTest {};
 
 class InPlace : public ScreenTest, public ::testing::WithParamInterface<InPlaceCase> {};
 
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FocusKept, ::testing::ValuesIn(kFocusCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A business type sharing areas with the current one keeps their drop-downs.
-TEST_F(InPlaceTest, CommercialTypeChangeKeepsTheDropDownsOfSharedAreas) {
+TEST_F(ToolScreensInPlaceTest, CommercialTypeChangeKeepsTheDropDownsOfSharedAreas) {
   store->setBiz("retail");
   auto* s = host(new CommercialScreen(store.get()));
   std::map<QString, QPointer<QComboBox>> before;
@@ -500,7 +500,7 @@ TEST_F(InPlaceTest, CommercialTypeChangeKeepsTheDropDownsOfSharedAreas) {
 }
 
 // The direction card follows the rose's selection without being rebuilt.
-TEST_F(InPlaceTest, CompassDirectionCardFollowsTheSelectionInPlace) {
+TEST_F(ToolScreensInPlaceTest, CompassDirectionCardFollowsTheSelectionInPlace) {
   auto* s = host(new CompassScreen(store.get()));
   QPointer<SectionCard> card = s->findChild<SectionCard*>(QStringLiteral("compass.directionCard"));
   ASSERT_FALSE(card.isNull());
@@ -536,7 +536,7 @@ TEST_F(InPlaceTest, CompassDirectionCardFollowsTheSelectionInPlace) {
 }
 
 // Typing in the Aayadi fields never resets them, and the cards stay the same objects.
-TEST_F(InPlaceTest, AayadiTypingKeepsTheFieldsAndCards) {
+TEST_F(ToolScreensInPlaceTest, AayadiTypingKeepsTheFieldsAndCards) {
   store->setAayadi(40, 30);
   auto* s = host(new AayadiScreen(store.get()));
   QPointer<QWidget> calc = s->findChild<QWidget*>(QStringLiteral("aayadi.calcCard"));
