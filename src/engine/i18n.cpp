@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/json_util.h"
 
 namespace vaastu {
 namespace {
@@ -77,14 +78,8 @@ void resolveCurrent() {
 // Builds the catalogue straight from the parser's events: no document tree, and keys and
 // texts are moved into the maps as they are read. Values that are not texts are turned into
 // text exactly as a document would print them (a number 5 becomes "5").
-class CatalogueReader {
+class CatalogueReader : public JsonSaxTypes {
  public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
   explicit CatalogueReader(Catalogue& out) : _out(out) {}
   // Reads the text of one language's object (a member's value) into `out[lang]`.
   CatalogueReader(Catalogue& out, std::string lang) : _out(out), _lang(std::move(lang)) {

@@ -11,14 +11,8 @@ namespace {
 // Builds the value from the parser's events. nlohmann's own builder inserts each member
 // through the ordered map's linear search (quadratic in an object's size); here an object's
 // members are appended and duplicates found through an index kept while the object is open.
-class LimitedBuilder {
+class LimitedBuilder : public JsonSaxTypes {
  public:
-  using number_integer_t = Json::number_integer_t;
-  using number_unsigned_t = Json::number_unsigned_t;
-  using number_float_t = Json::number_float_t;
-  using string_t = Json::string_t;
-  using binary_t = Json::binary_t;
-
   explicit LimitedBuilder(int maxDepth) : _maxDepth(maxDepth) {}
 
   bool null() { return put(Json(nullptr)); }

@@ -25,6 +25,15 @@ const Json& jsonMember(const Json& object, std::string_view key);
 std::string jsonMemberText(const Json& object, std::string_view key,
                            std::string_view fallback = {});
 
+// The value types a reader handed to nlohmann's sax_parse names.
+struct JsonSaxTypes {
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+};
+
 // What a JSON text may hold before it is read: nothing the program writes comes close to
 // either bound, so input past them is treated like any other unreadable input.
 struct JsonLimits {

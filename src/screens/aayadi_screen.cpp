@@ -150,12 +150,8 @@ void AayadiScreen::_update() {
       _verdictCard->hide();
       _calcCard->hide();
     }
-    if (!_hint) {
-      _hint = new PlainCard(tq("Enter length and breadth to check the dimensions."));
-      _hint->setObjectName(QStringLiteral("aayadi.hint"));
-      _resultLayout->addWidget(_hint);
-    }
-    _hint->show();
+    showHint(_hint, _resultLayout, tq("Enter length and breadth to check the dimensions."),
+             QStringLiteral("aayadi.hint"));
     return;
   }
   if (_hint) _hint->hide();

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace vaastu {
 
+class PlainCard;
 class VaastuStore;
 struct ScreenContext;
 
@@ -60,7 +61,7 @@ class AayadiScreen : public TabBody {
   QLineEdit* _breadth = nullptr;
   QVBoxLayout* _resultLayout = nullptr;
   // The result cards, made the first time they are needed and hidden while they do not apply.
-  QWidget* _hint = nullptr;
+  PlainCard* _hint = nullptr;
   QWidget* _verdictCard = nullptr;
   QWidget* _calcCard = nullptr;
 };

@@ -124,12 +124,8 @@ void AnalyzerScreen::_update() {
       _roomCard->hide();
       _doshas->hide();
     }
-    if (!_hint) {
-      _hint = new PlainCard(tq("Set at least one room to see your Vastu score."));
-      _hint->setObjectName(QStringLiteral("analyzer.hint"));
-      _resultLayout->addWidget(_hint);
-    }
-    _hint->show();
+    showHint(_hint, _resultLayout, tq("Set at least one room to see your Vastu score."),
+             QStringLiteral("analyzer.hint"));
     return;
   }
   if (_hint) _hint->hide();

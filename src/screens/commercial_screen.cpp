@@ -153,12 +153,8 @@ void CommercialScreen::_update() {
       _score->hide();
       _doshas->hide();
     }
-    if (!_hint) {
-      _hint = new PlainCard(tq("Set at least one area to see the score."));
-      _hint->setObjectName(QStringLiteral("commercial.hint"));
-      _resultLayout->addWidget(_hint);
-    }
-    _hint->show();
+    showHint(_hint, _resultLayout, tq("Set at least one area to see the score."),
+             QStringLiteral("commercial.hint"));
     return;
   }
   if (_hint) _hint->hide();

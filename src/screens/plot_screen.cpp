@@ -152,12 +152,8 @@ void PlotScreen::_update() {
       _score->hide();
       _factorsCard->hide();
     }
-    if (!_hint) {
-      _hint = new PlainCard(tq("Pick at least the plot shape to analyze."));
-      _hint->setObjectName(QStringLiteral("plot.hint"));
-      _resultLayout->addWidget(_hint);
-    }
-    _hint->show();
+    showHint(_hint, _resultLayout, tq("Pick at least the plot shape to analyze."),
+             QStringLiteral("plot.hint"));
     return;
   }
   if (_hint) _hint->hide();

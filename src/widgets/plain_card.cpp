@@ -1,5 +1,6 @@
 #include "widgets/plain_card.h"
 
+#include <QBoxLayout>
 #include <QVBoxLayout>
 
 #include "theme/theme.h"
@@ -22,6 +23,15 @@ PlainCard::PlainCard(const QString& text, QWidget* parent) : QWidget(parent) {
 
 void PlainCard::paintEvent(QPaintEvent*) {
   paintCachedHudPanel(this, SectionCard::glowMargin(), _panel);
+}
+
+void showHint(PlainCard*& slot, QBoxLayout* layout, const QString& text, const QString& name) {
+  if (!slot) {
+    slot = new PlainCard(text);
+    slot->setObjectName(name);
+    layout->addWidget(slot);
+  }
+  slot->show();
 }
 
 }  // namespace vaastu

@@ -5,6 +5,7 @@
 
 #include "widgets/hud_panel.h"
 
+class QBoxLayout;
 class QLabel;
 
 namespace vaastu {
@@ -24,5 +25,9 @@ class PlainCard : public QWidget {
   QLabel* _text;
   HudPanelCache _panel;
 };
+
+// The empty-state hint of a result column, shown: made the first time it is needed (object
+// name `name`, appended to `layout`) and kept in `slot` from then on.
+void showHint(PlainCard*& slot, QBoxLayout* layout, const QString& text, const QString& name);
 
 }  // namespace vaastu
