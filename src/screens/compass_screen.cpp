@@ -11,7 +11,6 @@
 #include "theme/theme.h"
 #include "widgets/card_frame.h"
 #include "widgets/check_button.h"
-#include "widgets/clear_layout.h"
 #include "widgets/compass_rose.h"
 #include "widgets/flow_layout.h"
 #include "widgets/hud_label.h"
@@ -96,36 +95,57 @@ void CompassScreen::_rebuild() {
   // when the view stays.
   if (view == _view) return;
   _view = view;
-  clearLayout(_viewLayout);
-  _rose = nullptr;
-  _dir = {};
-
-  if (view == 8) {
-    _rose =
+  // Each view is built the first time it is shown and then kept: switching back and forth
+  // only hides one and shows the other.
+  if (view == 8 && !_eightHost) {
+    _eightHost = new QWidget;
+    _eightHost->setObjectName(QStringLiteral("compass.eight"));
+    auto* col = new QVBoxLayout(_eightHost);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    _roseWidget =
         new CompassRose(allDirections(), _selected, [this](const QString& code) { _select(code); });
-    _viewLayout->addWidget(_rose);
+    col->addWidget(_roseWidget);
     auto* cardHost = new QWidget;
     cardHost->setObjectName(QStringLiteral("compass.directionHost"));
     auto* cardLayout = new QVBoxLayout(cardHost);
     cardLayout->setContentsMargins(0, 8, 0, 0);
     cardLayout->addWidget(_buildDirectionCard());
-    _viewLayout->addWidget(cardHost);
-  } else {
-    for (const ZoneInfo& zone : zoneTable()) _viewLayout->addWidget(_buildZoneCard(zone));
+    col->addWidget(cardHost);
+    _viewLayout->addWidget(_eightHost);
+  } else if (view == 16 && !_zonesHost) {
+    _zonesHost = new QWidget;
+    _zonesHost->setObjectName(QStringLiteral("compass.zones"));
+    auto* col = new QVBoxLayout(_zonesHost);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    for (const ZoneInfo& zone : zoneTable()) col->addWidget(_buildZoneCard(zone));
+    _viewLayout->addWidget(_zonesHost);
+  }
+  if (_eightHost) _eightHost->setVisible(view == 8);
+  if (_zonesHost) _zonesHost->setVisible(view == 16);
+  if (view == 8) {
+    // The selection may have moved while the zones were shown (a reset of the view).
+    _roseWidget->setSelected(_selected);
+    _showDirection(_selected);
   }
 }
 
+CompassRose* CompassScreen::rose() const {
+  return _view == 8 ? _roseWidget.data() : nullptr;
+}
+
 void CompassScreen::resetView() {
-  if (_rose)
+  if (_view == 8)
     _select(QStringLiteral("N"));
   else
-    _selected = QStringLiteral("N");  // the sixteen-zone view has no selection to show
+    _selected = QStringLiteral("N");  // shown on the rose when the eight-direction view is back
 }
 
 void CompassScreen::_select(const QString& code) {
   if (code == _selected) return;
   _selected = code;
-  if (_rose) _rose->setSelected(code);
+  if (_roseWidget) _roseWidget->setSelected(code);
   _showDirection(code);
 }
 

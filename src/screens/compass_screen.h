@@ -39,7 +39,8 @@ class CompassScreen : public TabBody {
   Q_INVOKABLE void resetView();
   // 8 while the eight-direction view is shown, 16 for the zone view.
   int shownView() const { return _view; }
-  CompassRose* rose() const { return _rose; }
+  // The rose while the eight-direction view is shown, else null.
+  CompassRose* rose() const;
   QPushButton* segment(int zones) const;
 
  private:
@@ -58,7 +59,9 @@ class CompassScreen : public TabBody {
   QPushButton* _seg16 = nullptr;
   QWidget* _viewHost = nullptr;
   QVBoxLayout* _viewLayout = nullptr;
-  QPointer<CompassRose> _rose;
+  QWidget* _eightHost = nullptr;
+  QWidget* _zonesHost = nullptr;
+  QPointer<CompassRose> _roseWidget;
   // The direction card of the eight-direction view and its parts, which follow the selection.
   struct DirectionCard {
     SectionCard* card = nullptr;

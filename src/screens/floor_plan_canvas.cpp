@@ -77,22 +77,6 @@ double rayToOutline(QPointF from, QPointF dir, const QPolygonF& poly) {
 }
 
 // A colour emoji drawn once per size: the colour font is slow to draw every frame.
-const QPixmap& emojiPixmap(std::string_view icon, int px) {
-  static QHash<QString, QPixmap> cache;
-  const QString key = qs(icon) + QLatin1Char('@') + QString::number(px);
-  auto it = cache.find(key);
-  if (it != cache.end()) return *it;
-  const int side = px * 3 / 2;
-  QPixmap pm(side, side);
-  pm.fill(Qt::transparent);
-  QPainter ep(&pm);
-  ep.setRenderHint(QPainter::Antialiasing);
-  ep.setFont(emojiFont(px));
-  ep.drawText(pm.rect(), Qt::AlignCenter, qs(icon));
-  ep.end();
-  return *cache.insert(key, pm);
-}
-
 // Text on a solid fill of `colour`: whichever of the theme's surface and on-surface reads better.
 QColor textOn(const HudTheme& th, const QColor& colour) {
   return contrastRatio(th.surface, colour) >= contrastRatio(th.onSurface, colour) ? th.surface
@@ -657,7 +641,7 @@ void FloorPlanCanvas::_paintScene(QPainter& p, const Scene& s, Part part) const 
     p.setBrush(withOpacity(th.surface, 0.92));
     p.drawEllipse(m, r, r);
     const RoomRule* rule = findRoom(room);
-    const QPixmap& glyph = emojiPixmap(rule ? rule->icon : std::string_view("?"), emojiPx);
+    const QPixmap& glyph = emojiPixmap(qs(rule ? rule->icon : std::string_view("?")), emojiPx);
     p.drawPixmap(QRectF(m.x() - glyph.width() / 2.0, m.y() - glyph.height() / 2.0, glyph.width(),
                         glyph.height()),
                  glyph, QRectF(glyph.rect()));

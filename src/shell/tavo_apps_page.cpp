@@ -65,10 +65,8 @@ void clearLayout(QVBoxLayout* layout) {
 }
 
 QLabel* emojiLabel(const QString& emoji, int size, QWidget* parent = nullptr) {
-  auto* label = new QLabel(emoji, parent);
-  label->setFont(emojiFont(size));
+  auto* label = new EmojiLabel(emoji, size, parent);
   label->setFixedWidth(size + 12);
-  label->setAlignment(Qt::AlignCenter);
   return label;
 }
 

@@ -20,7 +20,8 @@ namespace {
 constexpr int kLeadingSize = 24;
 constexpr int kChevronSize = 22;
 
-QLabel* transparent(QLabel* label) {
+template <typename Label>
+Label* transparent(Label* label) {
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -31,7 +32,7 @@ ExpandHeader::ExpandHeader(const QString& title, QWidget* parent) : CardButton(L
   setCheckable(true);
   setText(title);
   setAccessibleName(title);
-  _leading = transparent(new QLabel(this));
+  _leading = transparent(new EmojiLabel(QString(), kLeadingSize, this));
   _leading->setAlignment(Qt::AlignCenter);
   _leading->setFixedSize(kLeadingSize, kLeadingSize);
   _leading->hide();
@@ -65,6 +66,7 @@ void ExpandHeader::setLeading(std::string_view iconName, const QColor& colour) {
   if (_leadingName == qs(iconName) && _leadingColour == colour && !_leading->isHidden()) return;
   _leadingName = qs(iconName);
   _leadingColour = colour;
+  _leading->setPlain();
   _leading->setFont(font());
   _leading->setPixmap(iconPixmap(iconName, kLeadingSize, colour));
   _leading->setFixedSize(kLeadingSize, kLeadingSize);
@@ -75,8 +77,7 @@ void ExpandHeader::setLeadingEmoji(std::string_view emoji) {
   _leadingName = qs(emoji);
   _leadingColour = QColor();
   _leading->setObjectName(QStringLiteral("emoji"));
-  _leading->setText(_leadingName);
-  _leading->setFont(emojiFont(kLeadingSize));
+  _leading->setEmoji(_leadingName, kLeadingSize);
   // As wide as an emoji label, so titles line up with the other emoji rows of the HUD.
   _leading->setFixedSize(kLeadingSize + 14, kLeadingSize + 8);
   _leading->show();
@@ -159,7 +160,7 @@ void ExpandableCard::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     return;
   }
-  paintCachedHudPanel(this, SectionCard::glowMargin(), _cache);
+  paintCachedHudPanel(this, SectionCard::glowMargin());
 }
 
 }  // namespace vaastu

@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace vaastu {
 
+class EmojiLabel;
+
 // The header row of an ExpandableCard. Click, Space or Enter toggles it; checked while
 // expanded. Its text and accessible name are the title; its accessible description is the
 // subtitle.
@@ -40,7 +42,7 @@ class ExpandHeader : public CardButton {
   QLabel* subtitleLabel() const { return _subtitle; }
 
  private:
-  QLabel* _leading;
+  EmojiLabel* _leading;
   QString _leadingName;
   QColor _leadingColour;
   QLabel* _title;
@@ -78,7 +80,6 @@ class ExpandableCard : public QFrame {
   std::function<void()> _bodyBuilder;
   QWidget* _body;
   QVBoxLayout* _bodyLayout;
-  HudPanelCache _cache;
 };
 
 }  // namespace vaastu

@@ -19,7 +19,7 @@ QLabel* wrapLabel(const QString& text, TextStyle style, const QColor& colour, QW
   label->setFont(textFont(style, text));
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setSelectableOnPress();
   label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   if (colour.isValid()) {
     QPalette pal = label->palette();

@@ -1,6 +1,8 @@
 #include "widgets/hud_panel.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -64,8 +66,10 @@ void paintShadows(QPainter& p, const QRectF& rect, qreal radius, const QList<Hud
   p.restore();
 }
 
-void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& d) {
-  paintShadows(p, rect, d.radius, d.shadows);
+namespace {
+
+// The fill and the border, without the shadows.
+void paintPanelBody(QPainter& p, const QRectF& rect, const HudPanelDecoration& d) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient fill(rect.topLeft(), rect.bottomRight());
@@ -79,21 +83,90 @@ void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& d)
   p.restore();
 }
 
-void paintCachedHudPanel(QWidget* w, int margin, HudPanelCache& cache) {
-  const bool dark = currentHudTheme().isDark();
-  const qreal dpr = w->devicePixelRatioF();
-  if (cache.pixmap.isNull() || cache.size != w->size() || cache.dark != dark ||
-      cache.pixmap.devicePixelRatio() != dpr) {
-    cache.pixmap = QPixmap(w->size() * dpr);
-    cache.pixmap.setDevicePixelRatio(dpr);
-    cache.pixmap.fill(Qt::transparent);
-    QPainter p(&cache.pixmap);
-    paintHudPanel(p, QRectF(w->rect()).adjusted(margin, margin, -margin, -margin), hudPanel(w));
-    cache.size = w->size();
-    cache.dark = dark;
+// The shadows of a panel `margin` px inside a square canvas of 2 × corner + 1 device pixels:
+// every rounded part of every shadow ends within margin + radius of a corner, so the middle
+// row and column hold what the edges repeat. Empty when there is nothing to draw.
+struct ShadowSlices {
+  QPixmap canvas;
+  int corner = 0;  // device pixels
+};
+
+const ShadowSlices& shadowSlices(const HudPanelDecoration& d, int margin, qreal dpr) {
+  static QHash<QString, ShadowSlices> cache;
+  QString key = QString::number(margin) + QLatin1Char('/') + QString::number(dpr) +
+                QLatin1Char('/') + QString::number(d.radius);
+  for (const HudShadow& s : d.shadows)
+    key += QLatin1Char('/') + QString::number(s.colour.rgba64(), 16) + QLatin1Char(',') +
+           QString::number(s.blurRadius) + QLatin1Char(',') + QString::number(s.spread);
+  auto it = cache.constFind(key);
+  if (it != cache.constEnd()) return *it;
+  ShadowSlices slices;
+  if (!d.shadows.isEmpty()) {
+    slices.corner = static_cast<int>(std::ceil((margin + d.radius + 4) * dpr));
+    const int side = 2 * slices.corner + 1;
+    slices.canvas = QPixmap(side, side);
+    slices.canvas.fill(Qt::transparent);
+    QPainter p(&slices.canvas);
+    p.scale(dpr, dpr);
+    const qreal logical = side / dpr;
+    paintShadows(p, QRectF(0, 0, logical, logical).adjusted(margin, margin, -margin, -margin),
+                 d.radius, d.shadows);
   }
+  return *cache.insert(key, slices);
+}
+
+// Draws the slices over `target` (logical pixels): corners as they are, edges stretched.
+void paintSlices(QPainter& p, const QRectF& target, const ShadowSlices& s, qreal dpr) {
+  const int c = s.corner;
+  const qreal lc = c / dpr;  // a corner in logical pixels
+  const QRectF t = target;
+  const qreal midW = t.width() - 2 * lc;
+  const qreal midH = t.height() - 2 * lc;
+  const int far = c + 1;  // the first device pixel of the far corner
+  struct Piece {
+    QRectF to;
+    QRect from;
+  };
+  const Piece pieces[] = {
+      {{t.left(), t.top(), lc, lc}, {0, 0, c, c}},
+      {{t.right() - lc, t.top(), lc, lc}, {far, 0, c, c}},
+      {{t.left(), t.bottom() - lc, lc, lc}, {0, far, c, c}},
+      {{t.right() - lc, t.bottom() - lc, lc, lc}, {far, far, c, c}},
+      {{t.left() + lc, t.top(), midW, lc}, {c, 0, 1, c}},
+      {{t.left() + lc, t.bottom() - lc, midW, lc}, {c, far, 1, c}},
+      {{t.left(), t.top() + lc, lc, midH}, {0, c, c, 1}},
+      {{t.right() - lc, t.top() + lc, lc, midH}, {far, c, c, 1}},
+  };
+  for (const Piece& piece : pieces)
+    if (piece.to.width() > 0 && piece.to.height() > 0) p.drawPixmap(piece.to, s.canvas, piece.from);
+}
+
+}  // namespace
+
+void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& d) {
+  paintShadows(p, rect, d.radius, d.shadows);
+  paintPanelBody(p, rect, d);
+}
+
+void paintCachedHudPanel(QWidget* w, int margin) {
+  const HudPanelDecoration d = hudPanel(w);
+  const qreal dpr = w->devicePixelRatioF();
+  const QRectF whole(w->rect());
+  const QRectF panel = whole.adjusted(margin, margin, -margin, -margin);
   QPainter p(w);
-  p.drawPixmap(0, 0, cache.pixmap);
+  const ShadowSlices& slices = shadowSlices(d, margin, dpr);
+  if (slices.corner > 0) {
+    const qreal lc = slices.corner / dpr;
+    if (whole.width() >= 2 * lc && whole.height() >= 2 * lc) {
+      paintSlices(p, whole, slices, dpr);
+    } else {
+      p.save();
+      p.setClipRect(whole);
+      paintShadows(p, panel, d.radius, d.shadows);
+      p.restore();
+    }
+  }
+  paintPanelBody(p, panel, d);
 }
 
 }  // namespace vaastu

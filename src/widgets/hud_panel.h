@@ -2,7 +2,6 @@
 // The panel look of HUD cards: gradient fill, accent border and glow shadows.
 #include <QColor>
 #include <QList>
-#include <QPixmap>
 #include <QRectF>
 #include <QSize>
 
@@ -48,14 +47,10 @@ void paintShadows(QPainter& p, const QRectF& rect, qreal radius, const QList<Hud
 // Paints the whole panel (shadows, fill, border) into `rect`.
 void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& decoration);
 
-// A panel rendered once per size, theme and pixel ratio.
-struct HudPanelCache {
-  QPixmap pixmap;
-  QSize size;
-  bool dark = true;
-};
-// Paints the panel of `widget`, `margin` px inside its edges (room for the glow), from `cache`,
-// rendering it again only when the widget's size, the theme or the pixel ratio changed.
-void paintCachedHudPanel(QWidget* widget, int margin, HudPanelCache& cache);
+// Paints the panel of `widget`, `margin` px inside its edges (room for the glow). The glow
+// comes from nine slices rendered once per look, margin and pixel ratio for the whole run, and
+// is stretched along the edges; the fill and border are drawn as they are. A card of any size
+// costs a few small copies, not a picture of its whole area.
+void paintCachedHudPanel(QWidget* widget, int margin);
 
 }  // namespace vaastu

@@ -17,10 +17,11 @@ KV::KV(const QString& label, const QString& value, bool bold, QWidget* parent) :
   _label = hudLabel(label, TextStyle::BodySmall, "secondary", this);
   _label->setFixedWidth(labelWidth);
   _label->setWordWrap(true);
-  _value = new MeasuredLabel(value, this);
+  auto* v = new MeasuredLabel(value, this);
+  v->setSelectableOnPress();
+  _value = v;
   _value->setFont(hudFont(14, bold ? 700 : 500));
   _value->setWordWrap(true);
-  _value->setTextInteractionFlags(Qt::TextSelectableByMouse);
   _value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   row->addWidget(_label, 0, Qt::AlignTop);
   row->addWidget(_value, 1, Qt::AlignTop);

@@ -16,10 +16,11 @@ MarkLine::MarkLine(std::string_view iconName, const QColor& colour, const QStrin
   layout->setContentsMargins(0, 2, 0, 2);
   layout->setSpacing(8);
   layout->addWidget(iconLabel(iconName, 18, colour, this), 0, Qt::AlignTop);
-  _body = new MeasuredLabel(this);
+  auto* body = new MeasuredLabel(this);
+  body->setSelectableOnPress();
+  _body = body;
   _body->setTextFormat(Qt::RichText);
   _body->setWordWrap(true);
-  _body->setTextInteractionFlags(Qt::TextSelectableByMouse);
   _body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   layout->addWidget(_body, 1);
   setText(label, text);

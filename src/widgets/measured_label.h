@@ -1,5 +1,5 @@
 #pragma once
-// A QLabel that remembers its heights for widths.
+// A QLabel that measures its text once per width.
 #include <QLabel>
 #include <QList>
 #include <QPair>
@@ -7,15 +7,29 @@
 
 namespace vaastu {
 
-// A label that remembers the heights it gave for a width. Layouts ask a wrapped label for its
-// height at many widths, several times over while a screen is built and shown, and each
-// answer lays the text out again (for selectable or rich text, a whole document). The answers
-// hold as long as what the text is laid out from stays the same, which is checked on every
-// call because QLabel::setText cannot be intercepted.
+// A label that remembers what it measured. Layouts ask a wrapped label for its size hints and
+// for its height at many widths, several times over while a screen is built and shown, and
+// each answer lays the text out again. For wrapped plain text this label measures its text
+// block once per distinct width (and once for every width its one-line text fits in) and
+// works out the hints the way QLabel does from those measures; other labels keep QLabel's
+// answers, remembered per width. The measures hold as long as what the text is laid out from
+// stays the same, which is checked on every call because QLabel::setText cannot be
+// intercepted.
 class MeasuredLabel : public QLabel {
  public:
   using QLabel::QLabel;
   int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+  // Lets the text be selected with the mouse. What selection needs (a text document per
+  // label, laid out again at every measure) is made on the label's first press, not when the
+  // label is made: most labels are never selected, and making it up front for every label
+  // cost about a third of building a screen.
+  void setSelectableOnPress();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   struct Inputs {
@@ -26,16 +40,32 @@ class MeasuredLabel : public QLabel {
     int indent = 0;
     Qt::Alignment alignment;
     Qt::TextFormat format = Qt::AutoText;
+    Qt::TextInteractionFlags interaction;
+    QSize minimum;
+    QSize maximum;
     bool operator==(const Inputs& o) const {
       return text == o.text && font == o.font && contents == o.contents && margin == o.margin &&
-             indent == o.indent && alignment == o.alignment && format == o.format;
+             indent == o.indent && alignment == o.alignment && format == o.format &&
+             interaction == o.interaction && minimum == o.minimum && maximum == o.maximum;
     }
   };
   Inputs _currentInputs() const;
-  bool _sameLayoutInputs() const;
+  void _checkInputs() const;
+  // Whether this label's sizes come from its own measures (wrapped plain text, nothing that
+  // makes QLabel lay it out as a document).
+  bool _measuresItself() const;
+  // The bounding box of the text laid out in `textWidth`, as QFontMetrics gives it.
+  QRect _measure(int textWidth) const;
+  // QLabel's size for a width (negative: the preferred width) from `_measure`.
+  QSize _sizeForWidth(int width) const;
 
+  bool _selectableOnPress = false;
   mutable std::optional<Inputs> _inputs;
   mutable QList<QPair<int, int>> _heights;
+  mutable QList<QPair<int, QRect>> _rects;
+  mutable std::optional<QRect> _oneLine;
+  mutable std::optional<QSize> _hint;
+  mutable std::optional<QSize> _minimumHint;
 };
 
 }  // namespace vaastu

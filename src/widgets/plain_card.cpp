@@ -22,7 +22,7 @@ PlainCard::PlainCard(const QString& text, QWidget* parent) : QWidget(parent) {
 }
 
 void PlainCard::paintEvent(QPaintEvent*) {
-  paintCachedHudPanel(this, SectionCard::glowMargin(), _panel);
+  paintCachedHudPanel(this, SectionCard::glowMargin());
 }
 
 void showHint(PlainCard*& slot, QBoxLayout* layout, const QString& text, const QString& name) {

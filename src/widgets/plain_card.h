@@ -23,7 +23,6 @@ class PlainCard : public QWidget {
 
  private:
   QLabel* _text;
-  HudPanelCache _panel;
 };
 
 // The empty-state hint of a result column, shown: made the first time it is needed (object

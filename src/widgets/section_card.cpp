@@ -1,8 +1,10 @@
 #include "widgets/section_card.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "theme/theme.h"
@@ -23,17 +25,33 @@ class AccentBar : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar((width() - 4) / 2.0, (height() - 18) / 2.0, 4, 18);
-    const QColor accent(hud::accent);
-    paintShadows(p, bar, 2, neonGlow(accent, 0.5));
-    QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-    g.setColorAt(0, accent);
-    g.setColorAt(1, currentHudTheme().secondary);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(bar, 2, 2);
+    // Every card title has one, always the same: drawn once per theme and pixel ratio.
+    static QHash<QString, QPixmap> cache;
+    const HudTheme& th = currentHudTheme();
+    const qreal dpr = devicePixelRatioF();
+    const QString key = QString::number(QColor(hud::accent).rgba(), 16) + QLatin1Char('/') +
+                        QString::number(th.secondary.rgba(), 16) + QLatin1Char('/') +
+                        QString::number(dpr);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+      QPixmap pm(size() * dpr);
+      pm.setDevicePixelRatio(dpr);
+      pm.fill(Qt::transparent);
+      QPainter p(&pm);
+      p.setRenderHint(QPainter::Antialiasing);
+      const QRectF bar((width() - 4) / 2.0, (height() - 18) / 2.0, 4, 18);
+      const QColor accent(hud::accent);
+      paintShadows(p, bar, 2, neonGlow(accent, 0.5));
+      QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+      g.setColorAt(0, accent);
+      g.setColorAt(1, th.secondary);
+      p.setPen(Qt::NoPen);
+      p.setBrush(g);
+      p.drawRoundedRect(bar, 2, 2);
+      p.end();
+      it = cache.insert(key, pm);
+    }
+    QPainter(this).drawPixmap(0, 0, *it);
   }
 };
 
@@ -77,7 +95,7 @@ int SectionCard::glowMargin() {
 }
 
 void SectionCard::paintEvent(QPaintEvent*) {
-  paintCachedHudPanel(this, kGlowMargin, _panel);
+  paintCachedHudPanel(this, kGlowMargin);
 }
 
 }  // namespace vaastu

@@ -32,7 +32,6 @@ class SectionCard : public QWidget {
  private:
   QWidget* _body;
   QLabel* _title;
-  HudPanelCache _panel;
 };
 
 }  // namespace vaastu

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
 
 #include "theme/theme.h"
 #include "widgets/hud_label.h"
 #include "widgets/kv_row.h"
+#include "widgets/measured_label.h"
 
 namespace vaastu {
 namespace {
@@ -58,6 +61,104 @@ TEST(MeasuredHeight, SameAsAPlainLabelOfTheSameText) {
       EXPECT_EQ(label->heightForWidth(width), plain.heightForWidth(width)) << width;
     delete label;
   }
+}
+
+// A wrapped plain-text label works out its hints from its own measures; they must be what a
+// plain QLabel gives, for every kind of text and every setting that changes the layout.
+struct HintCase {
+  const char* name;
+  QString text;
+  void (*setUp)(QLabel*);
+};
+
+void PrintTo(const HintCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MeasuredHintsTest : public ::testing::TestWithParam<HintCase> {};
+
+TEST_P(MeasuredHintsTest, SameAsAPlainLabel) {
+  const HintCase& c = GetParam();
+  MeasuredLabel measured(c.text);
+  QLabel plain(c.text);
+  for (QLabel* l : {static_cast<QLabel*>(&measured), &plain}) {
+    l->setFont(textFont(TextStyle::BodyMedium, c.text));
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    if (c.setUp) c.setUp(l);
+  }
+  EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
+  EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
+  for (int width : {0, 40, 90, 160, 300, 520, 900, 2000, 160})
+    EXPECT_EQ(measured.heightForWidth(width), plain.heightForWidth(width)) << width;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widgets, MeasuredHintsTest,
+    ::testing::Values(HintCase{"Word", QStringLiteral("Kitchen"), nullptr},
+                      HintCase{"Short", kShort, nullptr}, HintCase{"Long", kLong, nullptr},
+                      HintCase{"VeryLong", kLong.repeated(6), nullptr},
+                      HintCase{"Paragraphs", kLong + QStringLiteral("\n\n") + kShort, nullptr},
+                      HintCase{"LongUnbrokenWord", QStringLiteral("x").repeated(300), nullptr},
+                      HintCase{"Empty", QString(), nullptr},
+                      HintCase{"Devanagari",
+                               QStringLiteral("उत्तर-पूर्व दिशा में रसोई रखना उचित नहीं माना जाता है, इसे "
+                                              "दक्षिण-पूर्व में रखें"),
+                               nullptr},
+                      HintCase{"Odia",
+                               QStringLiteral("ଉତ୍ତର-ପୂର୍ବ ଦିଗରେ ରୋଷେଇ ଘର ରଖିବା ଉଚିତ ନୁହେଁ, ଏହାକୁ "
+                                              "ଦକ୍ଷିଣ-ପୂର୍ବରେ ରଖନ୍ତୁ"),
+                               nullptr},
+                      HintCase{"Margins", kLong,
+                               [](QLabel* l) {
+                                 l->setContentsMargins(6, 4, 10, 2);
+                                 l->setMargin(3);
+                               }},
+                      HintCase{"Indent", kLong, [](QLabel* l) { l->setIndent(12); }},
+                      HintCase{"MinimumWidth", kLong, [](QLabel* l) { l->setMinimumWidth(220); }},
+                      HintCase{"MaximumWidth", kLong, [](QLabel* l) { l->setMaximumWidth(150); }},
+                      HintCase{"Centred", kLong,
+                               [](QLabel* l) { l->setAlignment(Qt::AlignCenter); }},
+                      HintCase{"RightToLeft", kLong,
+                               [](QLabel* l) {
+                                 l->setLayoutDirection(Qt::RightToLeft);
+                                 l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                               }},
+                      HintCase{"RichText", QStringLiteral("<b>Ideal</b>: ") + kLong,
+                               [](QLabel* l) { l->setTextFormat(Qt::RichText); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeasuredHints, FollowChangesOfTheText) {
+  MeasuredLabel measured(kShort);
+  measured.setWordWrap(true);
+  const QSize before = measured.sizeHint();
+  measured.setText(kLong.repeated(3));
+  QLabel plain(kLong.repeated(3));
+  plain.setWordWrap(true);
+  EXPECT_NE(measured.sizeHint(), before);
+  EXPECT_EQ(measured.sizeHint(), plain.sizeHint());
+  EXPECT_EQ(measured.minimumSizeHint(), plain.minimumSizeHint());
+}
+
+// Text of a wrapped label can be selected, though what selection needs is made only on the
+// first press; the press that makes it also starts the selection.
+TEST(MeasuredLabelSelection, FirstPressMakesTheTextSelectable) {
+  QLabel* label = wrapLabel(kLong, TextStyle::BodyMedium);
+  label->resize(200, label->heightForWidth(200));
+  label->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(label));
+  EXPECT_FALSE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_EQ(label->cursor().shape(), Qt::IBeamCursor);
+  const int y = label->fontMetrics().height() / 2;
+  QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, y));
+  EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+  QMouseEvent move(QEvent::MouseMove, QPointF(120, y), label->mapToGlobal(QPointF(120, y)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(label, &move);
+  QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(120, y));
+  EXPECT_TRUE(label->hasSelectedText());
+  EXPECT_TRUE(kLong.startsWith(label->selectedText()));
+  delete label;
 }
 
 }  // namespace

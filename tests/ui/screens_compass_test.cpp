@@ -316,7 +316,8 @@ TEST_F(CompassTest, SixteenZoneViewListsTheZonesInOrderThenTheCentre) {
   EXPECT_TRUE(s->segment(16)->isChecked());
   EXPECT_FALSE(s->segment(8)->isChecked());
   EXPECT_EQ(s->rose(), nullptr);
-  EXPECT_EQ(s->findChild<SectionCard*>(QStringLiteral("compass.directionCard")), nullptr);
+  // The eight-direction view is kept for the way back, hidden.
+  EXPECT_FALSE(shownIn(s, directionCard(s)));
 
   const QList<QFrame*> cards = namedChildren<QFrame>(s, QStringLiteral("compass.zone."));
   ASSERT_EQ(cards.size(), 16);
@@ -351,7 +352,29 @@ TEST_F(CompassTest, SixteenZoneViewListsTheZonesInOrderThenTheCentre) {
   ASSERT_NE(s->rose(), nullptr);
   EXPECT_EQ(s->rose()->selected(), QStringLiteral("SE"));
   EXPECT_EQ(cardTitle(s), QStringLiteral("South-East (SE) · Agneya"));
-  EXPECT_TRUE(namedChildren<QFrame>(s, QStringLiteral("compass.zone.")).isEmpty());
+  EXPECT_TRUE(shownIn(s, directionCard(s)));
+  for (const QFrame* card : namedChildren<QFrame>(s, QStringLiteral("compass.zone.")))
+    EXPECT_FALSE(shownIn(s, card)) << card->objectName().toStdString();
+
+  // Each view is built once: the same zone cards come back.
+  s->segment(16)->click();
+  settle();
+  EXPECT_EQ(namedChildren<QFrame>(s, QStringLiteral("compass.zone.")), cards);
+  for (const QFrame* card : cards) EXPECT_TRUE(shownIn(s, card));
+}
+
+// Leaving the tab while the zones are shown still brings the rose back on North.
+TEST_F(CompassTest, ResetWhileTheZonesAreShownSelectsNorthOnTheWayBack) {
+  CompassScreen* s = open();
+  tapRose(s, QStringLiteral("SE"));
+  s->segment(16)->click();
+  settle();
+  s->resetView();
+  s->segment(8)->click();
+  settle();
+  ASSERT_NE(s->rose(), nullptr);
+  EXPECT_EQ(s->rose()->selected(), QStringLiteral("N"));
+  EXPECT_EQ(cardTitle(s), QStringLiteral("North (N) · Uttar"));
 }
 
 TEST_F(CompassTest, ClickingTheSelectedSegmentKeepsItSelected) {
