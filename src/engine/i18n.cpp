@@ -44,10 +44,17 @@ struct Stretch {
 };
 using Stretches = std::unordered_map<std::string, Stretch, StringHash, std::equal_to<>>;
 
+// The text languages are decoded from: a copy owned here, or text that lasts the whole run.
+struct CatalogueText {
+  std::shared_ptr<const std::string> owned;
+  std::string_view view;
+  explicit operator bool() const { return view.data() != nullptr; }
+};
+
 // The catalogue in use: the languages decoded so far, and the text the others are decoded from.
 struct Installed {
   Catalogue decoded;
-  std::shared_ptr<const std::string> text;
+  CatalogueText text;
   Stretches pending;
 };
 
@@ -59,13 +66,13 @@ Installed& installed() {
 std::string gCurrent = "en";
 const TextMap* gCurrentMap = nullptr;  // the current language's map, resolved once per change
 
-void decodeInto(Catalogue& decoded, Stretches& pending, const std::string& text,
+void decodeInto(Catalogue& decoded, Stretches& pending, std::string_view text,
                 std::string_view code);
 
 // The decoded map of `code`, decoding it now if needed; null when the catalogue has none.
 const TextMap* languageMap(std::string_view code) {
   Installed& c = installed();
-  if (c.text) decodeInto(c.decoded, c.pending, *c.text, code);
+  if (c.text) decodeInto(c.decoded, c.pending, c.text.view, code);
   auto it = c.decoded.find(code);
   return it == c.decoded.end() ? nullptr : &it->second;
 }
@@ -461,7 +468,7 @@ namespace {
 
 // Decodes the pending language `code` of `text` into `decoded`. A language whose object cannot
 // be read (which the scan rules out) is left without texts, that is English.
-void decodeInto(Catalogue& decoded, Stretches& pending, const std::string& text,
+void decodeInto(Catalogue& decoded, Stretches& pending, std::string_view text,
                 std::string_view code) {
   auto it = pending.find(code);
   if (it == pending.end()) return;
@@ -488,7 +495,7 @@ void decodeInto(Catalogue& decoded, Stretches& pending, const std::string& text,
 
 struct CatalogueData::Maps {
   Catalogue catalogue;
-  std::shared_ptr<const std::string> text;
+  CatalogueText text;
   Stretches pending;
 };
 
@@ -497,11 +504,13 @@ CatalogueData::CatalogueData(CatalogueData&&) noexcept = default;
 CatalogueData& CatalogueData::operator=(CatalogueData&&) noexcept = default;
 CatalogueData::~CatalogueData() = default;
 
-CatalogueData parseCatalogue(std::string_view jsonText) {
-  CatalogueData data;
+namespace {
+
+// Where each language lies in `jsonText`, or nothing when the text is not a catalogue.
+std::optional<Stretches> scanStretches(std::string_view jsonText) {
   std::optional<std::vector<CatalogueScanner::Member>> members =
       CatalogueScanner(jsonText).members();
-  if (!members) return data;
+  if (!members) return std::nullopt;
   // A repeated member replaces the earlier one, as in a document.
   Stretches stretches;
   std::unordered_set<std::string> notObjects;
@@ -514,15 +523,35 @@ CatalogueData parseCatalogue(std::string_view jsonText) {
       notObjects.insert(std::move(m.lang));
     }
   }
-  if (!notObjects.empty()) return data;
-  data._maps->text = std::make_shared<const std::string>(jsonText);
-  data._maps->pending = std::move(stretches);
+  if (!notObjects.empty()) return std::nullopt;
+  return stretches;
+}
+
+}  // namespace
+
+CatalogueData parseCatalogue(std::string_view jsonText) {
+  CatalogueData data;
+  std::optional<Stretches> stretches = scanStretches(jsonText);
+  if (!stretches) return data;
+  auto copy = std::make_shared<const std::string>(jsonText);
+  data._maps->text = CatalogueText{copy, *copy};
+  data._maps->pending = std::move(*stretches);
+  data._ok = true;
+  return data;
+}
+
+CatalogueData parseLastingCatalogue(std::string_view jsonText) {
+  CatalogueData data;
+  std::optional<Stretches> stretches = scanStretches(jsonText);
+  if (!stretches) return data;
+  data._maps->text = CatalogueText{nullptr, jsonText};
+  data._maps->pending = std::move(*stretches);
   data._ok = true;
   return data;
 }
 
 void CatalogueData::decode(std::string_view code) {
-  if (_maps && _maps->text) decodeInto(_maps->catalogue, _maps->pending, *_maps->text, code);
+  if (_maps && _maps->text) decodeInto(_maps->catalogue, _maps->pending, _maps->text.view, code);
 }
 
 void installCatalogue(CatalogueData&& data) {

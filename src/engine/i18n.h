@@ -39,6 +39,7 @@ class CatalogueData {
 
  private:
   friend CatalogueData parseCatalogue(std::string_view jsonText);
+  friend CatalogueData parseLastingCatalogue(std::string_view jsonText);
   friend void installCatalogue(CatalogueData&& data);
   struct Maps;
   std::unique_ptr<Maps> _maps;
@@ -49,6 +50,9 @@ class CatalogueData {
 // first used (see CatalogueData::decode). The top level must be an object of objects; keys and
 // values are turned into text. On any failure the result is empty (never partial), not ok.
 CatalogueData parseCatalogue(std::string_view jsonText);
+// The same for text that outlives every use of the catalogue (data compiled into the program):
+// languages are decoded from it in place, so it is neither copied nor kept.
+CatalogueData parseLastingCatalogue(std::string_view jsonText);
 // Makes `data` the catalogue, replacing the previous one.
 void installCatalogue(CatalogueData&& data);
 

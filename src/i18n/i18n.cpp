@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPromise>
+#include <QResource>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <optional>
@@ -18,20 +19,22 @@ QString langKey() {
   return prefkey::kAppLang.qkey();
 }
 
-// The catalogue's text, or an empty array when it cannot be read (which loads as empty).
-QByteArray readCatalogueText() {
-  // Tests and smoke runs point at their own catalogue; the app reads the packaged one.
-  const QByteArray fromEnv = qgetenv("VAASTU_I18N_FILE");
-  QFile file(fromEnv.isEmpty() ? QStringLiteral(":/assets/i18n.json") : QFile::decodeName(fromEnv));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
 // Shared so that the future's result can be copied; it is moved out exactly once.
 using DecodedCatalogue = std::shared_ptr<CatalogueData>;
 
 DecodedCatalogue readAndDecode() {
-  const QByteArray text = readCatalogueText();
+  // Tests and smoke runs may point at their own catalogue; the app reads the packaged one, in
+  // place: it is compiled in uncompressed and lasts as long as the program.
+  const QByteArray fromEnv = qgetenv("VAASTU_I18N_FILE");
+  if (fromEnv.isEmpty()) {
+    const QResource packaged(QStringLiteral(":/assets/i18n.json"));
+    if (packaged.isValid() && packaged.compressionAlgorithm() == QResource::NoCompression)
+      return std::make_shared<CatalogueData>(parseLastingCatalogue(std::string_view(
+          reinterpret_cast<const char*>(packaged.data()), size_t(packaged.size()))));
+  }
+  // An unreadable catalogue loads as empty.
+  QFile file(fromEnv.isEmpty() ? QStringLiteral(":/assets/i18n.json") : QFile::decodeName(fromEnv));
+  const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   return std::make_shared<CatalogueData>(
       parseCatalogue(std::string_view(text.constData(), size_t(text.size()))));
 }

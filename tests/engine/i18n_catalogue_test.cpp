@@ -216,5 +216,22 @@ TEST_F(CatalogueDecodingTest, LanguagesAreDecodedWhenFirstUsed) {
   EXPECT_EQ(t("Compass"), "new");
 }
 
+// Compiled-in text is read in place: languages decoded later come from the caller's text,
+// with the same results as from a copy, and a text that is no catalogue is refused alike.
+TEST_F(CatalogueDecodingTest, LastingTextIsDecodedInPlace) {
+  static const std::string lasting =
+      R"({"hi": {"Compass": "कम्पास"}, "ta": {"Compass": "திசைகாட்டி"}})";
+  CatalogueData data = parseLastingCatalogue(lasting);
+  ASSERT_TRUE(data.ok());
+  installCatalogue(std::move(data));
+  EXPECT_FALSE(isLanguageDecoded("ta"));
+  setCurrentLanguage("ta");
+  EXPECT_EQ(t("Compass"), "திசைகாட்டி");
+  setCurrentLanguage("hi");
+  EXPECT_EQ(t("Compass"), "कम्पास");
+  for (const char* bad : {"", "[]", R"({"hi": "x"})", R"({"hi": {"Compass": )"})
+    EXPECT_FALSE(parseLastingCatalogue(bad).ok()) << bad;
+}
+
 }  // namespace
 }  // namespace vaastu
