@@ -550,6 +550,48 @@ CatalogueData parseLastingCatalogue(std::string_view jsonText) {
   return data;
 }
 
+CatalogueData parseIndexedCatalogue(std::string_view jsonText, std::string_view index) {
+  CatalogueData data;
+  Stretches stretches;
+  bool sized = false;
+  while (!index.empty()) {
+    const size_t eol = index.find('\n');
+    const std::string_view line = index.substr(0, eol);
+    index = eol == std::string_view::npos ? std::string_view() : index.substr(eol + 1);
+    const auto number = [](std::string_view digits, size_t& out) {
+      if (digits.empty() || digits.size() > 12) return false;
+      out = 0;
+      for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + size_t(c - '0');
+      }
+      return true;
+    };
+    const size_t first = line.find(' ');
+    if (first == std::string_view::npos) return data;
+    const std::string_view word = line.substr(0, first);
+    const std::string_view rest = line.substr(first + 1);
+    if (!sized) {
+      size_t size = 0;
+      if (word != "size" || !number(rest, size) || size != jsonText.size()) return data;
+      sized = true;
+      continue;
+    }
+    const size_t second = rest.find(' ');
+    size_t begin = 0, end = 0;
+    if (second == std::string_view::npos || !number(rest.substr(0, second), begin) ||
+        !number(rest.substr(second + 1), end) || begin >= end || end > jsonText.size() ||
+        jsonText[begin] != '{' || jsonText[end - 1] != '}')
+      return data;
+    stretches.insert_or_assign(std::string(word), Stretch{begin, end});
+  }
+  if (!sized) return data;
+  data._maps->text = CatalogueText{nullptr, jsonText};
+  data._maps->pending = std::move(stretches);
+  data._ok = true;
+  return data;
+}
+
 void CatalogueData::decode(std::string_view code) {
   if (_maps && _maps->text) decodeInto(_maps->catalogue, _maps->pending, _maps->text.view, code);
 }

@@ -40,6 +40,11 @@ class CatalogueData {
  private:
   friend CatalogueData parseCatalogue(std::string_view jsonText);
   friend CatalogueData parseLastingCatalogue(std::string_view jsonText);
+  // The same without reading the text through: `index` says where each language lies ("size N",
+  // then "CODE BEGIN END" lines, as written when the program is built). Not ok when the index
+  // does not fit the text; a language whose stretch cannot be read is left without texts.
+  CatalogueData parseIndexedCatalogue(std::string_view jsonText, std::string_view index);
+  friend CatalogueData parseIndexedCatalogue(std::string_view jsonText, std::string_view index);
   friend void installCatalogue(CatalogueData&& data);
   struct Maps;
   std::unique_ptr<Maps> _maps;
@@ -53,6 +58,10 @@ CatalogueData parseCatalogue(std::string_view jsonText);
 // The same for text that outlives every use of the catalogue (data compiled into the program):
 // languages are decoded from it in place, so it is neither copied nor kept.
 CatalogueData parseLastingCatalogue(std::string_view jsonText);
+// The same without reading the text through: `index` says where each language lies ("size N",
+// then "CODE BEGIN END" lines, as written when the program is built). Not ok when the index
+// does not fit the text; a language whose stretch cannot be read is left without texts.
+CatalogueData parseIndexedCatalogue(std::string_view jsonText, std::string_view index);
 // Makes `data` the catalogue, replacing the previous one.
 void installCatalogue(CatalogueData&& data);
 

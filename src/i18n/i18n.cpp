@@ -28,9 +28,19 @@ DecodedCatalogue readAndDecode() {
   const QByteArray fromEnv = qgetenv("VAASTU_I18N_FILE");
   if (fromEnv.isEmpty()) {
     const QResource packaged(QStringLiteral(":/assets/i18n.json"));
-    if (packaged.isValid() && packaged.compressionAlgorithm() == QResource::NoCompression)
-      return std::make_shared<CatalogueData>(parseLastingCatalogue(std::string_view(
-          reinterpret_cast<const char*>(packaged.data()), size_t(packaged.size()))));
+    if (packaged.isValid() && packaged.compressionAlgorithm() == QResource::NoCompression) {
+      const std::string_view text(reinterpret_cast<const char*>(packaged.data()),
+                                  size_t(packaged.size()));
+      // Built with it: where each language lies, so that only the languages in use are read.
+      const QResource index(QStringLiteral(":/assets/i18n.index"));
+      if (index.isValid() && index.compressionAlgorithm() == QResource::NoCompression) {
+        CatalogueData indexed = parseIndexedCatalogue(
+            text,
+            std::string_view(reinterpret_cast<const char*>(index.data()), size_t(index.size())));
+        if (indexed.ok()) return std::make_shared<CatalogueData>(std::move(indexed));
+      }
+      return std::make_shared<CatalogueData>(parseLastingCatalogue(text));
+    }
   }
   // An unreadable catalogue loads as empty.
   QFile file(fromEnv.isEmpty() ? QStringLiteral(":/assets/i18n.json") : QFile::decodeName(fromEnv));

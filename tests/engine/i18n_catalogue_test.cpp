@@ -233,5 +233,49 @@ TEST_F(CatalogueDecodingTest, LastingTextIsDecodedInPlace) {
     EXPECT_FALSE(parseLastingCatalogue(bad).ok()) << bad;
 }
 
+// An index written when the program is built says where each language lies, so a start reads
+// only the language in use. An index that does not fit the text is refused whole.
+TEST_F(CatalogueDecodingTest, IndexedTextReadsOnlyTheLanguagesInUse) {
+  static const std::string text = R"({"hi": {"Compass": "कम्पास"}, "ta": {"Compass": "x"}})";
+  const size_t hi = text.find('{', 1), hiEnd = text.find('}') + 1;
+  const size_t ta = text.find('{', hiEnd), taEnd = text.rfind('}');
+  const std::string index = "size " + std::to_string(text.size()) + "\nhi " + std::to_string(hi) +
+                            " " + std::to_string(hiEnd) + "\nta " + std::to_string(ta) + " " +
+                            std::to_string(taEnd) + "\n";
+  CatalogueData data = parseIndexedCatalogue(text, index);
+  ASSERT_TRUE(data.ok());
+  installCatalogue(std::move(data));
+  setCurrentLanguage("hi");
+  EXPECT_EQ(t("Compass"), "कम्पास");
+  EXPECT_FALSE(isLanguageDecoded("ta"));
+  setCurrentLanguage("ta");
+  EXPECT_EQ(t("Compass"), "x");
+
+  const std::string size = "size " + std::to_string(text.size()) + "\n";
+  struct Bad {
+    const char* why;
+    std::string index;
+  };
+  const Bad bad[] = {
+      {"empty", ""},
+      {"no size", "hi 6 20\n"},
+      {"other size", "size 3\nhi 6 20\n"},
+      {"past the end", size + "hi 6 " + std::to_string(text.size() + 1) + "\n"},
+      {"not an object", size + "hi 0 4\n"},
+      {"backwards", size + "hi 20 6\n"},
+      {"not a number", size + "hi six 20\n"},
+      {"missing end", size + "hi 6\n"},
+  };
+  for (const Bad& b : bad) EXPECT_FALSE(parseIndexedCatalogue(text, b.index).ok()) << b.why;
+
+  // A stretch that is no object's text leaves its language in English.
+  const std::string broken = size + "hi " + std::to_string(hi) + " " + std::to_string(taEnd) + "\n";
+  CatalogueData wrong = parseIndexedCatalogue(text, broken);
+  ASSERT_TRUE(wrong.ok());
+  installCatalogue(std::move(wrong));
+  setCurrentLanguage("hi");
+  EXPECT_EQ(t("Compass"), "Compass");
+}
+
 }  // namespace
 }  // namespace vaastu

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QResource>
 
 #include "engine/i18n.h"
+#include "engine/json.h"
 #include "shell/shell_texts.h"
 #include "ui_test_support.h"
 
@@ -15,6 +17,32 @@ TEST(ShellCatalogue, AssetsAreCompiledIntoTheProgram) {
   EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/i18n.json")));
   EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf")));
   EXPECT_FALSE(uitest::packagedCatalogue().empty());
+}
+
+// The index built with the program places every language where a full reading finds it: each
+// language read through it has exactly the texts of the document.
+TEST(ShellCatalogue, BuiltIndexMatchesTheWholeReading) {
+  const QResource text(QStringLiteral(":/assets/i18n.json"));
+  const QResource index(QStringLiteral(":/assets/i18n.index"));
+  ASSERT_TRUE(text.isValid());
+  ASSERT_TRUE(index.isValid());
+  ASSERT_EQ(text.compressionAlgorithm(), QResource::NoCompression);
+  ASSERT_EQ(index.compressionAlgorithm(), QResource::NoCompression);
+  const std::string_view json(reinterpret_cast<const char*>(text.data()), size_t(text.size()));
+  const std::string_view places(reinterpret_cast<const char*>(index.data()), size_t(index.size()));
+  const Json whole = Json::parse(json);
+  CatalogueData indexed = parseIndexedCatalogue(json, places);
+  ASSERT_TRUE(indexed.ok());
+  installCatalogue(std::move(indexed));
+  for (const Language& lang : languages()) {
+    if (lang.code == "en") continue;
+    ASSERT_TRUE(whole.contains(std::string(lang.code))) << lang.code;
+    setCurrentLanguage(lang.code);
+    for (const auto& [key, value] : whole[std::string(lang.code)].items())
+      EXPECT_EQ(t(key), value.get<std::string>()) << lang.code << " / " << key;
+  }
+  setCurrentLanguage("en");
+  clearCatalogue();
 }
 
 TEST(ShellCatalogue, EveryShellTextIsTranslatedIntoEveryLanguage) {
