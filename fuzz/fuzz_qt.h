@@ -2,6 +2,7 @@
 // What the Qt readers need once per fuzzing process: an application object (thread pools,
 // queued calls, futures) and a folder of their own for files.
 #include <QCoreApplication>
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 #include <string>
@@ -16,9 +17,12 @@ inline void startQt() {
   (void)app;
 }
 
-// A folder removed when the process ends.
+// A folder removed when the process ends; in memory where there is such a file system, as
+// readers that give up on a file sync its folder.
 inline QString workDir() {
-  static QTemporaryDir dir;
+  static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm/vaastu-fuzz-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/vaastu-fuzz-XXXXXX"));
   return dir.path();
 }
 

@@ -6,6 +6,8 @@
 #   scripts/fuzz.sh all SECONDS      every target in turn, SECONDS each
 #   scripts/fuzz.sh build            build only
 #
+# FUZZ_NO_BUILD=1 runs the targets as they are built (while another build runs, say).
+#
 # The seeds in fuzz/corpus/TARGET/ are copied into a working corpus under build-fuzz/corpus/,
 # which grows from run to run; the repository's seeds stay as they are. Inputs that crash,
 # leak or hang land in build-fuzz/findings/TARGET/. Exits 1 when a run found anything.
@@ -67,7 +69,7 @@ run() {
 }
 
 [ $# -ge 1 ] || usage
-build
+[ "${FUZZ_NO_BUILD:-}" = 1 ] || build
 [ "$1" = build ] && exit 0
 [ $# -eq 2 ] || usage
 if [ "$1" = all ]; then
