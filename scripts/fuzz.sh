@@ -28,7 +28,7 @@ build() {
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DVAASTU_FUZZ=ON \
       -DCMAKE_CXX_COMPILER="$CLANG" \
-      -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
+      -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" >/dev/null
   fi
   cmake --build "$BUILD" --target fuzz_all
 }
