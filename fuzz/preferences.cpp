@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     Preferences prefs(path);
     prefs.load();
-    while (!prefs.isLoaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    while (!prefs.isLoaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (const QString& key : prefs.keys()) {
       (void)prefs.getString(key);
       (void)prefs.getInt(key);
