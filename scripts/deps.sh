@@ -13,6 +13,8 @@ PKGS=(
   dpkg-dev file man-db desktop-file-utils appstream xdg-utils
   # The Windows check of the engine: MinGW-w64 cross compiler, GoogleTest sources, wine.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64
+  # The fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes.
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

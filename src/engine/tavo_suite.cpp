@@ -181,8 +181,8 @@ TextPairs tavoOpenQuery(std::string_view action, const TextPairs& params) {
   TextPairs query{{"do", std::string(action)}};
   for (const auto& [key, value] : params) {
     if (key == "from") continue;
-    auto it =
-        std::find_if(query.begin(), query.end(), [&](const auto& p) { return p.first == key; });
+    auto it = std::find_if(query.begin(), query.end(),
+                           [&key = key](const auto& p) { return p.first == key; });
     if (it != query.end()) {
       it->second = value;
     } else {

@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_WIN
@@ -210,8 +211,16 @@ QByteArray readFileCapped(const QString& path, qint64 cap, bool* ok) {
   if (!file.open(QIODevice::ReadOnly) || file.isSequential()) return {};
   // The size is only a first check: a file that grows while being read is still cut off at
   // the cap.
-  if (file.size() > cap) return {};
-  QByteArray out = file.read(cap + 1);
+  const qint64 size = file.size();
+  if (size > cap) return {};
+  // Reading asks for as many bytes as the file has (one more to see it grow), never for the
+  // cap itself: a read reserves what it asks for, and the cap may be far beyond any buffer.
+  QByteArray out = file.read(size + 1);
+  while (out.size() <= cap && file.error() == QFileDevice::NoError) {
+    const QByteArray more = file.read(std::min<qint64>(cap + 1 - out.size(), qint64(1) << 20));
+    if (more.isEmpty()) break;
+    out += more;
+  }
   if (out.size() > cap || file.error() != QFileDevice::NoError) return {};
   if (ok) *ok = true;
   return out;

@@ -16,13 +16,16 @@ QFuture<void> FloorPlanStore::init() {
   return _loading.start(
       this,
       [this](Preferences& prefs) {
-        readStoredText(prefs, prefkey::kFloorPlan, [this](const std::string& text) {
-          const std::optional<Json> doc = parseJsonLimited(text, json_limits::kStoredValue);
-          if (!doc) throw std::invalid_argument("floor plan: not JSON");
-          _state = FloorPlanState::fromJson(*doc);
-        });
+        readStoredText(prefs, prefkey::kFloorPlan,
+                       [this](const std::string& text) { _state = readStored(text); });
       },
       [this] { _save(); }, [this] { emit changed(); });
+}
+
+FloorPlanState FloorPlanStore::readStored(const std::string& text) {
+  const std::optional<Json> doc = parseJsonLimited(text, json_limits::kStoredValue);
+  if (!doc) throw std::invalid_argument("floor plan: not JSON");
+  return FloorPlanState::fromJson(*doc);
 }
 
 void FloorPlanStore::setState(FloorPlanState state) {

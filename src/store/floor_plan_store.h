@@ -22,6 +22,8 @@ class FloorPlanStore : public QObject {
   // Loads the stored form; a value that cannot be read is kept aside and the defaults used.
   // changed() is emitted when it ends, whatever happened.
   QFuture<void> init();
+  // The state a stored form holds; throws std::exception when the text cannot be read.
+  static FloorPlanState readStored(const std::string& text);
   // Replaces the state, starts a save and notifies.
   void setState(FloorPlanState state);
 

@@ -56,23 +56,34 @@ QFuture<void> PracticeStore::init() {
       [this] { emit changed(); });
 }
 
+std::vector<std::shared_ptr<PropertyEval>> PracticeStore::readProperties(const std::string& text) {
+  return readList<PropertyEval>(text);
+}
+
+std::map<std::string, std::shared_ptr<PlanRun>> PracticeStore::readPlans(const std::string& text) {
+  Json doc = parseJson(text);
+  if (!doc.is_object()) throw PracticeError("not a JSON object");
+  std::map<std::string, std::shared_ptr<PlanRun>> plans;
+  for (const auto& [key, value] : doc.items()) {
+    if (!value.is_object()) throw PracticeError("a plan run is not an object");
+    plans[key] = std::make_shared<PlanRun>(PlanRun::fromJson(value));
+  }
+  return plans;
+}
+
+std::vector<std::shared_ptr<Audit>> PracticeStore::readAudits(const std::string& text) {
+  return readList<Audit>(text);
+}
+
 void PracticeStore::_load(Preferences& prefs) {
   // Each key is read on its own: one unreadable value must not leave the others unloaded,
   // or the next save would replace them with empty values.
   readStoredText(prefs, prefkey::kPracticeProperties,
-                 [this](const std::string& text) { _properties = readList<PropertyEval>(text); });
-  readStoredText(prefs, prefkey::kPracticePlans, [this](const std::string& text) {
-    Json doc = parseJson(text);
-    if (!doc.is_object()) throw PracticeError("not a JSON object");
-    std::map<std::string, std::shared_ptr<PlanRun>> plans;
-    for (const auto& [key, value] : doc.items()) {
-      if (!value.is_object()) throw PracticeError("a plan run is not an object");
-      plans[key] = std::make_shared<PlanRun>(PlanRun::fromJson(value));
-    }
-    _plans = std::move(plans);
-  });
+                 [this](const std::string& text) { _properties = readProperties(text); });
+  readStoredText(prefs, prefkey::kPracticePlans,
+                 [this](const std::string& text) { _plans = readPlans(text); });
   readStoredText(prefs, prefkey::kPracticeAudits,
-                 [this](const std::string& text) { _audits = readList<Audit>(text); });
+                 [this](const std::string& text) { _audits = readAudits(text); });
   readStoredText(prefs, prefkey::kPracticeConsultant,
                  [this](const std::string& text) { _consultant = text; });
 }

@@ -66,6 +66,12 @@ class PracticeStore : public QObject {
   // Callers that changed a stored record in place (ticking a task, writing the diary) call it.
   QFuture<void> notifyChanged();
 
+  // The records a stored text holds, as loading reads them; each throws std::exception when
+  // the text cannot be read completely.
+  static std::vector<std::shared_ptr<PropertyEval>> readProperties(const std::string& text);
+  static std::map<std::string, std::shared_ptr<PlanRun>> readPlans(const std::string& text);
+  static std::vector<std::shared_ptr<Audit>> readAudits(const std::string& text);
+
   // The texts the next save writes under each key.
   std::string propertiesText() const;
   std::string plansText() const;

@@ -331,7 +331,7 @@ void Preferences::_takeSnapshot() {
       writer->writtenOk = ok;
       taskLock.unlock();
       QMetaObject::invokeMethod(
-          writer->owner, [owner = writer->owner, seq, ok] { owner->_onWritten(seq, ok); },
+          writer->owner, [owner = writer->owner, seq = seq, ok] { owner->_onWritten(seq, ok); },
           Qt::QueuedConnection);
     }
   });

@@ -83,13 +83,13 @@ QFuture<void> VaastuStore::init() {
       [this](Preferences& prefs) {
         readStoredText(prefs, prefkey::kVaastuState, [this](const std::string& text) {
           // What was read up to a faulty member stays; the stored text is kept aside.
-          if (!_readStored(text)) throw std::runtime_error("unreadable Vaastu state");
+          if (!readStored(text)) throw std::runtime_error("unreadable Vaastu state");
         });
       },
       [this] { _save(); }, [this] { emit changed(); });
 }
 
-bool VaastuStore::_readStored(const std::string& text) {
+bool VaastuStore::readStored(const std::string& text) {
   std::optional<Json> parsed = parseJsonLimited(text, json_limits::kStoredValue);
   if (!parsed || !parsed->is_object()) return false;
   const Json doc = std::move(*parsed);

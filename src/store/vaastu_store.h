@@ -64,6 +64,9 @@ class VaastuStore : public QObject {
 
   // The stored form of the current fields (the text written under "vaastu_state_v1").
   std::string toStoredText() const;
+  // Reads a stored form into the fields; false when it could not be read completely (what was
+  // read up to a faulty member stays).
+  bool readStored(const std::string& text);
 
  signals:
   void changed();
@@ -71,8 +74,6 @@ class VaastuStore : public QObject {
  private:
   QFuture<bool> _save();
   void _resetFields();
-  // Reads a stored form into the fields; false when it could not be read completely.
-  bool _readStored(const std::string& text);
 
   int _compassZones = 8;
   OrderedTextMap _analyzer;

@@ -7,6 +7,7 @@
 #include <QPromise>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -42,7 +43,8 @@ std::optional<qint64> integerOf(const Json& object, const char* key, qint64 fall
   if (value.is_number_integer()) return value.get<qint64>();
   if (value.is_number_float()) {
     const double d = value.get<double>();
-    if (d == double(qint64(d))) return qint64(d);
+    // Only a whole number within range converts: converting any other double is undefined.
+    if (d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d)) return qint64(d);
   }
   return std::nullopt;
 }

@@ -65,7 +65,7 @@ QFuture<void> TavoRegistry::_loadCached() {
       Preferences* store = prefs.isValid() && prefs.resultCount() > 0 ? prefs.result() : nullptr;
       if (store) {
         // A cached registry that no longer reads is ignored; the next good fetch replaces it.
-        if (auto text = store->getString(prefkey::kTavoRegistry.qkey())) _apply(text->toUtf8());
+        if (auto text = store->getString(prefkey::kTavoRegistry.qkey())) apply(text->toUtf8());
       }
       _loaded = true;
       refresh(false);
@@ -113,7 +113,7 @@ QFuture<bool> TavoRegistry::_fetch() {
     if (generation == _generation) {
       const net::HttpResult result = reply.result();
       if (result.error == net::HttpResult::Error::None && result.status == 200 &&
-          _apply(result.body)) {
+          apply(result.body)) {
         applied = true;
         QFuture<Preferences*> prefs = Preferences::instance();
         const QString text = QString::fromUtf8(result.body);
@@ -129,7 +129,7 @@ QFuture<bool> TavoRegistry::_fetch() {
   return promise->future();
 }
 
-bool TavoRegistry::_apply(const QByteArray& text) {
+bool TavoRegistry::apply(const QByteArray& text) {
   const std::optional<Json> doc = parseJsonLimited(text, json_limits::kDocument);
   if (!doc || !doc->is_object()) return false;
   auto it = doc->find("apps");

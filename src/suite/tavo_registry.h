@@ -60,6 +60,10 @@ class TavoRegistry : public QObject {
   // refresh of the practice content.
   static void setFirstLoadHook(std::function<void()> hook);
 
+  // Applies a registry document; false (and nothing changed) when it is not one with at
+  // least two apps.
+  bool apply(const QByteArray& text);
+
   // Back to the state at start: built-in list, nothing loaded or fetched, version 0. Pending
   // loads and fetches of the old state are left to settle on their own.
   void resetForTesting();
@@ -68,9 +72,6 @@ class TavoRegistry : public QObject {
   TavoRegistry() = default;
   QFuture<void> _loadCached();
   QFuture<bool> _fetch();
-  // Applies a registry document; false (and nothing changed) when it is not one with at
-  // least two apps.
-  bool _apply(const QByteArray& text);
 
   std::vector<TavoApp> _apps = tavoCatalogue();
   bool _loaded = false;

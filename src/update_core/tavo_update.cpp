@@ -1,6 +1,7 @@
 #include "update_core/tavo_update.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/json_util.h"
@@ -12,7 +13,11 @@ namespace {
 long long integerOf(const Json& object, const char* key) {
   const Json& value = jsonMember(object, key);
   if (value.is_number_integer()) return value.get<long long>();
-  if (value.is_number_float()) return static_cast<long long>(value.get<double>());
+  if (value.is_number_float()) {
+    // Only a whole number within range converts: converting any other double is undefined.
+    const double d = value.get<double>();
+    if (d >= -0x1p63 && d < 0x1p63 && d == std::trunc(d)) return static_cast<long long>(d);
+  }
   return 0;
 }
 

@@ -265,6 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ReadCapped,
                                            CapCase{"AtCap", 10, 10, true},
                                            CapCase{"OneAboveCap", 11, 10, false},
                                            CapCase{"OneMebibyteAtCap", 1 << 20, 1 << 20, true},
+                                           // Far beyond any buffer: only the file is read.
+                                           CapCase{"SmallFileHugeCap", 9, qint64(1) << 50, true},
                                            CapCase{"Missing", std::nullopt, 10, false}),
                          [](const auto& info) { return info.param.name; });
 

@@ -96,7 +96,26 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("z.json"), QStringLiteral("a.json")}},
         ChoiceCase{"EntryNotAnObject", {{"files", {{"x.json", 5}}}}, {}, {}},
         ChoiceCase{"FilesNotAnObject", {{"files", Json::array()}}, {}, {}},
-        ChoiceCase{"NoVersion", {{"files", {{"x.json", {{"path", "x"}, {"bytes", 1}}}}}}, {}, {}}),
+        ChoiceCase{"NoVersion", {{"files", {{"x.json", {{"path", "x"}, {"bytes", 1}}}}}}, {}, {}},
+        // Versions written as decimals: a whole one counts, any other is no version.
+        ChoiceCase{"VersionWholeDecimal",
+                   {{"files", {{"x.json", {{"path", "x"}, {"bytes", 1}, {"v", double(B + 1)}}}}}},
+                   {},
+                   {QStringLiteral("x.json")}},
+        ChoiceCase{"VersionFraction",
+                   {{"files", {{"x.json", {{"path", "x"}, {"bytes", 1}, {"v", B + 1.5}}}}}},
+                   {},
+                   {}},
+        ChoiceCase{"VersionBeyondRange",
+                   {{"files", {{"x.json", {{"path", "x"}, {"bytes", 1}, {"v", 1e300}}}}}},
+                   {},
+                   {}},
+        ChoiceCase{
+            "MinBuildBelowRange",
+            {{"files",
+              {{"x.json", {{"path", "x"}, {"bytes", 1}, {"v", B + 1}, {"min_build", -1e300}}}}}},
+            {},
+            {}}),
     [](const auto& info) { return info.param.name; });
 
 // Names that are not plain file names are refused before anything else is looked at: each

@@ -52,18 +52,27 @@ const char* const kCatalogue =
 
 const char* const kClosing = "Made with TAVO Vaastu: http://127.0.0.1:8765/static/vaastu/";
 
+// A practice document whose rating points are not integers: it reads, but nothing can be
+// scored with it.
+const char* const kPointsNotIntegers =
+    R"({"checklist": {"flat": [{"key": "entrance", "text": "Entrance", "weight": 3}]},
+        "ratings": [{"key": "good", "label": "Good", "points": 1.5}],
+        "bands": [{"min": 0, "label": "Weak"}], "plans": {}})";
+
 class CliPracticeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     spit(contentPath(), kContent);
     spit(cataloguePath(), kCatalogue);
     spit(tempPath("array.json"), "[1, 2]");
+    spit(tempPath("points.json"), kPointsNotIntegers);
     setenv("TAVO_SERVER_URL", "http://127.0.0.1:8765", 1);
   }
   static void TearDownTestSuite() {
     unlink(contentPath().c_str());
     unlink(cataloguePath().c_str());
     unlink(tempPath("array.json").c_str());
+    unlink(tempPath("points.json").c_str());
     unsetenv("TAVO_SERVER_URL");
   }
   static std::string contentPath() { return tempPath("content.json"); }
@@ -247,6 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ContentNotADocument",
                   {"checklist-score", "--content", tempPath("array.json"), "flat", "false", "{}"},
                   "content"},
+        UsageCase{"ScoreContentPointsNotIntegers",
+                  {"checklist-score", "--content", tempPath("points.json"), "flat", "false",
+                   R"({"entrance":"good"})"},
+                  "does not fit a checklist score"},
+        UsageCase{"ComparisonContentPointsNotIntegers",
+                  {"comparison-text", "--content", tempPath("points.json"),
+                   R"([{"id":"1","kind":"flat","ratings":{"entrance":"good"}}])"},
+                  "does not fit a comparison"},
         UsageCase{"MissingCatalogue",
                   {"audit-text", "--catalogue", "/nonexistent/c.json", "{}"},
                   "catalogue"}),

@@ -42,17 +42,25 @@ const Json kZip = "http://h/u/vaastu-425131.zip";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TavoOfferTest,
-    ::testing::Values(OfferCase{"same build", Json{{"build", 425130}, {"zip", kZip}, {"size", 10}},
-                                425130, false},
-                      OfferCase{"one more", Json{{"build", 425131}, {"zip", kZip}, {"size", 10}},
-                                425130, true, 425131, 10},
-                      OfferCase{"older", Json{{"build", 425000}, {"zip", kZip}}, 425130, false},
-                      OfferCase{"no build", Json{{"zip", kZip}}, 425130, false},
-                      OfferCase{"empty zip", Json{{"build", 425131}, {"zip", ""}}, 425130, false},
-                      OfferCase{"zip not text", Json{{"build", 425131}, {"zip", 5}}, 425130, false},
-                      OfferCase{"no size", Json{{"build", 425131}, {"zip", kZip}}, 425130, true,
-                                425131, 0},
-                      OfferCase{"not an object", Json::array({1}), 425130, false}),
+    ::testing::Values(
+        OfferCase{"same build", Json{{"build", 425130}, {"zip", kZip}, {"size", 10}}, 425130,
+                  false},
+        OfferCase{"one more", Json{{"build", 425131}, {"zip", kZip}, {"size", 10}}, 425130, true,
+                  425131, 10},
+        OfferCase{"older", Json{{"build", 425000}, {"zip", kZip}}, 425130, false},
+        OfferCase{"no build", Json{{"zip", kZip}}, 425130, false},
+        OfferCase{"empty zip", Json{{"build", 425131}, {"zip", ""}}, 425130, false},
+        OfferCase{"zip not text", Json{{"build", 425131}, {"zip", 5}}, 425130, false},
+        OfferCase{"no size", Json{{"build", 425131}, {"zip", kZip}}, 425130, true, 425131, 0},
+        OfferCase{"not an object", Json::array({1}), 425130, false},
+        // Numbers written as decimals: whole ones count, the rest read as 0.
+        OfferCase{"decimal build", Json{{"build", 425131.0}, {"zip", kZip}, {"size", 10.0}}, 425130,
+                  true, 425131, 10},
+        OfferCase{"fractional size", Json{{"build", 425131}, {"zip", kZip}, {"size", 1.5}}, 425130,
+                  true, 425131, 0},
+        OfferCase{"build beyond range", Json{{"build", 1e300}, {"zip", kZip}}, 425130, false},
+        OfferCase{"size beyond range", Json{{"build", 425131}, {"zip", kZip}, {"size", -1e19}},
+                  425130, true, 425131, 0}),
     [](const auto& info) { return test::paramName(info.param.name); });
 
 TEST(TavoOffer, NoWindowsObjectNoUpdateAndTheSignatureIsCarried) {

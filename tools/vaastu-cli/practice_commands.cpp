@@ -61,6 +61,18 @@ struct Setup {
   }
 };
 
+// What `compute` gives from the content; a content file the engine cannot use for it (a
+// number that must be an integer and is not, say) is the caller's error, named by `purpose`.
+template <typename Compute>
+auto fromContent(const Setup& s, std::string_view purpose, Compute compute) {
+  try {
+    return compute();
+  } catch (const PracticeError& e) {
+    throw UsageError("the content file \"" + s.contentPath + "\" does not fit " +
+                     std::string(purpose) + " (" + e.what() + ")");
+  }
+}
+
 Setup setup(const Args& args, std::size_t count, std::string_view synopsis) {
   ParsedArgs parsed = parseOptions(args, {"content", "catalogue", "lang"});
   Setup s;
@@ -151,7 +163,10 @@ const Registrar checklistScoreCommand{
            const auto& p = s.positional;
            bool renting = parseBool("RENTING", p[1]);
            TextMap ratings = parseRatings(p[2]);
-           return dump(checklistScore(s.content(), p[0], ratings, renting).toJson());
+           const PracticeData data = s.content();
+           return fromContent(s, "a checklist score", [&] {
+             return dump(checklistScore(data, p[0], ratings, renting).toJson());
+           });
          })};
 
 const Registrar planDayCommand{make(
@@ -207,7 +222,7 @@ const Registrar comparisonTextCommand{make(
       }
       PracticeData data = s.content();
       s.language();
-      return comparisonText(data, properties);
+      return fromContent(s, "a comparison", [&] { return comparisonText(data, properties); });
     })};
 
 const Registrar auditPayloadCommand{make(
@@ -222,12 +237,7 @@ const Registrar auditPayloadCommand{make(
       Placements analyzer = placementsFromJson(parsePlacements("ANALYZER", p[1]));
       PracticeData data = s.content();
       s.language();
-      try {
-        return dump(auditPayload(data, audit, analyzer));
-      } catch (const PracticeError& e) {
-        throw UsageError("the content file \"" + s.contentPath + "\" does not fit an audit (" +
-                         e.what() + ")");
-      }
+      return fromContent(s, "an audit", [&] { return dump(auditPayload(data, audit, analyzer)); });
     })};
 
 const Registrar recordCommand{
