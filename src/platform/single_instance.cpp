@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -23,6 +24,15 @@ const QByteArray kNack = "no\n";
 constexpr int kReadTimeoutMs = 3000;
 // How long a sender waits for the answer: the receiver confirms only after saving.
 constexpr int kAnswerTimeoutMs = 10000;
+// How long a start waits for another one's claim of the socket to end.
+constexpr int kClaimTimeoutMs = 5000;
+
+// The lock held while a start claims the socket: beside it, or for a pipe name (Windows) in
+// the temporary folder.
+QString claimLockPath(const QString& name) {
+  const QString path = QDir::isAbsolutePath(name) ? name : joinPath(QDir::tempPath(), name);
+  return path + QStringLiteral(".lock");
+}
 
 }  // namespace
 
@@ -85,18 +95,24 @@ bool SingleInstance::isListening() const {
 
 bool SingleInstance::listen(const QString& name) {
   delete _server;
-  _server = new QLocalServer(this);
-  _server->setSocketOptions(QLocalServer::UserAccessOption);
-  _server->setMaxPendingConnections(8);
-  if (!_server->listen(name)) {
-    // Only a socket nobody answers on is left by a crash; a live one belongs to another start
-    // that got there first.
+  _server = nullptr;
+  // With access options the toolkit binds in a private folder and renames the socket into
+  // place, over whatever is there: a live instance's socket too. So the claim is made under a
+  // lock, and only after nothing answered on the name. A lock left by a killed start is
+  // stale once its process is gone, and taken over.
+  QLockFile claim(claimLockPath(name));
+  if (!claim.tryLock(kClaimTimeoutMs)) return false;
+  {
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(1000)) return false;
-    QLocalServer::removeServer(name);
-    if (!_server->listen(name)) return false;
   }
+  // Only a socket nobody answers on is left by a crash.
+  QLocalServer::removeServer(name);
+  _server = new QLocalServer(this);
+  _server->setSocketOptions(QLocalServer::UserAccessOption);
+  _server->setMaxPendingConnections(8);
+  if (!_server->listen(name)) return false;
   connect(_server, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = _server->nextPendingConnection()) {
       socket->setParent(this);
