@@ -54,7 +54,8 @@ class Campaign:
         self.sent = []  # changes sent after it, oldest first
         self.profile_pending = None  # (value, stamp) of a profile not yet seen taken in
         self.violations = []
-        self.horizon = 2.0  # seconds a trial takes when nothing interrupts it (running mean)
+        self.horizon = 1.0  # seconds a trial takes when nothing interrupts it (running mean)
+        self.previous_events = []
         self.stats = dict(links=0, acked_links=0, unanswered=0, profiles=0, profiles_taken=0,
                           kills_before_listen=0, takeovers=0, temp_left=0)
         self.known_aside = set()
@@ -114,9 +115,25 @@ class Campaign:
             self.stats["profiles"] += 1
         links = rng.randint(1, 3)
         pauses = [rng.choice([0, 0, 0.003, 0.02]) for _ in range(links)]
-        t0 = time.monotonic()
-        kill_at = t0 + rng.uniform(0, self.horizon * 1.1)
+        # Every eighth trial runs to its end before the kill: these measure how long a whole
+        # trial takes, so the kill moments of the others spread over all of it.
+        calibrating = n % 8 == 0
+        settle_after = rng.uniform(0, 0.05)
+        # A second start under way at the kill is killed with the window, or (half the time)
+        # left to find no window and become the application itself.
+        kill_sender_too = rng.random() < 0.5
+        kill_fraction = rng.uniform(0, 1.1)
         events = []
+        leftovers = self.leftover_processes()
+        if leftovers:
+            events.append(f"processes of the application still ran: {leftovers}")
+            for pid in leftovers:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        t0 = time.monotonic()
+        kill_at = t0 + (30.0 if calibrating else kill_fraction * self.horizon)
 
         with open(self.app_log, "wb") as log:
             app = subprocess.Popen([self.bin], stdin=subprocess.DEVNULL,
@@ -177,10 +194,10 @@ class Campaign:
 
         in_flight = run()
         if finished:
-            elapsed = time.monotonic() - t0
-            self.horizon = 0.9 * self.horizon + 0.1 * elapsed
-            # Killed at its planned moment, or at once when the work ended earlier.
-            time.sleep(max(0.0, min(kill_at - time.monotonic(), 0.05)))
+            if calibrating:
+                self.horizon = 0.8 * self.horizon + 0.2 * (time.monotonic() - t0)
+            # Killed at its planned moment, or soon when the work ended earlier.
+            time.sleep(max(0.0, min(kill_at - time.monotonic(), settle_after)))
         if app.poll() is None:
             app.send_signal(signal.SIGKILL)
             killed = True
@@ -188,8 +205,26 @@ class Campaign:
         if not killed:
             events.append(f"the application ended before the kill with {app.returncode}")
         if in_flight is not None:
-            self.settle_sender(in_flight, events)
+            if kill_sender_too and in_flight.poll() is None:
+                in_flight.send_signal(signal.SIGKILL)
+                in_flight.wait()
+                events.append("in-flight sender killed too")
+            else:
+                self.settle_sender(in_flight, events)
         self.check(n, events, killed)
+        self.previous_events = events
+
+    def leftover_processes(self):
+        """Processes of the binary under test still running between trials."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    if os.readlink(f"/proc/{entry}/exe") == self.bin:
+                        found.append(int(entry))
+                except OSError:
+                    pass
+        return found
 
     def settle_sender(self, sender, events):
         """Waits for a second start that was under way at the kill. One that had not reached
@@ -224,7 +259,12 @@ class Campaign:
     # --- Checks -------------------------------------------------------------------------
 
     def check(self, n, events, killed):
+        with open(self.app_log, "rb") as f:
+            if b"could not connect to display" in f.read():
+                sys.exit(f"kill_campaign: the display went away at trial {n}; no verdict")
         problems = []
+        if any(e.startswith("processes of the application still ran") for e in events):
+            problems.append("a process of the application outlived its trial")
         if not killed:
             problems.append("the application was not running at the kill")
         aside = {name for name in os.listdir(self.prefs_dir) if ".corrupt-" in name}
@@ -273,9 +313,11 @@ class Campaign:
             problems.append("the preferences file is missing")
 
         if stored is not None and not problems and self.lenient:
-            # After a reported fault the stored value is the new starting point.
+            # After a reported fault the stored value is the new starting point; a profile not
+            # yet taken in stays sent.
             self.lenient = False
-            self.acked, self.sent = stored, []
+            self.acked = stored
+            self.sent = [self.profile_pending[0]] if self.profile_pending else []
         elif stored is not None and not problems:
             allowed = ([self.acked] if self.acked is not None else [0]) + self.sent
             if stored not in allowed:
@@ -299,7 +341,7 @@ class Campaign:
             if os.path.isfile(src):
                 shutil.copy2(src, folder)
         detail = {"trial": n, "problems": problems, "events": events, "acked": self.acked,
-                  "sent": self.sent}
+                  "sent": self.sent, "previous trial": self.previous_events}
         with open(os.path.join(folder, "detail.json"), "w") as f:
             json.dump(detail, f, indent=1)
         self.violations.append(detail)
@@ -323,7 +365,16 @@ class Campaign:
     def run(self):
         start = time.monotonic()
         trials = self.args.trials
-        for n in range(1, trials + 1):
+        # SIGTERM or Ctrl+C ends the run after the trial under way, with the summary.
+        stop = []
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            signal.signal(sig, lambda *_: stop.append(True))
+        planned = trials
+        for n in range(1, planned + 1):
+            if stop:
+                trials = n - 1
+                print(f"stopped after {trials} of {planned} trials", flush=True)
+                break
             self.trial(n)
             if n % 100 == 0 or n == trials:
                 wall = time.monotonic() - start
@@ -332,7 +383,7 @@ class Campaign:
         wall = time.monotonic() - start
         print()
         print("kill campaign summary")
-        print(f"  trials:     {trials}")
+        print(f"  trials:     {trials}" + (f" (of {planned} planned)" if trials < planned else ""))
         print(f"  seed:       {self.args.seed}")
         print(f"  wall time:  {wall:.1f} s ({wall / max(1, trials):.3f} s per trial)")
         print(f"  changes:    {self.stats['links']} links sent, {self.stats['acked_links']} "

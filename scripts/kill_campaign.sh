@@ -45,16 +45,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One display for the whole run; Xvfb picks a free number and reports it on fd 3.
-DISPLAY_FILE="$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$DISPLAY_FILE" ] && break
-  sleep 0.05
+# One display for the whole run, on a number far from the usual ones (other programs on this
+# machine may come and go on low numbers).
+DISPLAY_NUM=""
+for n in $(seq $((200 + SEED % 300)) 999); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    DISPLAY_NUM=$n
+    break
+  fi
+  XVFB_PID=""
 done
-[ -s "$DISPLAY_FILE" ] || { echo "kill_campaign: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$DISPLAY_FILE")"
+[ -n "$DISPLAY_NUM" ] || { echo "kill_campaign: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=":$DISPLAY_NUM"
 
 # Everything the application touches lives in the scratch folder; the suite server address
 # leads nowhere, and the link socket is this run's own.
