@@ -78,6 +78,9 @@ export VAASTU_DOWNLOADS_DIR="$WORK/home/downloads"
 export VAASTU_INSTANCE_NAME="$WORK/run/vaastu-link"
 export APPDATA="$WORK/appdata"
 export TAVO_SERVER_URL="http://127.0.0.1:1"
+# No session bus: without an address the bus library forks to autolaunch one at every start,
+# and a start killed meanwhile leaves that half-made copy of itself running for a moment.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/run/no-session-bus"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
