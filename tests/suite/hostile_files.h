@@ -42,14 +42,14 @@ inline MakeFile sparseFiftyMegabytes(QByteArray head) {
 inline bool makeFifo(const QString& path) {
   return ::mkfifo(QFile::encodeName(path), 0600) == 0;
 }
+
+inline bool linkToDevZero(const QString& path) {
+  return QFile::link(QStringLiteral("/dev/zero"), path);
+}
 #endif
 
 inline bool makeFolder(const QString& path) {
   return QDir().mkdir(path);
-}
-
-inline bool linkToDevZero(const QString& path) {
-  return QFile::link(QStringLiteral("/dev/zero"), path);
 }
 
 // What `path` is, without following a link or opening a FIFO: its kind, and for a regular file

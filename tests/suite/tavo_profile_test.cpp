@@ -142,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                        testing::fileHolding(R"({"plot_l":"50","plot_b":"35","_at":[9]})"), 0},
 #ifdef Q_OS_UNIX
         HostileProfile{"Fifo", testing::makeFifo, 0},
+        HostileProfile{"LinkToEndlessDevice", testing::linkToDevZero, 0},
 #endif
-        HostileProfile{"Folder", testing::makeFolder, 0},
-        HostileProfile{"LinkToEndlessDevice", testing::linkToDevZero, 0}),
+        HostileProfile{"Folder", testing::makeFolder, 0}),
     [](const auto& info) { return info.param.name; });
 
 class Profile : public testing::LinkFixture {};

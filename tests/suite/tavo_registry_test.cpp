@@ -297,10 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
                         {"vaastu", "zarvel"}},
 #ifdef Q_OS_UNIX
         HostileRegistry{"PrefsFileIsAFifo", Found::PrefsFile, testing::makeFifo},
-#endif
-        HostileRegistry{"PrefsFileIsAFolder", Found::PrefsFile, testing::makeFolder},
         HostileRegistry{"PrefsFileIsALinkToAnEndlessDevice", Found::PrefsFile,
-                        testing::linkToDevZero}),
+                        testing::linkToDevZero},
+#endif
+        HostileRegistry{"PrefsFileIsAFolder", Found::PrefsFile, testing::makeFolder}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TavoRegistryTest, ARegistryWithoutThisApplicationGetsItsBuiltInRowAppended) {
