@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -59,8 +60,7 @@ TEST(SingleInstance, ALiveInstanceKeepsItsSocketAgainstALaterStart) {
   SingleInstance second;
   EXPECT_FALSE(second.listen(name));
   EXPECT_FALSE(second.isListening());
-  EXPECT_EQ(sendWhileServing(name, "davuzazizo://plot?l=60&b=40"),
-            SingleInstance::Sent::Delivered);
+  EXPECT_EQ(sendWhileServing(name, "davuzazizo://plot?l=60&b=40"), SingleInstance::Sent::Delivered);
   EXPECT_TRUE(waitUntil([&] { return !received.isEmpty(); }, 5000));
   EXPECT_EQ(received, QByteArray("davuzazizo://plot?l=60&b=40"));
 }
@@ -73,6 +73,19 @@ TEST(SingleInstance, TheSocketOfAKilledInstanceIsTakenOver) {
   SingleInstance next;
   ASSERT_TRUE(next.listen(name));
   EXPECT_EQ(sendWhileServing(name, {}), SingleInstance::Sent::Delivered);
+}
+
+// A start killed while it claimed the socket leaves its lock file behind, possibly empty: the
+// next start is not held up by it.
+TEST(SingleInstance, AClaimLeftByAKilledStartDoesNotHoldUpTheNext) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath(QStringLiteral("link.sock"));
+  ASSERT_TRUE(testing::writeAll(name + QStringLiteral(".lock"), {}));
+  QElapsedTimer timer;
+  timer.start();
+  SingleInstance next;
+  EXPECT_TRUE(next.listen(name));
+  EXPECT_LT(timer.elapsed(), 2000);
 }
 
 }  // namespace
