@@ -211,8 +211,9 @@ class Campaign:
                 events.append("in-flight sender killed too")
             else:
                 self.settle_sender(in_flight, events)
-        self.check(n, events, killed)
+        verdict = self.check(n, events, killed)
         self.previous_events = events
+        return verdict
 
     def leftover_processes(self):
         """Processes of the binary under test still running between trials."""
@@ -261,7 +262,7 @@ class Campaign:
     def check(self, n, events, killed):
         with open(self.app_log, "rb") as f:
             if b"could not connect to display" in f.read():
-                sys.exit(f"kill_campaign: the display went away at trial {n}; no verdict")
+                return "no display"
         problems = []
         if any(e.startswith("processes of the application still ran") for e in events):
             problems.append("a process of the application outlived its trial")
@@ -375,7 +376,13 @@ class Campaign:
                 trials = n - 1
                 print(f"stopped after {trials} of {planned} trials", flush=True)
                 break
-            self.trial(n)
+            for attempt in range(60):
+                if self.trial(n) != "no display":
+                    break
+                print(f"trial {n}: no display, repeated", flush=True)
+                time.sleep(1)
+            else:
+                sys.exit(f"kill_campaign: the display did not come back at trial {n}")
             if n % 100 == 0 or n == trials:
                 wall = time.monotonic() - start
                 print(f"trial {n}/{trials}: {len(self.violations)} violation(s), "

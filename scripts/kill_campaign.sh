@@ -38,32 +38,41 @@ mkdir -p "$WORK" "$RESULTS"
 # A copy of the binary: a rebuild during a long run must not change the program under test.
 cp "$BIN" "$WORK/vaastu"
 
-XVFB_PID=""
+KEEPER_PID=""
 cleanup() {
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  if [ -n "$KEEPER_PID" ]; then
+    kill "$KEEPER_PID" 2>/dev/null || true
+    [ -f "$WORK/xvfb.pid" ] && kill "$(cat "$WORK/xvfb.pid")" 2>/dev/null || true
+  fi
   if [ -n "$OWN_WORK" ]; then rm -rf "$WORK"; fi
 }
 trap cleanup EXIT
 
 # One display for the whole run, on a number far from the usual ones (other programs on this
-# machine may come and go on low numbers).
+# machine may come and go on low numbers). A keeper starts it again should it end; the driver
+# repeats a trial that found no display.
 DISPLAY_NUM=""
 for n in $(seq $((200 + SEED % 300)) 999); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
     DISPLAY_NUM=$n
     break
   fi
-  XVFB_PID=""
 done
-[ -n "$DISPLAY_NUM" ] || { echo "kill_campaign: Xvfb did not start" >&2; exit 2; }
+[ -n "$DISPLAY_NUM" ] || { echo "kill_campaign: no free display number" >&2; exit 2; }
+(
+  while :; do
+    Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    echo $! >"$WORK/xvfb.pid"
+    wait $!
+    sleep 0.5
+  done
+) &
+KEEPER_PID=$!
+for _ in $(seq 100); do
+  [ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ] && break
+  sleep 0.05
+done
+[ -e "/tmp/.X11-unix/X$DISPLAY_NUM" ] || { echo "kill_campaign: Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$DISPLAY_NUM"
 
 # Everything the application touches lives in the scratch folder; the suite server address
