@@ -1,13 +1,25 @@
 #include "platform/single_instance.h"
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
+#include <memory>
 
 #include "platform/platform.h"
 #include "utils/when_done.h"
@@ -23,6 +35,54 @@ const QByteArray kNack = "no\n";
 constexpr int kReadTimeoutMs = 3000;
 // How long a sender waits for the answer: the receiver confirms only after saving.
 constexpr int kAnswerTimeoutMs = 10000;
+// How long a start waits for another one's claim of the socket to end.
+constexpr int kClaimTimeoutMs = 5000;
+
+// The lock held while a start claims the socket: beside it, or for a pipe name (Windows) in
+// the temporary folder.
+QString claimLockPath(const QString& name) {
+  const QString path = QDir::isAbsolutePath(name) ? name : joinPath(QDir::tempPath(), name);
+  return path + QStringLiteral(".lock");
+}
+
+#ifdef Q_OS_UNIX
+// A lock the system lets go of when its holder ends, however it ends: a start killed while
+// claiming never blocks the next one. The file stays; only the lock on it matters.
+class ClaimLock {
+ public:
+  ~ClaimLock() {
+    if (_fd >= 0) ::close(_fd);
+  }
+  bool lock(const QString& path, int timeoutMs) {
+    _fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (_fd < 0) return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || timer.elapsed() > timeoutMs) return false;
+      QThread::msleep(10);
+    }
+    return true;
+  }
+
+ private:
+  int _fd = -1;
+};
+#else
+// A lock file names its holder; one whose holder is gone, or that is older than any claim
+// takes, is stale and taken over.
+class ClaimLock {
+ public:
+  bool lock(const QString& path, int timeoutMs) {
+    _file = std::make_unique<QLockFile>(path);
+    _file->setStaleLockTime(kClaimTimeoutMs / 2);
+    return _file->tryLock(timeoutMs);
+  }
+
+ private:
+  std::unique_ptr<QLockFile> _file;
+};
+#endif
 
 }  // namespace
 
@@ -85,18 +145,23 @@ bool SingleInstance::isListening() const {
 
 bool SingleInstance::listen(const QString& name) {
   delete _server;
-  _server = new QLocalServer(this);
-  _server->setSocketOptions(QLocalServer::UserAccessOption);
-  _server->setMaxPendingConnections(8);
-  if (!_server->listen(name)) {
-    // Only a socket nobody answers on is left by a crash; a live one belongs to another start
-    // that got there first.
+  _server = nullptr;
+  // With access options the toolkit binds in a private folder and renames the socket into
+  // place, over whatever is there: a live instance's socket too. So the claim is made under a
+  // lock, and only after nothing answered on the name.
+  ClaimLock claim;
+  if (!claim.lock(claimLockPath(name), kClaimTimeoutMs)) return false;
+  {
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(1000)) return false;
-    QLocalServer::removeServer(name);
-    if (!_server->listen(name)) return false;
   }
+  // Only a socket nobody answers on is left by a crash.
+  QLocalServer::removeServer(name);
+  _server = new QLocalServer(this);
+  _server->setSocketOptions(QLocalServer::UserAccessOption);
+  _server->setMaxPendingConnections(8);
+  if (!_server->listen(name)) return false;
   connect(_server, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = _server->nextPendingConnection()) {
       socket->setParent(this);

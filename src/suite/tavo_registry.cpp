@@ -65,7 +65,11 @@ QFuture<void> TavoRegistry::_loadCached() {
       Preferences* store = prefs.isValid() && prefs.resultCount() > 0 ? prefs.result() : nullptr;
       if (store) {
         // A cached registry that no longer reads is ignored; the next good fetch replaces it.
-        if (auto text = store->getString(prefkey::kTavoRegistry.qkey())) apply(text->toUtf8());
+        // One larger than a fetch may bring is no registry, and is not parsed on this thread.
+        if (auto text = store->getString(prefkey::kTavoRegistry.qkey())) {
+          const QByteArray bytes = text->toUtf8();
+          if (bytes.size() <= kMaxRegistryBytes) apply(bytes);
+        }
       }
       _loaded = true;
       refresh(false);

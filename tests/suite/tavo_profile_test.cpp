@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "hostile_files.h"
 #include "link_fixture.h"
 #include "store/pref_keys.h"
 #include "suite/tavo_hookup.h"
@@ -76,6 +78,73 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"List", R"([{"plot_l":"50","_at":"5"}])", 40, 30, "", 0},
         ApplyCase{"BrokenJson", R"({"plot_l":"50","_at":"5")", 40, 30, "", 0},
         ApplyCase{"Empty", "", 40, 30, "", 0}),
+    [](const auto& info) { return info.param.name; });
+
+// What another app, a broken disk or an attacker may leave as the profile. Reading it ends in
+// bounded time and takes nothing in (a value of the wrong type counts as absent for its key);
+// the file belongs to the suite, so it is left exactly as it was: not moved, not rewritten.
+struct HostileProfile {
+  std::string name;
+  testing::MakeFile make;
+  qint64 seen;  // the mark afterwards: the stamp when the writing was read, else 0
+};
+
+void PrintTo(const HostileProfile& c, std::ostream* os) {
+  *os << c.name;
+}
+class HostileProfileFile : public testing::LinkFixture,
+                           public ::testing::WithParamInterface<HostileProfile> {};
+
+TEST_P(HostileProfileFile, ReadsAsNothingInBoundedTimeAndStaysAsItWas) {
+  const HostileProfile& c = GetParam();
+  const QString folder = QFileInfo(profilePath()).absolutePath();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(c.make(profilePath()));
+  const std::string before = testing::fingerprint(profilePath());
+  VaastuStore& s = store();
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(waitFor(syncTavoProfile([&](const TavoProfile& p) { hookup::plot(s, p); }), 5000));
+  EXPECT_LT(timer.elapsed(), 5000);
+  EXPECT_DOUBLE_EQ(s.aayadiLength(), 40);
+  EXPECT_DOUBLE_EQ(s.aayadiBreadth(), 30);
+  EXPECT_EQ(s.entranceFacing(), "");
+  EXPECT_EQ(prefs()->getInt(kSeenKey).value_or(0), c.seen);
+  EXPECT_EQ(testing::fingerprint(profilePath()), before);
+  EXPECT_EQ(
+      QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+      QStringList{QStringLiteral("profile.json")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileProfileFile,
+    ::testing::Values(
+        HostileProfile{"NestedHundredThousandDeep",
+                       testing::fileHolding(testing::nestedDeep("plot_l")), 0},
+        HostileProfile{"Truncated",
+                       testing::fileHolding(R"({"plot_l":"50","plot_b":"35","_at":"9","_by":"za)"),
+                       0},
+        HostileProfile{"Binary", testing::fileHolding(QByteArray("\0\x01\x02\x7f{\x80\xff\n", 8)),
+                       0},
+        HostileProfile{
+            "InvalidUtf8",
+            testing::fileHolding(
+                "{\"plot_l\":\"50\",\"plot_b\":\"35\",\"facing\":\"\xff\xfe\",\"_at\":\"9\"}"),
+            0},
+        HostileProfile{"FiftyMegabytes",
+                       testing::sparseFiftyMegabytes(R"({"plot_l":"50","plot_b":"35","_at":"9"})"),
+                       0},
+        HostileProfile{"WrongTypesPerKey",
+                       testing::fileHolding(
+                           R"({"plot_l":[50],"plot_b":{"b":35},"facing":7,"_at":"9","_by":["x"]})"),
+                       9},
+        HostileProfile{"StampOfAnotherType",
+                       testing::fileHolding(R"({"plot_l":"50","plot_b":"35","_at":[9]})"), 0},
+#ifdef Q_OS_UNIX
+        HostileProfile{"Fifo", testing::makeFifo, 0},
+        HostileProfile{"LinkToEndlessDevice", testing::linkToDevZero, 0},
+#endif
+        HostileProfile{"Folder", testing::makeFolder, 0}),
     [](const auto& info) { return info.param.name; });
 
 class Profile : public testing::LinkFixture {};

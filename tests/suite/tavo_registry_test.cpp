@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/json.h"
+#include "hostile_files.h"
 #include "net/http.h"
 #include "store/pref_keys.h"
 #include "store/qt_test_support.h"
@@ -178,6 +179,129 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"EmptyList", R"({"apps":[]})"},
                       std::pair{"BadUtf8", "{\"apps\":[{\"id\":\"\xff\"},{\"id\":\"b\"}]}"}),
     [](const auto& info) { return std::string(info.param.first); });
+
+// A registry as it may be found: cached in the preferences, served by the suite server, or a
+// preferences file (holding the cache) that is no file at all.
+enum class Found { Cached, Served, PrefsFile };
+
+struct HostileRegistry {
+  std::string name;
+  Found where;
+  testing::MakeFile make;             // the hostile thing at the path `where` names
+  std::vector<std::string> ids = {};  // the list afterwards; empty: the built-in catalogue
+};
+
+void PrintTo(const HostileRegistry& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The preferences file holding `text` (any bytes) as the cached registry.
+testing::MakeFile cacheHolding(const std::string& text) {
+  const Json prefs{{std::string(prefkey::kTavoRegistry), text}};
+  return testing::fileHolding(
+      QByteArray::fromStdString(prefs.dump(-1, ' ', false, Json::error_handler_t::replace)));
+}
+
+std::string paddedRegistry(size_t bytes) {
+  Json doc = registryOf({appRow("vaastu"), appRow("zarvel"), appRow("anka")});
+  doc["apps"][1]["about"] = std::string(bytes, 'x');
+  return doc.dump();
+}
+
+// Whatever shape it has, a hostile registry is read in bounded time and changes nothing: the
+// built-in list stays, nothing is cached in its place, and a cached one is kept as it was until
+// a good fetch replaces it. A preferences file that is no file is set aside by the store.
+class HostileRegistryTest : public TavoRegistryTest,
+                            public ::testing::WithParamInterface<HostileRegistry> {};
+
+TEST_P(HostileRegistryTest, IsReadInBoundedTimeAndChangesNothing) {
+  const HostileRegistry& c = GetParam();
+  std::string before;
+  if (c.where == Found::Served) {
+    ASSERT_TRUE(c.make(_root.filePath(QStringLiteral("tavo-apps.json"))));
+    _server = std::make_unique<SuiteServer>(QStringList{}, _root.path());
+    ASSERT_TRUE(_server->isRunning()) << _server->errors().toStdString();
+    qputenv("TAVO_SERVER_URL", _server->base().toUtf8());
+  } else {
+    ASSERT_TRUE(c.make(_path));
+    before = testing::fingerprint(_path);
+  }
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_TRUE(waitFor(ensureTavoRegistry(), 10000));
+  ASSERT_TRUE(waitFor(refreshTavoRegistry(), 10000));
+  EXPECT_LT(timer.elapsed(), 10000);
+  if (c.ids.empty()) {
+    EXPECT_EQ(idsOf(tavoApps()), idsOf(tavoCatalogue()));
+    EXPECT_EQ(tavoRegistryVersion().value(), 0);
+  } else {
+    EXPECT_EQ(idsOf(tavoApps()), c.ids);
+  }
+  settle();
+  switch (c.where) {
+    case Found::Served:
+      EXPECT_FALSE(cached().has_value());
+      break;
+    case Found::Cached:
+      EXPECT_EQ(testing::fingerprint(_path), before);
+      break;
+    case Found::PrefsFile: {
+      const QStringList aside =
+          QDir(_dir.path())
+              .entryList({QStringLiteral("preferences.json.corrupt-*")},
+                         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+      ASSERT_EQ(aside.size(), 1);
+      EXPECT_EQ(testing::fingerprint(_dir.filePath(aside[0])), before);
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HostileRegistryTest,
+    ::testing::Values(
+        HostileRegistry{"CachedNestedHundredThousandDeep", Found::Cached,
+                        cacheHolding(testing::nestedDeep("apps").toStdString())},
+        HostileRegistry{"ServedNestedHundredThousandDeep", Found::Served,
+                        testing::fileHolding(testing::nestedDeep("apps"))},
+        HostileRegistry{"CachedTruncated", Found::Cached,
+                        cacheHolding(paddedRegistry(10).substr(0, 150))},
+        HostileRegistry{
+            "ServedTruncated", Found::Served,
+            testing::fileHolding(QByteArray::fromStdString(paddedRegistry(10)).left(150))},
+        HostileRegistry{"CachedBinary", Found::Cached,
+                        cacheHolding(std::string("\0\x01\x02\x7f{\x1b[", 7))},
+        HostileRegistry{"ServedBinary", Found::Served,
+                        testing::fileHolding(QByteArray("\0\x01\x02\x7f{\x80\xff", 7))},
+        // A preferences file cannot hold invalid UTF-8 and still be read: the store sets it
+        // aside, cache and all.
+        HostileRegistry{"CachedInvalidUtf8", Found::PrefsFile,
+                        testing::fileHolding("{\"tavo.registry\":\"{\\\"apps\\\":[\xff]}\"}")},
+        HostileRegistry{"ServedInvalidUtf8", Found::Served,
+                        testing::fileHolding("{\"apps\":[{\"id\":\"\xff\"},{\"id\":\"b\"}]}")},
+        // A registry lists a few dozen apps: one of megabytes is not one, cached or served.
+        HostileRegistry{"CachedOverTheSizeCap", Found::Cached,
+                        cacheHolding(paddedRegistry(3 << 20))},
+        HostileRegistry{"ServedFiftyMegabytes", Found::Served,
+                        testing::sparseFiftyMegabytes(
+                            QByteArray::fromStdString(paddedRegistry(10).substr(0, 100)))},
+        HostileRegistry{"CachedAppsOfAnotherType", Found::Cached,
+                        cacheHolding(R"({"apps":"vaastu,zarvel,anka"})")},
+        HostileRegistry{"CachedRowsOfAnotherType", Found::Cached,
+                        cacheHolding(R"({"apps":[1,"zarvel",null]})")},
+        // Members are lenient: one of another type reads in its JSON text form.
+        HostileRegistry{"CachedMembersOfAnotherType",
+                        Found::Cached,
+                        cacheHolding(R"({"apps":[{"id":"vaastu","name":5,"emoji":[1]},)"
+                                     R"({"id":"zarvel","scheme":null,"web":{"a":1}}]})"),
+                        {"vaastu", "zarvel"}},
+#ifdef Q_OS_UNIX
+        HostileRegistry{"PrefsFileIsAFifo", Found::PrefsFile, testing::makeFifo},
+        HostileRegistry{"PrefsFileIsALinkToAnEndlessDevice", Found::PrefsFile,
+                        testing::linkToDevZero},
+#endif
+        HostileRegistry{"PrefsFileIsAFolder", Found::PrefsFile, testing::makeFolder}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(TavoRegistryTest, ARegistryWithoutThisApplicationGetsItsBuiltInRowAppended) {
   serve(registryOf({appRow("muhurat"), appRow("anka")}).dump());

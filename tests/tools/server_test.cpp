@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -135,6 +137,18 @@ class ServerProcess {
   }
 
   const std::string& url() const { return _url; }
+  // The processor time the server has used so far (user and system), in seconds.
+  double cpuSeconds() const {
+    std::ifstream in("/proc/" + std::to_string(_pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // After the name in parentheses: state, then 10 fields before utime and stime.
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i) rest >> field;
+    long long user = 0, system = 0;
+    rest >> user >> system;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+  }
   int port() const { return std::stoi(_url.substr(_url.rfind(':') + 1)); }
 
   // Sends SIGTERM and gives the exit status once the server has ended (nothing on time-out).
@@ -432,6 +446,27 @@ TEST_F(SuiteServerTest, LongAuditRunsOverSeveralPagesAndLenientPayloadStillRende
   std::string text = pdfText(res->body, tmp.path);
   EXPECT_NE(text.find("Issue 39"), std::string::npos);
   EXPECT_NE(text.find("42"), std::string::npos);
+}
+
+// A word with no break of its own is broken every few dozen characters and laid out a window
+// at a time: its cost grows with its length, not with the square of it.
+TEST_F(SuiteServerTest, AnUnbrokenWordCostsTimeInProportionToItsLength) {
+  auto c = server->client();
+  c.set_read_timeout(120);
+  auto render = [&](size_t bytes) {
+    Json p = auditPayload("en");
+    p["audit"]["findings"][0]["reason"] = std::string(bytes, 'w');
+    const double before = server->cpuSeconds();
+    auto res = c.Post("/vaastu/audit/pdf", p.dump(), "application/json");
+    EXPECT_TRUE(res && res->status == 200) << bytes;
+    return server->cpuSeconds() - before;
+  };
+  EXPECT_LT(render(200'000), 30.0);
+  // Processor time, not wall time, and a wide margin: 8 times the text may cost up to 16 times
+  // the time on a busy machine; the square would be 64 times.
+  const double small = std::max(render(100'000), 0.05);
+  const double large = render(800'000);
+  EXPECT_LT(large, 16 * small) << small << " s for 100 kB, " << large << " s for 800 kB";
 }
 
 struct BadPayload {

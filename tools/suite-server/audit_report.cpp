@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "engine/json.h"
 #include "engine/json_util.h"
@@ -29,8 +30,13 @@ constexpr std::array<std::string_view, 7> kDevanagariLangs{"hi",  "mr",  "ne", "
 // Text layout looks for a break across the whole of an unbroken run, which costs time growing
 // with the square of its length: a run longer than kMaxRun characters gets a zero-width space
 // (an invisible break opportunity) every kMaxRun characters, placed before a character that
-// starts a new cluster so that no mark is torn from its letter.
+// starts a new cluster so that no mark is torn from its letter. No script stacks more than a
+// few marks on a letter: a longer pile (kMaxMarks) is broken with a blank instead, since
+// shaping looks back past invisible characters for the letter each mark sits on.
 constexpr int kMaxRun = 48;
+constexpr int kMaxMarks = 32;
+// The most text laid out at once (see ReportWriter::eachLine).
+constexpr size_t kWindowBytes = 4096;
 
 // Code points that continue the cluster before them: combining marks of the common blocks and
 // of the Indic scripts (whose blocks share one layout), joiners, variation selectors.
@@ -51,18 +57,21 @@ std::string clean(std::string text) {
   }
   std::string out;
   out.reserve(text.size() + text.size() / kMaxRun * 3);
-  int run = 0;
+  int run = 0, marks = 0;
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     const size_t n = std::min(len, text.size() - i);
     char32_t c = n == 1 ? lead : lead & (0xFF >> (n + 1));
     for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    const bool mark = continuesCluster(c);
+    marks = mark ? marks + 1 : 0;
     if (c == ' ' || c == '\n' || c == '\t' || c == 0x200B) {
       run = 0;
-    } else if (run >= kMaxRun && !continuesCluster(c)) {
-      out += "\xE2\x80\x8B";
+    } else if (run >= kMaxRun && (!mark || marks > kMaxMarks)) {
+      out += mark ? " " : "\xE2\x80\x8B";
       run = 0;
+      marks = 0;
     }
     out.append(text, i, n);
     ++run;
@@ -375,6 +384,11 @@ class ReportWriter {
   }
 
   LayoutPtr layout(const std::string& text, const Style& s, double width) const;
+  LayoutPtr emptyLayout(const Style& s, double width, double size) const;
+  double fontSize(const std::string& text, const Style& s) const;
+  void eachLine(const std::string& text, const Style& s, double width, std::optional<Rgb> fg,
+                const std::function<void(PangoLayoutIter*)>& line) const;
+  double textHeight(const std::string& text, const Style& s, double width) const;
   static double heightOf(PangoLayout* l) {
     int w = 0, h = 0;
     pango_layout_get_size(l, &w, &h);
@@ -392,7 +406,7 @@ class ReportWriter {
   void newPage();
   void space(double h);
   void ensure(double h);
-  void flow(PangoLayout* l, double x);
+  void flowLine(PangoLayoutIter* it, double x);
   void paragraph(const std::string& text, const Style& s, double indent = 0);
   void heading(const std::string& text, const std::string& badge = {});
 
@@ -414,13 +428,16 @@ class ReportWriter {
   Decoration _deco;
 };
 
-LayoutPtr ReportWriter::layout(const std::string& text, const Style& s, double width) const {
-  LayoutPtr l(pango_cairo_create_layout(_cr));
-  PangoFontDescription* font = pango_font_description_from_string(kFamilies);
-  // Devanagari reads small beside Latin at the same size; captions and labels get a little more.
+// Devanagari reads small beside Latin at the same size; captions and labels get a little more.
+double ReportWriter::fontSize(const std::string& text, const Style& s) const {
   bool devanagari =
       text.find("\xE0\xA4") != std::string::npos || text.find("\xE0\xA5") != std::string::npos;
-  double size = devanagari && s.size < 10 ? s.size * 1.12 : s.size;
+  return devanagari && s.size < 10 ? s.size * 1.12 : s.size;
+}
+
+LayoutPtr ReportWriter::emptyLayout(const Style& s, double width, double size) const {
+  LayoutPtr l(pango_cairo_create_layout(_cr));
+  PangoFontDescription* font = pango_font_description_from_string(kFamilies);
   pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
   pango_font_description_set_weight(font, static_cast<PangoWeight>(s.weight));
   pango_layout_set_font_description(l.get(), font);
@@ -433,11 +450,89 @@ LayoutPtr ReportWriter::layout(const std::string& text, const Style& s, double w
     pango_layout_set_height(l.get(), -s.maxLines);
     pango_layout_set_ellipsize(l.get(), PANGO_ELLIPSIZE_END);
   }
+  return l;
+}
+
+LayoutPtr ReportWriter::layout(const std::string& text, const Style& s, double width) const {
+  LayoutPtr l = emptyLayout(s, width, fontSize(text, s));
   if (s.markup)
     pango_layout_set_markup(l.get(), text.c_str(), static_cast<int>(text.size()));
   else
     pango_layout_set_text(l.get(), text.c_str(), static_cast<int>(text.size()));
   return l;
+}
+
+// Hands the lines of a paragraph to `line` in order, with `fg` (when given) as the colour of
+// the whole text.
+//
+// Breaking a layout into lines costs, for every line, time in proportion to the rest of the run
+// of text it is in (the widths of the run's remaining characters are summed again), so one
+// layout of a long paragraph costs the square of its length. A paragraph longer than a window
+// is therefore laid out a window at a time: every line of a window but its last is final, and
+// the next window starts where that last line started, so the breaks are those of one layout.
+void ReportWriter::eachLine(const std::string& text, const Style& s, double width,
+                            std::optional<Rgb> fg,
+                            const std::function<void(PangoLayoutIter*)>& line) const {
+  std::string plain;
+  PangoAttrList* attrs = nullptr;
+  char* parsed = nullptr;
+  if (s.markup && pango_parse_markup(text.c_str(), static_cast<int>(text.size()), 0, &attrs,
+                                     &parsed, nullptr, nullptr)) {
+    plain = parsed;
+    g_free(parsed);
+  } else {
+    plain = s.markup ? std::string() : text;  // broken markup shows nothing, as in a layout
+  }
+  if (!attrs) attrs = pango_attr_list_new();
+  if (fg) {
+    auto c16 = [](double v) { return static_cast<guint16>(std::lround(v * 65535)); };
+    PangoAttribute* a = pango_attr_foreground_new(c16(fg->r), c16(fg->g), c16(fg->b));
+    a->start_index = 0;
+    a->end_index = G_MAXUINT;
+    pango_attr_list_insert_before(attrs, a);
+  }
+  const double size = fontSize(plain, s);
+  size_t start = 0;
+  for (;;) {
+    const bool last = s.maxLines > 0 || plain.size() - start <= kWindowBytes;
+    size_t end = plain.size();
+    if (!last) {
+      end = start + kWindowBytes;
+      while (end > start && (static_cast<unsigned char>(plain[end]) & 0xC0) == 0x80) --end;
+    }
+    LayoutPtr l = emptyLayout(s, width, size);
+    pango_layout_set_text(l.get(), plain.data() + start, static_cast<int>(end - start));
+    PangoAttrList* window = pango_attr_list_copy(attrs);
+    if (start > 0) pango_attr_list_update(window, 0, static_cast<int>(start), 0);
+    pango_layout_set_attributes(l.get(), window);
+    pango_attr_list_unref(window);
+    const int lines = pango_layout_get_line_count(l.get());
+    size_t next = end;
+    PangoLayoutIter* it = pango_layout_get_iter(l.get());
+    for (int i = 0;; ++i) {
+      if (!last && lines > 1 && i == lines - 1) {
+        next = start + static_cast<size_t>(pango_layout_iter_get_line_readonly(it)->start_index);
+        break;
+      }
+      line(it);
+      if (!pango_layout_iter_next_line(it)) break;
+    }
+    pango_layout_iter_free(it);
+    if (last) break;
+    start = next;
+  }
+  pango_attr_list_unref(attrs);
+}
+
+double ReportWriter::textHeight(const std::string& text, const Style& s, double width) const {
+  if (text.size() <= kWindowBytes) return heightOf(layout(text, s, width).get());
+  double h = 0;
+  eachLine(text, s, width, std::nullopt, [&h](PangoLayoutIter* it) {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    h += logical.height / double(PANGO_SCALE);
+  });
+  return h;
 }
 
 void ReportWriter::firstPageHeader() {
@@ -532,43 +627,28 @@ void ReportWriter::ensure(double h) {
   if (_y + h > kBottom && _y > kTop + 1) newPage();
 }
 
-// Draws a layout line by line, breaking to a new page wherever a line would not fit; the
+// Draws one line of a paragraph, breaking to a new page first when it would not fit; the
 // paragraphs of a long audit may span pages.
-void ReportWriter::flow(PangoLayout* l, double x) {
-  PangoLayoutIter* it = pango_layout_get_iter(l);
-  do {
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(it, nullptr, &logical);
-    int baseline = pango_layout_iter_get_baseline(it);
-    double lineH = logical.height / double(PANGO_SCALE);
-    if (_y + lineH > kBottom && _y > kTop + 1) newPage();
-    double top = _y;
-    space(lineH);
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-    cairo_move_to(_cr, x + logical.x / double(PANGO_SCALE),
-                  top + (baseline - logical.y) / double(PANGO_SCALE));
-    // The colour was set by the caller before flowing; decorations change it, so restore it.
-    pango_cairo_show_layout_line(_cr, line);
-  } while (pango_layout_iter_next_line(it));
-  pango_layout_iter_free(it);
+void ReportWriter::flowLine(PangoLayoutIter* it, double x) {
+  PangoRectangle logical;
+  pango_layout_iter_get_line_extents(it, nullptr, &logical);
+  int baseline = pango_layout_iter_get_baseline(it);
+  double lineH = logical.height / double(PANGO_SCALE);
+  if (_y + lineH > kBottom && _y > kTop + 1) newPage();
+  double top = _y;
+  space(lineH);
+  PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+  cairo_move_to(_cr, x + logical.x / double(PANGO_SCALE),
+                top + (baseline - logical.y) / double(PANGO_SCALE));
+  pango_cairo_show_layout_line(_cr, line);
 }
 
 void ReportWriter::paragraph(const std::string& text, const Style& s, double indent) {
   double x = (_deco.active ? _deco.x + 14 : kLeft) + indent;
   double width = (_deco.active ? _deco.x + _deco.width - 12 : kRight) - x;
-  auto l = layout(text, s, width);
-  // Colour per line: flow() may draw a decoration between lines, so wrap the text colour into
-  // the layout as an attribute instead of relying on the current source.
-  PangoAttrList* attrs = pango_layout_get_attributes(l.get());
-  PangoAttrList* own = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
-  auto c16 = [](double v) { return static_cast<guint16>(std::lround(v * 65535)); };
-  PangoAttribute* fg = pango_attr_foreground_new(c16(s.color.r), c16(s.color.g), c16(s.color.b));
-  fg->start_index = 0;
-  fg->end_index = G_MAXUINT;
-  pango_attr_list_insert_before(own, fg);
-  pango_layout_set_attributes(l.get(), own);
-  pango_attr_list_unref(own);
-  flow(l.get(), x);
+  // The colour goes into the text as an attribute: a page break between lines draws the
+  // decoration, which changes the current source.
+  eachLine(text, s, width, s.color, [&](PangoLayoutIter* it) { flowLine(it, x); });
 }
 
 void ReportWriter::heading(const std::string& text, const std::string& badge) {
@@ -711,7 +791,7 @@ std::string ReportWriter::remedyMarkup(const AuditReport::Finding& f) const {
 double ReportWriter::cardHeight(const AuditReport::Finding& f) const {
   const double innerW = kWidth - 26;
   auto measure = [&](const std::string& text, const Style& s) {
-    return heightOf(layout(text, s, innerW).get());
+    return textHeight(text, s, innerW);
   };
   double h = 25 + measure(f.issue, kIssueStyle);
   if (!f.zone.empty()) h += measure(f.zone, kZoneStyle) + 2;
@@ -806,8 +886,8 @@ void ReportWriter::zonesTable() {
             .color = head ? kMuted : kInk};
     Style first = s;
     if (!head) first.weight = PANGO_WEIGHT_BOLD;
-    auto la = layout(a, first, c1 - 10), lb = layout(b, s, c2 - 12), lc = layout(c, s, c2 - 12);
-    double h = std::max({heightOf(la.get()), heightOf(lb.get()), heightOf(lc.get())});
+    double h = std::max(
+        {textHeight(a, first, c1 - 10), textHeight(b, s, c2 - 12), textHeight(c, s, c2 - 12)});
     if (h < kBottom - kTop - 20) ensure(h + 10);
     if (h + 10 > kBottom - _y) {
       // A zone whose notes outrun a page: written as paragraphs instead of a row.
@@ -817,6 +897,7 @@ void ReportWriter::zonesTable() {
       space(6);
       return;
     }
+    auto la = layout(a, first, c1 - 10), lb = layout(b, s, c2 - 12), lc = layout(c, s, c2 - 12);
     if (head) {
       color(hex(0xF0F2F6));
       cairo_rectangle(_cr, kLeft, _y, kWidth, h + 8);
