@@ -28,13 +28,13 @@ const char* const kFileTexts[] = {
     R"({"hi":{"Health":"स्वास्थ्य","North":"उत्तर","Mar":"मार्च"},"mr":{"Shop":"दुकान"}})",
     // Content whose numbers are not integers, whose plan is not an object and whose audit
     // template is of the wrong shape.
-    R"({"checklist":{"flat":[{"key":"entrance","text":"Entrance","weight":1.5},)"
-    R"({"key":"kitchen","text":"Kitchen"}]},"ratings":[{"key":"good","points":"2"},)"
-    R"({"key":"poor","points":0}],"bands":[{"min":"x","label":"Weak"}],"plans":{"home":3},)"
-    R"("audit":{"zones":{"N":1},"intake":[1],"impact":"x"}})",
+    (R"({"checklist":{"flat":[{"key":"entrance","text":"Entrance","weight":1.5},)"
+     R"({"key":"kitchen","text":"Kitchen"}]},"ratings":[{"key":"good","points":"2"},)"
+     R"({"key":"poor","points":0}],"bands":[{"min":"x","label":"Weak"}],"plans":{"home":3},)"
+     R"("audit":{"zones":{"N":1},"intake":[1],"impact":"x"}})"),
     // Content whose score cannot be an integer.
-    R"({"checklist":{"flat":[{"key":"entrance","weight":9223372036854775807}]},)"
-    R"("ratings":[{"key":"good","points":9223372036854775807}],"bands":[{"min":0,"label":"A"}]})",
+    (R"({"checklist":{"flat":[{"key":"entrance","weight":9223372036854775807}]},)"
+     R"("ratings":[{"key":"good","points":9223372036854775807}],"bands":[{"min":0,"label":"A"}]})"),
     // Not a practice document.
     "[]",
 };
