@@ -6,6 +6,7 @@
 
 #include "engine/build_info.h"
 #include "engine/i18n.h"
+#include "engine/i18n_plural.h"
 
 namespace vaastu {
 
@@ -228,8 +229,8 @@ std::string planText(const PracticeData& data, std::string_view key, const PlanR
   std::vector<std::string> lines;
   lines.push_back(tr(plan->title));
   lines.push_back(tr("Day") + " " + std::to_string(day) + " / " + std::to_string(planDays) + " · " +
-                  std::to_string(run.done.size()) + " / " + std::to_string(total) + " " +
-                  tr("tasks done"));
+                  std::to_string(run.done.size()) + " / " +
+                  tn(static_cast<long long>(total), "%n task done", "%n tasks done"));
   lines.emplace_back();
   lines.push_back(tr(plan->intro));
   lines.emplace_back();

@@ -64,7 +64,7 @@ std::string_view businessAdvice(std::string_view key);
 
 struct ElementRow {
   std::string_view element;  // "Water (Jal)", ...
-  std::string_view dir;      // shown untranslated: "NE", ..., "Centre"
+  std::string_view dir;      // a direction code ("NE", ...) or "Centre"
   std::string_view color;
   std::string_view governs;
   std::string_view balance;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "i18n/i18n.h"
+#include "i18n/text_join.h"
 #include "screens/screen_table.h"
 #include "screens/zarvel_card.h"
 #include "store/vaastu_store.h"
@@ -79,7 +80,8 @@ QString aayaText(bool ok) {
 }
 
 QString yoniText(const AayadiResult& r) {
-  return tq("Yoni") + QStringLiteral(": ") + tq(r.yoni) + QStringLiteral(" — ") + tq(r.yoniDesc);
+  return tq("Yoni") + QStringLiteral(": ") +
+         joinOnce(tq(r.yoni), QStringLiteral(" — "), tq(r.yoniDesc));
 }
 
 }  // namespace
@@ -91,17 +93,20 @@ double AayadiScreen::parseFeet(const QString& text) {
 }
 
 QString AayadiScreen::feetText(double feet) {
-  if (!std::isfinite(feet)) return QStringLiteral("0");
-  return QString::number(std::round(feet) + 0.0, 'f', 0);
+  if (!std::isfinite(feet) || feet <= 0) return QStringLiteral("0");
+  QString text = QString::number(feet, 'f', 2);
+  while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text;
 }
 
 AayadiScreen::AayadiScreen(VaastuStore* store, QWidget* parent)
     : TabBody({}, parent), _store(store) {
   setObjectName(QStringLiteral("screen_aayadi"));
 
-  // The fields are filled once from the store; afterwards they hold what the user typed, so a
-  // store change made elsewhere does not overwrite it.
-  static const QRegularExpression number(QStringLiteral("[0-9]*\\.?[0-9]*"));
+  // The fields show the stored sizes, to two decimals at most, and follow a change made
+  // elsewhere (a link, the shared profile, Reset) unless the user is typing in them.
+  static const QRegularExpression number(QStringLiteral("[0-9]*\\.?[0-9]{0,2}"));
   auto makeField = [this](double stored, const char* name) {
     auto* edit = new QLineEdit(feetText(stored));
     edit->setObjectName(QString::fromLatin1(name));
@@ -141,9 +146,18 @@ void AayadiScreen::_edited() {
   if (_store) _store->setAayadi(parseFeet(_length->text()), parseFeet(_breadth->text()));
 }
 
+void AayadiScreen::_syncField(QLineEdit* field, double stored) {
+  // Typed text that means the stored number ("42.", "") stays as typed.
+  if (field->hasFocus() && field->isModified()) return;
+  if (feetText(parseFeet(field->text())) == feetText(stored)) return;
+  field->setText(feetText(stored));
+}
+
 void AayadiScreen::_update() {
   const double length = _store ? _store->aayadiLength() : 0;
   const double breadth = _store ? _store->aayadiBreadth() : 0;
+  _syncField(_length, length);
+  _syncField(_breadth, breadth);
   // Written so that NaN also counts as "not above 0".
   if (!(length > 0) || !(breadth > 0)) {
     if (_verdictCard) {

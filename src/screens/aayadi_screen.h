@@ -40,7 +40,8 @@ class AayadiScreen : public TabBody {
   // What a field's text counts as: trimmed, parsed as a real number; 0 when empty, not a
   // number or not finite.
   static double parseFeet(const QString& text);
-  // A stored size as the field first shows it: rounded, without decimals.
+  // A stored size as its field shows it: up to two decimals, without trailing zeros; "0" for
+  // anything not above 0.
   static QString feetText(double feet);
 
   explicit AayadiScreen(VaastuStore* store, QWidget* parent = nullptr);
@@ -51,6 +52,8 @@ class AayadiScreen : public TabBody {
  private:
   void _edited();
   void _update();
+  // Shows `stored` in `field` unless the field already means it or is being typed in.
+  static void _syncField(QLineEdit* field, double stored);
   // Puts a new result into the result cards, making them the first time.
   void _showResult(const AayadiResult& result);
   QWidget* _buildVerdictCard(const AayadiResult& result);

@@ -5,12 +5,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/i18n_plural.h"
 #include "i18n/i18n.h"
+#include "i18n/text_join.h"
 #include "screens/floor_plan_page.h"
 #include "screens/screen_table.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
 #include "widgets/dir_dropdown.h"
+#include "widgets/direction_names.h"
 #include "widgets/emoji_label.h"
 #include "widgets/hud_divider.h"
 #include "widgets/hud_label.h"
@@ -185,11 +188,18 @@ void setText(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);
 }
 
+// The row's ideal directions in the current language.
+QString idealNames(const RoomRow& r) {
+  if (const RoomRule* rule = findRoom(r.room)) return directionNames(rule->ideal);
+  return qs(r.ideal);
+}
+
 void setRoomRow(QWidget* rowWidget, const RoomRow& r) {
   setText(rowWidget->findChild<QLabel*>(QStringLiteral("emoji")), qs(r.icon));
   setText(rowWidget->findChild<QLabel*>(QStringLiteral("rowTitle")), tq(r.room));
-  setText(rowWidget->findChild<QLabel*>(QStringLiteral("rowSubtitle")),
-          tq(r.dirName) + QStringLiteral(" · ") + tq("ideal") + QStringLiteral(": ") + qs(r.ideal));
+  setText(
+      rowWidget->findChild<QLabel*>(QStringLiteral("rowSubtitle")),
+      tq(r.dirName) + QStringLiteral(" · ") + tq("ideal") + QStringLiteral(": ") + idealNames(r));
   auto* chip = rowWidget->findChild<TintPill*>(QStringLiteral("verdictChip"));
   chip->setText(tq(AnalyzerScreen::verdictText(r.verdict)));
   chip->setColour(qualityColor(r.verdict));
@@ -201,7 +211,7 @@ void setRoomRow(QWidget* rowWidget, const RoomRow& r) {
 void AnalyzerScreen::_showResult(const HomeResult& result) {
   if (!_score) _buildResultCards();
   _score->setResult(result.score, result.band, result.verdict);
-  setText(_count, QString::number(result.n) + QLatin1Char(' ') + tq("rooms assessed"));
+  setText(_count, qs(tn(result.n, "%n room assessed", "%n rooms assessed")));
   _score->show();
 
   QStringList keys;
@@ -260,7 +270,7 @@ void DoshaCard::setDoshas(const std::vector<DoshaLine>& doshas) {
     QWidget* block = _blocks.row(qs(d.name));
     setText(block->findChild<QLabel*>(QStringLiteral("emoji")), qs(d.icon));
     setText(block->findChild<QLabel*>(QStringLiteral("doshaTitle")),
-            tq(d.name) + QStringLiteral(" — ") + tq(d.where));
+            joinOnce(tq(d.name), QStringLiteral(" — "), tq(d.where)));
     setText(block->findChild<QLabel*>(QStringLiteral("doshaRemedy")), tq(d.remedy));
   }
 }

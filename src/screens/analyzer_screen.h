@@ -40,12 +40,13 @@ class AnalyzerScreen : public TabBody {
       "Overhead Water Tank",  "Septic Tank"};
 
   // The screen's own fixed texts (catalogue keys).
-  static constexpr std::array<std::string_view, 11> fixedTexts = {
+  static constexpr std::array<std::string_view, 12> fixedTexts = {
       "Place your rooms",
       "Clear",
       "Set at least one room to see your Vastu score.",
       "Vastu score",
-      "rooms assessed",
+      "%n room assessed",
+      "%n rooms assessed",
       "Room by room",
       "Doshas & remedies",
       "ideal",

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "engine/i18n_plural.h"
 #include "engine/practice_reports.h"
 #include "i18n/i18n.h"
 #include "screens/audit_editor.h"
@@ -92,7 +93,8 @@ class AuditRow : public CardButton {
     setLabelText(_title, name, hudFont(16, 700, 0, name));
     QStringList parts{tq(audit.type)};
     if (!audit.date.empty()) parts << qs(niceDate(audit.date));
-    parts << QString::number(rankedFindings(audit).size()) + QLatin1Char(' ') + tq("findings");
+    parts << qs(
+        tn(static_cast<long long>(rankedFindings(audit).size()), "%n finding", "%n findings"));
     const QString sub = parts.join(QStringLiteral(" · "));
     setLabelText(_subtitle, sub, textFont(TextStyle::BodySmall, sub));
     const QString accessible = name + QStringLiteral(", ") + sub;

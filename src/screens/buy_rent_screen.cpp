@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "engine/i18n_plural.h"
 #include "engine/practice_reports.h"
 #include "i18n/i18n.h"
 #include "screens/practice_widgets.h"
@@ -80,7 +81,8 @@ QString PropertyTile::subtitleOf(const PracticeData& data, const PropertyEval& p
   }
   if (!s.band.empty()) pieces << tq(s.band);
   if (!s.hardLimits.empty())
-    pieces << QStringLiteral("⚠ %1 %2").arg(s.hardLimits.size()).arg(tq("hard limits"));
+    pieces << QStringLiteral("⚠ ") + qs(tn(static_cast<long long>(s.hardLimits.size()),
+                                           "%n hard limit", "%n hard limits"));
   return pieces.join(QStringLiteral(" · "));
 }
 

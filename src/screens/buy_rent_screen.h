@@ -64,7 +64,7 @@ class PropertyTile : public CardButton {
 class BuyRentScreen : public TabBody {
   Q_OBJECT
  public:
-  static constexpr std::array<std::string_view, 14> fixedTexts = {
+  static constexpr std::array<std::string_view, 15> fixedTexts = {
       "Before you buy or rent",
       "Check a flat",
       "Check a plot",
@@ -78,7 +78,8 @@ class BuyRentScreen : public TabBody {
       "Flat",
       "renting",
       "rated",
-      "hard limits"};
+      "%n hard limit",
+      "%n hard limits"};
 
   // `window` is where the editor opens (the main window); null means this screen's window.
   BuyRentScreen(PracticeStore* store, QWidget* window = nullptr, QWidget* parent = nullptr);

@@ -26,8 +26,13 @@ namespace {
 
 constexpr QRgb kPlanetColour = hud::secondary;  // red-orange
 
+// "North (N) · Uttar"; a language with one word for both says it once.
 QString dirTitle(const DirectionInfo& d) {
-  return tq(d.name) + QStringLiteral(" (") + qs(d.code) + QStringLiteral(") · ") + tq(d.sanskrit);
+  const QString name = tq(d.name);
+  const QString sanskrit = tq(d.sanskrit);
+  QString title = name + QStringLiteral(" (") + qs(d.code) + QLatin1Char(')');
+  if (sanskrit.compare(name, Qt::CaseInsensitive) != 0) title += QStringLiteral(" · ") + sanskrit;
+  return title;
 }
 
 }  // namespace

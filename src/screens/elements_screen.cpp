@@ -25,7 +25,8 @@ QWidget* elementRow(const ElementRow& e) {
   line->setContentsMargins(0, 4, 0, 4);
   line->setSpacing(14);
   const QColor colour = elementColor(e.element);
-  line->addWidget(new ElementBadge(qs(e.dir), colour, 46), 0, Qt::AlignTop);
+  // Direction codes stay codes; "Centre" is a word.
+  line->addWidget(new ElementBadge(tq(e.dir), colour, 46), 0, Qt::AlignTop);
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "engine/i18n_plural.h"
 #include "engine/practice_reports.h"
 #include "engine/practice_scoring.h"
 #include "i18n/i18n.h"
@@ -442,7 +443,8 @@ void PlanScreen::_updateRunning() {
                              QStringLiteral(" %1 / %2 · ").arg(_day).arg(_data->planDays()) +
                              tq("Week") + QStringLiteral(" %1").arg(week + 1));
   setLabelText(_tasksLine,
-               QStringLiteral("%1 / %2 ").arg(run.done.size()).arg(total) + tq("tasks done"));
+               QStringLiteral("%1 / ").arg(run.done.size()) +
+                   qs(tn(static_cast<long long>(total), "%n task done", "%n tasks done")));
   if (_ring->accessibleName() != _tasksLine->text()) _ring->setAccessibleName(_tasksLine->text());
 
   for (int w = 0; w < _weekCards.size(); ++w) {

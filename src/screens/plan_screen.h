@@ -64,13 +64,14 @@ class PlanScreen : public TabBody {
  public:
   using Today = std::function<std::chrono::year_month_day()>;
 
-  static constexpr std::array<std::string_view, 14> fixedTexts = {
+  static constexpr std::array<std::string_view, 15> fixedTexts = {
       "Home",
       "Workspace",
       "Week",
       "Start today",
       "Day",
-      "tasks done",
+      "%n task done",
+      "%n tasks done",
       "Today's diary",
       "Note how things feel each day. Real observation builds conviction better than any "
       "promise.",

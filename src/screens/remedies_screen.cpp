@@ -29,6 +29,8 @@ RemedyCard::RemedyCard(const RemedyRow& row, QWidget* parent)
                               currentHudTheme().onSurfaceVariant, 2);
   _subtitle->setObjectName(QStringLiteral("remedySubtitle"));
   h->setSubtitleWidget(_subtitle);
+  // The body opens with the same effect, so the line under the title goes while it is open.
+  h->setSubtitleWhileCollapsed(true);
   h->setAccessibleDescription(effectText);
 
   body()->setObjectName(QStringLiteral("remedies.details.") + qs(row.dosha));

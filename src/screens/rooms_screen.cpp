@@ -9,6 +9,7 @@
 #include "screens/screen_table.h"
 #include "theme/theme.h"
 #include "widgets/card_frame.h"
+#include "widgets/direction_names.h"
 #include "widgets/hud_label.h"
 #include "widgets/icons.h"
 #include "widgets/tab_body.h"
@@ -57,9 +58,7 @@ QWidget* directionLine(const QString& label, const QColor& colour, const QString
 }  // namespace
 
 QString RoomsScreen::directionNames(const CodeList& codes) {
-  QStringList names;
-  for (std::string_view code : codes) names << qs(directionName(code));
-  return names.join(QStringLiteral(", "));
+  return vaastu::directionNames(codes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -74,6 +73,8 @@ RoomCard::RoomCard(const RoomRule& rule, QWidget* parent)
   h->setSubtitle(tq("Ideal") + QStringLiteral(": ") + RoomsScreen::directionNames(rule.ideal),
                  readableTextColour(QColor(hud::good)));
   h->subtitleLabel()->setObjectName(QStringLiteral("roomSubtitle"));
+  // The body lists the ideal directions again, with the others.
+  h->setSubtitleWhileCollapsed(true);
 
   body()->setObjectName(QStringLiteral("rooms.details.") + qs(rule.room));
   // The details are made when the card is first opened.

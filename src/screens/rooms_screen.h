@@ -31,8 +31,8 @@ class RoomsScreen : public TabBody {
  public:
   static constexpr std::array<std::string_view, 3> fixedTexts = {"Ideal", "Acceptable", "Avoid"};
 
-  // Direction codes as English names joined by ", " (a code outside the direction table
-  // shows as itself).
+  // Direction codes as names in the current language joined by ", " (a code outside the
+  // direction table shows as itself).
   static QString directionNames(const CodeList& codes);
 
   explicit RoomsScreen(QWidget* parent = nullptr);

@@ -21,9 +21,9 @@
 
 #include "i18n/i18n.h"
 #include "screens/vaastu_tabs.h"
+#include "shell/reset_undo.h"
 #include "shell/shell_texts.h"
 #include "shell/tavo_apps_button.h"
-#include "store/floor_plan_store.h"
 #include "store/practice_store.h"
 #include "store/vaastu_store.h"
 #include "suite/tavo_jump.h"
@@ -569,24 +569,25 @@ void HomeShell::_onJump() {
 }
 
 void HomeShell::resetInputs() {
-  if (_resetRunning) return;
-  _resetRunning = true;
-  if (_overflowMenu)
-    if (auto* a = _overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
-      a->setEnabled(false);
-  // The plan laid out on the floor-plan page goes with the rooms it placed.
-  FloorPlanStore::clearStored();
-  whenDone(_store->resetAll(), this, [this] {
-    _resetRunning = false;
-    if (_overflowMenu)
-      if (auto* a = _overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
-        a->setEnabled(true);
-    // The same tab, started again from the defaults; the others when next shown.
-    if (_full && _hud) {
-      _forgetScreens();
-      _showScreen();
-    }
-  });
+  if (!_reset) {
+    // The same tab, started again from the stores; the others when next shown.
+    _reset = new ResetUndo(
+        _store, this,
+        [this] {
+          if (_full && _hud) {
+            _forgetScreens();
+            _showScreen();
+          }
+        },
+        this);
+    connect(_reset, &ResetUndo::runningChanged, this, [this](bool running) {
+      _resetRunning = running;
+      if (_overflowMenu)
+        if (auto* a = _overflowMenu->findChild<QAction*>(QStringLiteral("resetAction")))
+          a->setEnabled(!running);
+    });
+  }
+  _reset->reset();
 }
 
 void HomeShell::showAbout() {

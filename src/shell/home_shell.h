@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace vaastu {
 
 class HudBackground;
+class ResetUndo;
 class VaastuStore;
 class PracticeStore;
 
@@ -66,8 +67,11 @@ class HomeShell : public QWidget {
   QMenu* languageMenu() const { return _langMenu; }
   QMenu* overflowMenu() const { return _overflowMenu; }
 
-  // Runs "Reset": every Vaastu input back to its default (awaited), practice records kept.
+  // Runs "Reset": every Vaastu input back to its default (awaited), practice records kept;
+  // a message offers "Undo" for a while.
   void resetInputs();
+  // The reset in progress or last done (null before the first).
+  ResetUndo* lastReset() const { return _reset; }
   // Opens the about box (only while the shell is on screen).
   void showAbout();
 
@@ -107,6 +111,7 @@ class HomeShell : public QWidget {
   bool _firstFrameSeen = false;
   bool _fullFramePainted = false;
   bool _resetRunning = false;
+  ResetUndo* _reset = nullptr;
 
   QVBoxLayout* _layout = nullptr;
   QPointer<QWidget> _page;

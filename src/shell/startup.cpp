@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "i18n/i18n.h"
+#include "i18n/qt_translations.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "shell/home_shell.h"
@@ -88,6 +89,7 @@ int runApplication(QApplication& app) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   // Started now so that the saved language is read while the style and fonts are set up.
   QFuture<void> i18nReady = initI18n();
+  installQtTranslations(&app);
   installHudStyle();
   app.setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vaastu.svg")));
   QFont base = app.font();

@@ -42,7 +42,48 @@ void FloorPlanStore::_save() {
   });
 }
 
+namespace {
+
+QString setAsideDir() {
+  return FloorPlanStore::imageDir() + QStringLiteral(".reset");
+}
+
+}  // namespace
+
+void FloorPlanStore::setAsideStored(std::function<void(SetAside)> done) {
+  SetAside kept;
+  QDir(setAsideDir()).removeRecursively();
+  if (QDir(imageDir()).exists()) {
+    kept.images = QDir().rename(imageDir(), setAsideDir());
+    if (!kept.images) QDir(imageDir()).removeRecursively();
+  }
+  Preferences::instance().then([kept, done = std::move(done)](Preferences* prefs) mutable {
+    if (prefs) {
+      kept.storedText = prefs->getString(prefkey::kFloorPlan.qkey());
+      prefs->remove(prefkey::kFloorPlan.qkey());
+    }
+    done(std::move(kept));
+  });
+}
+
+void FloorPlanStore::restoreSetAside(const SetAside& kept) {
+  if (kept.images) {
+    QDir(imageDir()).removeRecursively();
+    QDir().rename(setAsideDir(), imageDir());
+  }
+  if (!kept.storedText) return;
+  const QString text = *kept.storedText;
+  Preferences::instance().then([text](Preferences* prefs) {
+    if (prefs) prefs->setString(prefkey::kFloorPlan.qkey(), text);
+  });
+}
+
+void FloorPlanStore::dropSetAside() {
+  QDir(setAsideDir()).removeRecursively();
+}
+
 void FloorPlanStore::clearStored() {
+  dropSetAside();
   QDir(imageDir()).removeRecursively();
   Preferences::instance().then([](Preferences* prefs) {
     if (prefs) prefs->remove(prefkey::kFloorPlan.qkey());

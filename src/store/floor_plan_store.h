@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "engine/vaastu_floor_plan.h"
 #include "store/store_loading.h"
@@ -27,8 +29,21 @@ class FloorPlanStore : public QObject {
   // Replaces the state, starts a save and notifies.
   void setState(FloorPlanState state);
 
-  // Forgets the stored plan and deletes the copied plan images (the application's Reset).
+  // Forgets the stored plan and deletes the copied plan images.
   static void clearStored();
+
+  // What the application's Reset took from the page, kept until it is given back or dropped.
+  struct SetAside {
+    std::optional<QString> storedText;  // the stored plan, when there was one
+    bool images = false;                // the image folder was moved aside
+  };
+  // Forgets the stored plan like clearStored, but moves the images aside instead of deleting
+  // them; `done` receives what is needed to give them back.
+  static void setAsideStored(std::function<void(SetAside)> done);
+  // Puts a set-aside plan back (the page shows it when next built).
+  static void restoreSetAside(const SetAside& kept);
+  // Deletes the images set aside, once the plan can no longer be given back.
+  static void dropSetAside();
 
   // The folder the plan images are copied into (in the application's data folder).
   static QString imageDir();

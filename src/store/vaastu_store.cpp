@@ -241,6 +241,17 @@ void VaastuStore::_resetFields() {
 
 QFuture<void> VaastuStore::resetAll() {
   _resetFields();
+  return _saveAllThenNotify();
+}
+
+QFuture<void> VaastuStore::restoreAll(const std::string& storedText) {
+  // A text this store wrote; should it not read completely, the defaults stand in for the rest.
+  _resetFields();
+  if (!readStored(storedText)) _resetFields();
+  return _saveAllThenNotify();
+}
+
+QFuture<void> VaastuStore::_saveAllThenNotify() {
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
   QFuture<void> done = promise->future();

@@ -61,6 +61,9 @@ class VaastuStore : public QObject {
   void setEntrance(const std::string& code);
   // Every field back to its default; resolves after the save, then notifies.
   QFuture<void> resetAll();
+  // Every field as `storedText` (a toStoredText) has it, in one save; resolves after the save,
+  // then notifies. For taking a reset back.
+  QFuture<void> restoreAll(const std::string& storedText);
 
   // The stored form of the current fields (the text written under "vaastu_state_v1").
   std::string toStoredText() const;
@@ -73,6 +76,8 @@ class VaastuStore : public QObject {
 
  private:
   QFuture<bool> _save();
+  // Saves once, then notifies and resolves.
+  QFuture<void> _saveAllThenNotify();
   void _resetFields();
 
   int _compassZones = 8;

@@ -8,4 +8,9 @@ namespace vaastu {
 // unknown code is returned as it is.
 QString codeName(const QString& code);
 
+class CodeList;
+// The translated names of `codes`, joined by ", " (a code outside the direction table shows
+// as itself).
+QString directionNames(const CodeList& codes);
+
 }  // namespace vaastu

@@ -59,6 +59,7 @@ ExpandHeader::ExpandHeader(const QString& title, QWidget* parent) : CardButton(L
   connect(this, &QAbstractButton::toggled, this, [this](bool on) {
     _chevron->setPixmap(iconPixmap(on ? "expand_less" : "expand_more", kChevronSize,
                                    currentHudTheme().onSurfaceVariant));
+    if (_subtitleCollapsedOnly) _syncSubtitle();
   });
 }
 
@@ -95,7 +96,7 @@ void ExpandHeader::setSubtitle(const QString& subtitle, const QColor& colour) {
     pal.setColor(QPalette::WindowText, colour);
     _subtitle->setPalette(pal);
   }
-  _subtitle->setVisible(!subtitle.isEmpty());
+  _syncSubtitle();
   if (accessibleDescription() != subtitle) setAccessibleDescription(subtitle);
 }
 
@@ -105,8 +106,24 @@ QString ExpandHeader::subtitle() const {
 
 void ExpandHeader::setSubtitleWidget(QWidget* widget) {
   _subtitle->hide();
+  _subtitleWidget = widget;
   widget->setAttribute(Qt::WA_TransparentForMouseEvents);
   _texts->addWidget(widget);
+  _syncSubtitle();
+}
+
+void ExpandHeader::setSubtitleWhileCollapsed(bool onlyThen) {
+  _subtitleCollapsedOnly = onlyThen;
+  _syncSubtitle();
+}
+
+void ExpandHeader::_syncSubtitle() {
+  const bool open = _subtitleCollapsedOnly && isChecked();
+  if (_subtitleWidget) {
+    _subtitleWidget->setVisible(!open);
+    return;
+  }
+  _subtitle->setVisible(!_subtitle->text().isEmpty() && !open);
 }
 
 // ---------------------------------------------------------------------------------------------

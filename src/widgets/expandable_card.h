@@ -37,6 +37,9 @@ class ExpandHeader : public CardButton {
   QString subtitle() const;
   // Shows `widget` under the title in place of the subtitle line (a text cut to some lines).
   void setSubtitleWidget(QWidget* widget);
+  // Shows the subtitle only while the card is collapsed: for cards whose body says the same
+  // at more length.
+  void setSubtitleWhileCollapsed(bool onlyThen);
 
   QLabel* titleLabel() const { return _title; }
   QLabel* subtitleLabel() const { return _subtitle; }
@@ -47,6 +50,9 @@ class ExpandHeader : public CardButton {
   QColor _leadingColour;
   QLabel* _title;
   QLabel* _subtitle;
+  QWidget* _subtitleWidget = nullptr;
+  bool _subtitleCollapsedOnly = false;
+  void _syncSubtitle();
   QVBoxLayout* _texts;
   QLabel* _chevron;
 };

@@ -21,6 +21,8 @@ ScoreCard::ScoreCard(const QString& title, const QString& prefix, int score, std
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(18);
   _ring = new ScoreRing(score, 92);
+  // The ring takes the colour of the band named beside it, so the two never disagree.
+  _ring->setColour(qualityColor(band));
   row->addWidget(_ring, 0, Qt::AlignVCenter);
   auto* col = new QVBoxLayout;
   col->setSpacing(6);
@@ -37,6 +39,7 @@ ScoreCard::ScoreCard(const QString& title, const QString& prefix, int score, std
 
 void ScoreCard::setResult(int score, std::string_view band, std::string_view verdict) {
   _ring->setScore(score);
+  _ring->setColour(qualityColor(band));
   _chip->setLabel(qs(band));
   const QString text = tq(verdict);
   if (_verdict->text() != text) _verdict->setText(text);

@@ -16,6 +16,12 @@ ScoreRing::ScoreRing(int score, qreal size, QWidget* parent)
   setAccessibleName(text());
 }
 
+void ScoreRing::setColour(const QColor& colour) {
+  if (colour == _colour) return;
+  _colour = colour;
+  update();
+}
+
 void ScoreRing::setScore(int score) {
   score = std::clamp(score, 0, 100);
   if (score == _score) return;

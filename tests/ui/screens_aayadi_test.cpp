@@ -142,24 +142,39 @@ TEST_F(AayadiTest, ClearingShowsTheHintAndTypingBringsTheCalculationBack) {
             QStringLiteral("1080"));
 }
 
-TEST_F(AayadiTest, StoredFractionShowsRoundedButTheCalculationUsesItUntilTheNextEdit) {
-  store->setAayadi(40.5, 29.4);
+TEST_F(AayadiTest, FieldsShowTheStoredSizesTheCalculationUses) {
+  // A size stored with a fraction shows with it after a restart.
+  store->setAayadi(42.5, 29.25);
   AayadiScreen* s = open();
-  EXPECT_EQ(s->lengthField()->text(), QStringLiteral("41"));
-  EXPECT_EQ(s->breadthField()->text(), QStringLiteral("29"));
-  EXPECT_EQ(kvValue(s, "aayadi.area"), QString::number(aayadi(40.5, 29.4).area));
-  // A change made elsewhere updates the calculation, not the fields.
-  store->setAayadi(50, 20);
+  EXPECT_EQ(s->lengthField()->text(), QStringLiteral("42.5"));
+  EXPECT_EQ(s->breadthField()->text(), QStringLiteral("29.25"));
+  EXPECT_EQ(kvValue(s, "aayadi.area"), QString::number(aayadi(42.5, 29.25).area));
+
+  // A size that arrives from elsewhere (a link, the shared profile, Reset) shows at once...
+  store->setAayadi(41, 31);
   settle();
   EXPECT_EQ(s->lengthField()->text(), QStringLiteral("41"));
-  EXPECT_EQ(kvValue(s, "aayadi.area"), QStringLiteral("1000"));
-  // The next keystroke stores what the fields hold.
+  EXPECT_EQ(s->breadthField()->text(), QStringLiteral("31"));
+  // ...so the next keystroke keeps it instead of storing what the field held before.
   s->breadthField()->setFocus();
   s->breadthField()->end(false);
-  QTest::keyClick(s->breadthField(), Qt::Key_0);
+  QTest::keyClick(s->breadthField(), Qt::Key_5);
   settle();
   EXPECT_EQ(store->aayadiLength(), 41);
-  EXPECT_EQ(store->aayadiBreadth(), 290);
+  EXPECT_EQ(store->aayadiBreadth(), 315);
+
+  // While the user types in a field, a change from elsewhere leaves that field alone.
+  QTest::keyClick(s->breadthField(), Qt::Key_Period);
+  settle();
+  store->setAayadi(44, 22);
+  settle();
+  EXPECT_EQ(s->breadthField()->text(), QStringLiteral("315."));
+  EXPECT_EQ(s->lengthField()->text(), QStringLiteral("44"));
+  // Once the field is left, it shows the stored size again.
+  s->lengthField()->setFocus();
+  store->setAayadi(44, 23);
+  settle();
+  EXPECT_EQ(s->breadthField()->text(), QStringLiteral("23"));
 }
 
 // Finds sizes whose calculation passes or fails each test, so the cases follow the engine.
@@ -247,9 +262,13 @@ TEST(AayadiParse, TextsCountAsTheirNumberOrZero) {
   EXPECT_EQ(AayadiScreen::parseFeet(QStringLiteral(".")), 0);
   EXPECT_EQ(AayadiScreen::parseFeet(QString()), 0);
   EXPECT_EQ(AayadiScreen::parseFeet(QStringLiteral("inf")), 0);
-  EXPECT_EQ(AayadiScreen::feetText(40.5), QStringLiteral("41"));
-  EXPECT_EQ(AayadiScreen::feetText(29.4), QStringLiteral("29"));
-  EXPECT_EQ(AayadiScreen::feetText(-0.2), QStringLiteral("0"));
+  const struct {
+    double feet;
+    const char* shown;
+  } sizes[] = {{40, "40"},  {42.5, "42.5"}, {29.25, "29.25"},     {42.567, "42.57"}, {0.004, "0"},
+               {-0.2, "0"}, {0, "0"},       {1e300 * 1e300, "0"}, {100.1, "100.1"}};
+  for (const auto& c : sizes)
+    EXPECT_EQ(AayadiScreen::feetText(c.feet), QString::fromLatin1(c.shown)) << c.feet;
 }
 
 }  // namespace

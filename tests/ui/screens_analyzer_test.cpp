@@ -3,6 +3,7 @@
 
 #include <QPushButton>
 
+#include "engine/i18n_plural.h"
 #include "engine/vaastu.h"
 #include "screens/analyzer_screen.h"
 #include "screens_support.h"
@@ -90,7 +91,7 @@ TEST_F(AnalyzerTest, PlacingTheKitchenShowsScoreAndOneRow) {
   EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("analyzer.verdict"))->text(),
             QStringLiteral("This home is strongly Vastu-compliant."));
   EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("analyzer.count"))->text(),
-            QStringLiteral("1 rooms assessed"));
+            QStringLiteral("1 room assessed"));
   EXPECT_EQ(rowRooms(s), QStringList{QStringLiteral("Kitchen")});
   EXPECT_FALSE(shownIn(s, part(s, "analyzer.doshaCard")));
 }
@@ -233,7 +234,7 @@ TEST_F(AnalyzerTest, UnknownStoredCodeShowsTheHintInItsField) {
             QStringLiteral("XX · ideal: South-East"));
 }
 
-TEST_F(AnalyzerTest, HindiTranslatesLabelsButKeepsCodesAndIdealNames) {
+TEST_F(AnalyzerTest, HindiTranslatesLabelsAndIdealNamesButKeepsCodes) {
   LanguageScope hindi("hi");
   store->setAnalyzer("Kitchen", "NE");
   AnalyzerScreen* s = open();
@@ -241,11 +242,11 @@ TEST_F(AnalyzerTest, HindiTranslatesLabelsButKeepsCodesAndIdealNames) {
   EXPECT_EQ(combo(s, "Kitchen")->currentText(), QStringLiteral("NE · ") + str(t("North-East")));
   EXPECT_EQ(s->clearButton()->text(), str(t("Clear")));
   EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("analyzer.count"))->text(),
-            QStringLiteral("1 ") + str(t("rooms assessed")));
+            str(tn(1, "%n room assessed", "%n rooms assessed")));
   QWidget* row = s->findChild<QWidget*>(QStringLiteral("analyzer.row.Kitchen"));
   EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("rowSubtitle"))->text(),
-            str(t("North-East")) + QStringLiteral(" · ") + str(t("ideal")) +
-                QStringLiteral(": South-East"));
+            str(t("North-East")) + QStringLiteral(" · ") + str(t("ideal")) + QStringLiteral(": ") +
+                str(t("South-East")));
   EXPECT_EQ(row->findChild<TintPill*>()->text(), str(t("Dosha")));
   EXPECT_NE(str(t("Dosha")), QStringLiteral("Dosha"));
   EXPECT_EQ(row->findChild<TintPill*>()->colour().rgba(), hud::bad);

@@ -126,7 +126,7 @@ TEST_F(BuyRentTest, TilesAreRankedAndUnknownRatingKeysSortLast) {
   EXPECT_EQ(tiles[0]->subtitle(),
             QStringLiteral("Plot · renting · 1 / %1 rated · Strong Vaastu").arg(plots));
   EXPECT_EQ(tiles[2]->subtitle(),
-            QStringLiteral("Flat · 2 / %1 rated · Needs remedies · ⚠ 1 hard limits").arg(flats));
+            QStringLiteral("Flat · 2 / %1 rated · Needs remedies · ⚠ 1 hard limit").arg(flats));
   EXPECT_EQ(tiles[3]->subtitle(), QStringLiteral("Flat · 2 / %1 rated").arg(flats));
 }
 

@@ -85,6 +85,7 @@ Keys analyzerKeys() {
     if (const RoomRule* r = findRoom(room)) add(k, r->remedy);
   }
   for (const QString& code : AnalyzerScreen::codes()) add(k, dirName(code.toStdString()));
+  for (const DirectionInfo& d : directionTable()) add(k, d.name);  // the ideal directions
   addBands(k);
   return k;
 }
@@ -94,6 +95,8 @@ Keys roomsKeys() {
   addAll(k, RoomsScreen::fixedTexts);
   for (const RoomRule& r : roomTable())
     for (std::string_view s : {r.room, r.note, r.remedy}) add(k, s);
+  // The lists of ideal, acceptable and avoided directions.
+  for (const DirectionInfo& d : directionTable()) add(k, d.name);
   return k;
 }
 
@@ -165,8 +168,10 @@ Keys commercialKeys() {
 Keys elementsKeys() {
   Keys k;
   addAll(k, ElementsScreen::fixedTexts);
-  for (const ElementRow& e : elementTable())
+  for (const ElementRow& e : elementTable()) {
     for (std::string_view s : {e.element, e.color, e.governs, e.balance}) add(k, s);
+    if (e.dir.size() > 3) add(k, e.dir);  // "Centre"; the codes are not words
+  }
   for (const ActivityRow& a : activityTable())
     for (std::string_view s : {a.act, a.face, a.why, a.never}) add(k, s);
   return k;
@@ -312,15 +317,21 @@ class ScreensInEveryLanguage : public ScreenTest,
     std::set<QString> english;
     for (const std::string& k : keys)
       if (t(k) != k) english.insert(QString::fromStdString(k));
-    // Direction names are kept in English where they are joined into lists (Rooms, and the
-    // ideal directions of the Analyzer's rows).
-    for (const DirectionInfo& d : directionTable()) english.erase(str(d.name));
-    static const QRegularExpression separators(QStringLiteral(" · |: | — |\\n"));
+    // Lists of directions ("North, East, North-East") are split at their commas.
+    static const QRegularExpression separators(QStringLiteral(" · |: | — |, |\\n"));
     QStringList found;
     for (const QString& text : shownTexts(screen)) {
       if (english.count(text.trimmed())) found << text;
       for (const QString& part : text.split(separators, Qt::SkipEmptyParts))
         if (english.count(part.trimmed())) found << part;
+      // Two texts that are one word in this language, said twice ("उत्तर (N) · उत्तर").
+      static const QRegularExpression joints(QStringLiteral(" · | — |: "));
+      static const QRegularExpression code(QStringLiteral("\\s*\\([^)]*\\)$"));
+      QStringList parts = text.split(joints, Qt::SkipEmptyParts);
+      for (QString& part : parts) part = part.remove(code).trimmed();
+      for (int i = 1; i < parts.size(); ++i)
+        if (!parts[i].isEmpty() && parts[i].compare(parts[i - 1], Qt::CaseInsensitive) == 0)
+          found << QStringLiteral("said twice: ") + text;
     }
     found.removeDuplicates();
     return found;

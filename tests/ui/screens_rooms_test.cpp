@@ -107,7 +107,7 @@ TEST_F(RoomsTest, RuleWithoutAcceptableDirectionsHasNoAcceptableLine) {
   EXPECT_EQ(lineNames(&card, "line.avoid"), QStringLiteral("North-East, X"));
 }
 
-TEST_F(RoomsTest, HindiTranslatesLabelsAndTextsButNotDirectionNames) {
+TEST_F(RoomsTest, HindiTranslatesLabelsTextsAndDirectionNames) {
   LanguageScope hindi("hi");
   RoomsScreen* s = open();
   RoomCard* card = s->card(0);
@@ -117,10 +117,13 @@ TEST_F(RoomsTest, HindiTranslatesLabelsAndTextsButNotDirectionNames) {
   EXPECT_EQ(card->header()->findChild<QLabel*>(QStringLiteral("roomTitle"))->text(),
             str(t(rule->room)));
   EXPECT_NE(str(t(rule->room)), str(rule->room));
+  const QStringList ideal = {str(t("North")), str(t("East")), str(t("North-East")),
+                             str(t("North-West"))};
   EXPECT_EQ(card->header()->findChild<QLabel*>(QStringLiteral("roomSubtitle"))->text(),
-            str(t("Ideal")) + QStringLiteral(": North, East, North-East, North-West"));
+            str(t("Ideal")) + QStringLiteral(": ") + ideal.join(QStringLiteral(", ")));
+  EXPECT_NE(str(t("North-West")), QStringLiteral("North-West"));
   EXPECT_EQ(lineLabel(card, "line.acceptable"), str(t("Acceptable")));
-  EXPECT_EQ(lineNames(card, "line.acceptable"), QStringLiteral("West"));
+  EXPECT_EQ(lineNames(card, "line.acceptable"), str(t("West")));
   EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("roomNote"))->text(), str(t(rule->note)));
   EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("roomRemedy"))->text(), str(t(rule->remedy)));
 }
