@@ -39,8 +39,8 @@ void loadQtOwn(QCoreApplication* app, const QString& code) {
 
 }  // namespace
 
-QString CatalogueTranslator::translate(const char* context, const char* sourceText,
-                                       const char*, int) const {
+QString CatalogueTranslator::translate(const char* context, const char* sourceText, const char*,
+                                       int) const {
   if (!context || !sourceText) return {};
   const std::string_view ctx(context);
   if (std::find(kContexts.begin(), kContexts.end(), ctx) == kContexts.end()) return {};

@@ -12,8 +12,8 @@
 namespace vaastu {
 
 struct ResetUndo::Kept {
-  std::string inputs;               // the stored form before the reset
-  FloorPlanStore::SetAside plan;    // filled when the plan has been set aside
+  std::string inputs;             // the stored form before the reset
+  FloorPlanStore::SetAside plan;  // filled when the plan has been set aside
 };
 
 ResetUndo::ResetUndo(VaastuStore* store, QWidget* window, std::function<void()> reshow,
@@ -54,7 +54,11 @@ void ResetUndo::reset() {
           _window,
           tq("Every input was reset: compass, rooms, business areas, plot, entrance, dimensions "
              "and the floor plan."),
-          tq("Undo"), [self = QPointer<ResetUndo>(this)] { if (self) self->undo(); }, undoMs);
+          tq("Undo"),
+          [self = QPointer<ResetUndo>(this)] {
+            if (self) self->undo();
+          },
+          undoMs);
     // Past the message's time the images set aside are deleted. A later reset keeps its own.
     QTimer::singleShot(undoMs + 500, this, [this, kept] {
       if (_kept == kept) _forget();

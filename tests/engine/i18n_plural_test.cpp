@@ -13,9 +13,9 @@ TEST(Plural, EachLanguageTakesTheSingularForItsOwnCounts) {
     long long n;
     bool singular;
   } cases[] = {
-      {"en", 1, true},  {"en", 0, false},  {"en", 2, false},  {"en", 11, false}, {"en", -1, false},
-      {"hi", 0, true},  {"hi", 1, true},   {"hi", 2, false},  {"bn", 0, true},   {"pa", 0, true},
-      {"doi", 0, true}, {"ta", 0, false},  {"ta", 1, true},   {"mr", 0, false},  {"ml", 21, false},
+      {"en", 1, true},  {"en", 0, false},  {"en", 2, false}, {"en", 11, false}, {"en", -1, false},
+      {"hi", 0, true},  {"hi", 1, true},   {"hi", 2, false}, {"bn", 0, true},   {"pa", 0, true},
+      {"doi", 0, true}, {"ta", 0, false},  {"ta", 1, true},  {"mr", 0, false},  {"ml", 21, false},
       {"or", 1, true},  {"kok", 0, false}, {"sa", 2, false},
   };
   for (const auto& c : cases)

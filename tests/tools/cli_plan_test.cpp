@@ -1,4 +1,5 @@
-// vaastu-cli zone-of and centroid: output, and usage errors in the form of the other commands.
+// vaastu-cli zone-of, centroid and zone-areas: output, and usage errors in the form of the other
+// commands.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +57,24 @@ INSTANTIATE_TEST_SUITE_P(
         ok("CentroidRectangle", {"centroid", "[[0,0],[40,0],[40,20],[0,20]]"},
            R"({"x":20.0,"y":10.0})"),
         ok("CentroidLine", {"centroid", "[[0,0],[2,2]]"}, R"({"x":1.0,"y":1.0})"),
+        ok("ZoneAreasSquare", {"zone-areas", "[[0,0],[40,0],[40,40],[0,40]]", "20", "20", "0", "8"},
+           R"({"N":0.103553,"NE":0.146447,"E":0.103553,"SE":0.146447,"S":0.103553,)"
+           R"("SW":0.146447,"W":0.103553,"NW":0.146447})"),
+        // 40 × 40 without its north-east quarter, seen from the inner corner.
+        ok("ZoneAreasLShapeTurned",
+           {"zone-areas", "[[0,0],[20,0],[20,20],[40,20],[40,40],[0,40]]", "20", "20", "90", "8"},
+           R"({"N":0.138071,"NE":0.195262,"E":0.069036,"SE":0.0,"S":0.069036,"SW":0.195262,)"
+           R"("W":0.138071,"NW":0.195262})"),
+        usage("ZoneAreasTwoPoints", {"zone-areas", "[[0,0],[1,1]]", "0", "0", "0", "8"},
+              "zone-areas: POINTS must hold at least 3 points, got 2"),
+        usage("ZoneAreasNoArea", {"zone-areas", "[[0,0],[1,1],[2,2]]", "0", "0", "0", "8"},
+              "zone-areas: POINTS must enclose an area"),
+        usage("ZoneAreasSixZones", {"zone-areas", "[[0,0],[1,0],[0,1]]", "0", "0", "0", "6"},
+              "zone-areas: ZONES must be 8 or 16, got \"6\""),
+        usage("ZoneAreasTextCentre", {"zone-areas", "[[0,0],[1,0],[0,1]]", "x", "0", "0", "8"},
+              "zone-areas: CX must be a number, got \"x\""),
+        usage("ZoneAreasTooFew", {"zone-areas", "[[0,0],[1,0],[0,1]]"},
+              "zone-areas: expected 5 arguments (POINTS CX CY BEARING ZONES), got 1"),
         usage("ZoneOfTooFew", {"zone-of", "1", "2"},
               "zone-of: expected 6 arguments (X Y CX CY BEARING ZONES), got 2"),
         usage("ZoneOfNotANumber", {"zone-of", "1", "y", "0", "0", "0", "8"},
@@ -75,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
               "centroid: POINTS must be a non-empty JSON list of [x, y] number pairs")),
     [](const auto& info) { return info.param.name; });
 
-TEST(VaastuCliPlanHelp, ListsBothCommands) {
+TEST(VaastuCliPlanHelp, ListsEveryPlanCommand) {
   const CliRun r = runCli({"--help"});
-  for (const char* name : {"zone-of", "centroid"}) {
+  for (const char* name : {"zone-of", "centroid", "zone-areas"}) {
     EXPECT_NE(r.out.find("\n  " + std::string(name)), std::string::npos) << name;
     EXPECT_NE(r.out.find("Example: vaastu-cli " + std::string(name)), std::string::npos) << name;
   }

@@ -1,5 +1,7 @@
 // "Reset" clears every Vaastu input and the floor plan at once; the message it shows offers
 // "Undo", which gives everything back as it was, in one save.
+#include "shell/reset_undo.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,10 +17,9 @@
 
 #include "i18n/i18n.h"
 #include "shell/home_shell.h"
-#include "shell/reset_undo.h"
 #include "store/floor_plan_store.h"
-#include "store/pref_keys.h"
 #include "store/practice_store.h"
+#include "store/pref_keys.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
 #include "ui_test_support.h"
@@ -97,7 +98,8 @@ TEST_F(ResetUndoTest, UndoGivesEveryInputAndThePlanBackInOneSave) {
   EXPECT_EQ(store.plotShape(), "");
   EXPECT_EQ(store.aayadiLength(), 40);
   EXPECT_FALSE(prefs()->contains(prefkey::kFloorPlan.qkey()));
-  EXPECT_FALSE(QFile::exists(QDir(FloorPlanStore::imageDir()).filePath(QStringLiteral("plan.png"))));
+  EXPECT_FALSE(
+      QFile::exists(QDir(FloorPlanStore::imageDir()).filePath(QStringLiteral("plan.png"))));
   // The message says what went, and offers the way back.
   auto* text = message()->findChild<QLabel*>();
   ASSERT_NE(text, nullptr);

@@ -1,4 +1,5 @@
-// Floor-plan geometry from the command line: the zone of a point and the centre of an outline.
+// Floor-plan geometry from the command line: the zone of a point, the centre of an outline and
+// how its area spreads over the zones.
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "cli.h"
 #include "engine/vaastu_floor_plan.h"
+#include "engine/vaastu_zone_areas.h"
 
 namespace vaastu::cli {
 namespace {
@@ -64,6 +66,26 @@ const Registrar centroidCommand{Command{
     [](const Args& args) {
       expectArgs(args, 1, "POINTS");
       return dump(polygonCentroid(parsePoints(args[0])).toJson());
+    }}};
+
+const Registrar zoneAreasCommand{Command{
+    "zone-areas", "POINTS CX CY BEARING ZONES",
+    "The share of an outline's area in each zone around CX,CY, clockwise from N; POINTS is a "
+    "JSON list of [x, y] pairs, ZONES 8 or 16.",
+    "vaastu-cli zone-areas '[[0,0],[40,0],[40,40],[0,40]]' 20 20 0 8", kPlanGroup,
+    [](const Args& args) {
+      expectArgs(args, 5, "POINTS CX CY BEARING ZONES");
+      const std::vector<PlanPoint> outline = parsePoints(args[0]);
+      if (outline.size() < 3)
+        throw UsageError("POINTS must hold at least 3 points, got " +
+                         std::to_string(outline.size()));
+      const PlanPoint centre{parseNumber("CX", args[1]), parseNumber("CY", args[2])};
+      const double bearing = parseNumber("BEARING", args[3]);
+      if (args[4] != "8" && args[4] != "16")
+        throw UsageError("ZONES must be 8 or 16, got \"" + args[4] + "\"");
+      const std::vector<ZoneShare> shares = zoneAreas(outline, centre, bearing, std::stoi(args[4]));
+      if (shares.empty()) throw UsageError("POINTS must enclose an area");
+      return dump(zoneAreasJson(shares));
     }}};
 
 }  // namespace
