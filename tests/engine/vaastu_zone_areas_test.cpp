@@ -113,8 +113,8 @@ TEST(ZoneAreas, AnLShapeMissingItsNorthEastQuarterHasNothingThere) {
   const auto shares = zoneAreas(l, {20, 20}, 0, 8);
   ASSERT_EQ(shares.size(), 8u);
   const char* order[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-  const double expected[] = {0.069036, 0, 0.069036, 0.195262, 0.138071, 0.195262, 0.138071,
-                             0.195262};
+  const double expected[] = {0.069036, 0,        0.069036, 0.195262,
+                             0.138071, 0.195262, 0.138071, 0.195262};
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(shares[i].code, order[i]);
     EXPECT_NEAR(shares[i].share, expected[i], 1e-6) << order[i];
@@ -128,8 +128,8 @@ TEST(ZoneAreas, AnLShapeMissingItsNorthEastQuarterHasNothingThere) {
 
 TEST(ZoneAreas, TrianglesConcaveOutlinesAndOutsideCentresAgreeWithSampling) {
   const std::vector<PlanPoint> triangle = {{0, 0}, {60, 10}, {20, 50}};
-  const std::vector<PlanPoint> u = {{0, 0},   {15, 0},  {15, 30}, {35, 30},
-                                    {35, 0},  {50, 0},  {50, 45}, {0, 45}};
+  const std::vector<PlanPoint> u = {{0, 0},  {15, 0}, {15, 30}, {35, 30},
+                                    {35, 0}, {50, 0}, {50, 45}, {0, 45}};
   for (double bearing : {0.0, 45.0, 90.0, 359.9, 200.0}) {
     expectNearSampling(triangle, polygonCentroid(triangle), bearing, 8);
     expectNearSampling(u, polygonCentroid(u), bearing, 16);
@@ -160,6 +160,66 @@ TEST(ZoneAreas, TheJsonFormKeepsTheOrderAndSixDecimals) {
   const Json j = zoneAreasJson(zoneAreas(kSquare, {20, 20}, 0, 8));
   EXPECT_EQ(j.dump(), R"({"N":0.103553,"NE":0.146447,"E":0.103553,"SE":0.146447,"S":0.103553,)"
                       R"("SW":0.146447,"W":0.103553,"NW":0.146447})");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string codes(const std::vector<CornerReading>& readings) {
+  std::string out;
+  for (const CornerReading& r : readings) out += (out.empty() ? "" : " ") + r.code;
+  return out;
+}
+
+struct CornerCase {
+  const char* name;
+  std::vector<PlanPoint> outline;
+  double bearing;
+  const char* cuts;
+  const char* extensions;
+};
+
+TEST(OutlineCorners, MissingAndProtrudingCornersAreNamedByDirection) {
+  const CornerCase cases[] = {
+      {"Square", kSquare, 0, "", ""},
+      // Missing its top-right quarter: the NE corner ninth is wholly gone.
+      {"LMissingNorthEast", {{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}}, 0, "NE", ""},
+      {"LOtherWinding", {{0, 40}, {40, 40}, {40, 20}, {20, 20}, {20, 0}, {0, 0}}, 0, "NE", ""},
+      // The same picture with the image's up facing east: its top-right is the south-east.
+      {"LTurned", {{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}}, 90, "SE", ""},
+      {"LNearlyTurned", {{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}}, 80, "SE", ""},
+      // A 6 × 6 notch out of a 40 × 40 corner is a ninth's fifth: slack, not a cut.
+      {"SmallNotch", {{0, 0}, {34, 0}, {34, 6}, {40, 6}, {40, 40}, {0, 40}}, 0, "", ""},
+      // A 30 × 30 house with a 10 × 10 room standing out north at its east end: the rows it
+      // spans cross a third of the width, so the house is the main rectangle and the room
+      // extends its north-east.
+      {"RoomOutNorthEast", {{0, 10}, {20, 10}, {20, 0}, {30, 0}, {30, 40}, {0, 40}}, 0, "", "NE"},
+      // The same room out west at the south end.
+      {"RoomOutSouthWest", {{10, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 20}, {10, 20}}, 0, "", "SW"},
+      // Two cuts, the larger first: the south-west ninth wholly, 100 of the north-east's 177.8.
+      {"TwoCuts",
+       {{0, 0}, {30, 0}, {30, 10}, {40, 10}, {40, 40}, {15, 40}, {15, 25}, {0, 25}},
+       0,
+       "SW NE",
+       ""},
+  };
+  for (const CornerCase& c : cases) {
+    const OutlineCorners got = outlineCorners(c.outline, c.bearing);
+    EXPECT_EQ(codes(got.cuts), c.cuts) << c.name;
+    EXPECT_EQ(codes(got.extensions), c.extensions) << c.name;
+  }
+}
+
+TEST(OutlineCorners, AmountsSayHowMuch) {
+  const OutlineCorners l = outlineCorners(
+      std::vector<PlanPoint>{{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}}, 0);
+  ASSERT_EQ(l.cuts.size(), 1u);
+  EXPECT_NEAR(l.cuts[0].amount, 1.0, 1e-9);
+  // The room out north-east: 100 beyond a 30 × 30 main rectangle.
+  const OutlineCorners room = outlineCorners(
+      std::vector<PlanPoint>{{0, 10}, {20, 10}, {20, 0}, {30, 0}, {30, 40}, {0, 40}}, 0);
+  ASSERT_EQ(room.extensions.size(), 1u);
+  EXPECT_NEAR(room.extensions[0].amount, 100.0 / 900, 0.01);
+  EXPECT_TRUE(outlineCorners(std::vector<PlanPoint>{{0, 0}, {1, 1}}, 0).cuts.empty());
 }
 
 }  // namespace
