@@ -2,73 +2,16 @@
 
 #include <QPointer>
 #include <QPromise>
-#include <limits>
 #include <stdexcept>
 
 #include "engine/json.h"
 #include "engine/json_util.h"
+#include "engine/vaastu_inputs.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
 #include "store/store_loading.h"
 
 namespace vaastu {
-namespace {
-
-void setEntry(OrderedTextMap& map, const std::string& key, const std::string& value) {
-  auto it = std::find_if(map.begin(), map.end(), [&](const auto& e) { return e.first == key; });
-  if (value.empty()) {
-    if (it != map.end()) map.erase(it);
-  } else if (it != map.end()) {
-    it->second = value;
-  } else {
-    map.emplace_back(key, value);
-  }
-}
-
-std::string asText(const Json& v) {
-  return v.is_string() ? v.get<std::string>() : v.dump();
-}
-
-Json mapToJson(const OrderedTextMap& map) {
-  Json out = Json::object();
-  for (const auto& [k, v] : map) out[k] = v;
-  return out;
-}
-
-// Reading stops at the first member of the wrong type; this marks that.
-struct WrongType {};
-
-// null counts as absent: the member was never set.
-const Json* member(const Json& doc, const char* name) {
-  const Json& value = jsonMember(doc, name);
-  return value.is_null() ? nullptr : &value;
-}
-
-std::string readText(const Json& doc, const char* name, const char* fallback) {
-  const Json* v = member(doc, name);
-  if (!v) return fallback;
-  if (!v->is_string()) throw WrongType{};
-  return v->get<std::string>();
-}
-
-double readReal(const Json& doc, const char* name, double fallback) {
-  const Json* v = member(doc, name);
-  if (!v) return fallback;
-  if (!v->is_number()) throw WrongType{};
-  return v->get<double>();
-}
-
-OrderedTextMap readMap(const Json& doc, const char* name) {
-  OrderedTextMap out;
-  const Json* v = member(doc, name);
-  if (!v) return out;
-  if (!v->is_object()) throw WrongType{};
-  for (auto& [key, value] : v->items()) setEntry(out, key, asText(value));
-  return out;
-}
-
-}  // namespace
-
 VaastuStore::VaastuStore(QObject* parent) : QObject(parent) {}
 
 std::string VaastuStore::lookup(const OrderedTextMap& map, std::string_view key) {
@@ -92,53 +35,30 @@ QFuture<void> VaastuStore::init() {
 bool VaastuStore::readStored(const std::string& text) {
   std::optional<Json> parsed = parseJsonLimited(text, json_limits::kStoredValue);
   if (!parsed || !parsed->is_object()) return false;
-  const Json doc = std::move(*parsed);
-  try {
-    if (const Json* v = member(doc, "compassZones")) {
-      if (!v->is_number_integer()) throw WrongType{};
-      // Positive numbers parse as unsigned; both kinds must fit an int.
-      if (v->is_number_unsigned() ? v->get<quint64>() > quint64(std::numeric_limits<int>::max())
-                                  : (v->get<qint64>() < std::numeric_limits<int>::min() ||
-                                     v->get<qint64>() > std::numeric_limits<int>::max()))
-        throw WrongType{};
-      _compassZones = v->get<int>();
-    } else {
-      _compassZones = 8;
-    }
-    _analyzer = readMap(doc, "analyzer");
-    _biz = readText(doc, "biz", "retail");
-    _commercial = readMap(doc, "commercial");
-    _plotShape = readText(doc, "plotShape", "");
-    _plotCut = readText(doc, "plotCut", "");
-    _plotExt = readText(doc, "plotExt", "");
-    _plotRoad = readText(doc, "plotRoad", "");
-    _plotSlope = readText(doc, "plotSlope", "");
-    _aayadiLength = readReal(doc, "aayadiLength", 40);
-    _aayadiBreadth = readReal(doc, "aayadiBreadth", 30);
-    _entranceFacing = readText(doc, "entranceFacing", "");
-  } catch (const WrongType&) {
-    return false;
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
+  VaastuInputs in{_compassZones, _analyzer,     _biz,           _commercial,
+                  _plotShape,    _plotCut,      _plotExt,       _plotRoad,
+                  _plotSlope,    _aayadiLength, _aayadiBreadth, _entranceFacing};
+  const bool ok = in.readJson(*parsed);
+  _compassZones = in.compassZones;
+  _analyzer = std::move(in.analyzer);
+  _biz = std::move(in.biz);
+  _commercial = std::move(in.commercial);
+  _plotShape = std::move(in.plotShape);
+  _plotCut = std::move(in.plotCut);
+  _plotExt = std::move(in.plotExt);
+  _plotRoad = std::move(in.plotRoad);
+  _plotSlope = std::move(in.plotSlope);
+  _aayadiLength = in.aayadiLength;
+  _aayadiBreadth = in.aayadiBreadth;
+  _entranceFacing = std::move(in.entranceFacing);
+  return ok;
 }
 
 std::string VaastuStore::toStoredText() const {
-  Json doc = Json::object();
-  doc["compassZones"] = _compassZones;
-  doc["analyzer"] = mapToJson(_analyzer);
-  doc["biz"] = _biz;
-  doc["commercial"] = mapToJson(_commercial);
-  doc["plotShape"] = _plotShape;
-  doc["plotCut"] = _plotCut;
-  doc["plotExt"] = _plotExt;
-  doc["plotRoad"] = _plotRoad;
-  doc["plotSlope"] = _plotSlope;
-  doc["aayadiLength"] = _aayadiLength;
-  doc["aayadiBreadth"] = _aayadiBreadth;
-  doc["entranceFacing"] = _entranceFacing;
-  return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const VaastuInputs in{_compassZones, _analyzer,     _biz,           _commercial,
+                        _plotShape,    _plotCut,      _plotExt,       _plotRoad,
+                        _plotSlope,    _aayadiLength, _aayadiBreadth, _entranceFacing};
+  return in.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 QFuture<bool> VaastuStore::_save() {
