@@ -57,10 +57,10 @@ int readInt(const Json& doc, const char* name, int fallback) {
   if (!v) return fallback;
   if (!v->is_number_integer()) throw WrongType{};
   // Positive numbers parse as unsigned; both kinds must fit an int.
-  if (v->is_number_unsigned() ? v->get<std::uint64_t>() >
-                                    std::uint64_t(std::numeric_limits<int>::max())
-                              : (v->get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                 v->get<std::int64_t>() > std::numeric_limits<int>::max()))
+  if (v->is_number_unsigned()
+          ? v->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
+          : (v->get<std::int64_t>() < std::numeric_limits<int>::min() ||
+             v->get<std::int64_t>() > std::numeric_limits<int>::max()))
     throw WrongType{};
   return v->get<int>();
 }

@@ -41,11 +41,12 @@ void checkInputs(const VaastuInputs& in) {
     if (!findRoom(room)) invalid("the room \"" + room + "\" is not one this version knows");
     checkCode("the direction", code, isDirectionCode(code));
   }
-  if (!findBusinessType(in.biz)) invalid("the business \"" + in.biz + "\" is not one this version knows");
+  if (!findBusinessType(in.biz))
+    invalid("the business \"" + in.biz + "\" is not one this version knows");
   const std::vector<AreaRule> areas = commercialRulesFor(in.biz);
   for (const auto& [area, code] : in.commercial) {
-    const bool known = std::any_of(areas.begin(), areas.end(),
-                                   [&](const AreaRule& r) { return r.area == area; });
+    const bool known =
+        std::any_of(areas.begin(), areas.end(), [&](const AreaRule& r) { return r.area == area; });
     if (!known) invalid("the business area \"" + area + "\" is not one this version knows");
     checkCode("the direction", code, isDirectionCode(code));
   }
@@ -65,9 +66,9 @@ void checkInputs(const VaastuInputs& in) {
 }  // namespace
 
 Json Site::toJson() const {
-  return Json{{"name", name},       {"kind", kind},       {"client", client},
-              {"address", address}, {"created", created}, {"changed", changed},
-              {"inputs", inputs.toJson()}, {"plan", plan}};
+  return Json{
+      {"name", name},       {"kind", kind},       {"client", client},          {"address", address},
+      {"created", created}, {"changed", changed}, {"inputs", inputs.toJson()}, {"plan", plan}};
 }
 
 Site Site::fromJson(const Json& json) {
@@ -177,14 +178,15 @@ Json siteSummary(const Site& site) {
   if (site.kind == "commercial") commercial = analyzeCommercial(in.commercial, in.biz).toJson();
   Json entrance = nullptr;
   if (const EntranceGuide* guide = findEntranceGuide(in.entranceFacing)) entrance = guide->toJson();
-  return Json{{"name", site.name},
-              {"kind", site.kind},
-              {"house", analyze(in.analyzer).toJson()},
-              {"commercial", std::move(commercial)},
-              {"plot", analyzePlot(in.plotShape, in.plotCut, in.plotExt, in.plotRoad, in.plotSlope)
-                           .toJson()},
-              {"entrance", std::move(entrance)},
-              {"aayadi", aayadi(in.aayadiLength, in.aayadiBreadth).toJson()}};
+  return Json{
+      {"name", site.name},
+      {"kind", site.kind},
+      {"house", analyze(in.analyzer).toJson()},
+      {"commercial", std::move(commercial)},
+      {"plot",
+       analyzePlot(in.plotShape, in.plotCut, in.plotExt, in.plotRoad, in.plotSlope).toJson()},
+      {"entrance", std::move(entrance)},
+      {"aayadi", aayadi(in.aayadiLength, in.aayadiBreadth).toJson()}};
 }
 
 }  // namespace vaastu

@@ -36,7 +36,8 @@ struct Site {
 
 struct SiteFileError : std::runtime_error {
   enum class Reason { NotASiteFile, NewerVersion, TooLarge, Invalid };
-  SiteFileError(Reason reason, const std::string& what) : std::runtime_error(what), reason(reason) {}
+  SiteFileError(Reason reason, const std::string& what)
+      : std::runtime_error(what), reason(reason) {}
   Reason reason;
 };
 

@@ -29,6 +29,9 @@ namespace vaastu::prefkey {
 inline constexpr TextPref kVaastuState{"vaastu_state_v1", ""};
 // Text: the floor-plan page's image, bearing, outline, room markers and overlays (JSON).
 inline constexpr TextPref kFloorPlan{"vaastu_plan_v1", ""};
+// Text: the sites other than the one in use, and which is in use (SiteStore, JSON). The site in
+// use keeps its inputs under the two keys above.
+inline constexpr TextPref kSites{"vaastu_sites_v1", ""};
 // Text: the code of the language the user chose last.
 inline constexpr TextPref kAppLang{"app_lang", "en"};
 

@@ -28,7 +28,8 @@ SiteFile sample() {
   f.site.inputs.plotCut = "NE";
   f.site.inputs.entranceFacing = "E";
   f.site.inputs.aayadiLength = 42.5;
-  f.site.plan = Json::parse(R"({"image":"plan.png","bearing":12.5,"outline":[[0,0],[10,0],[10,8]]})");
+  f.site.plan =
+      Json::parse(R"({"image":"plan.png","bearing":12.5,"outline":[[0,0],[10,0],[10,8]]})");
   f.imageName = "plan.png";
   f.imageBase64 = "iVBORw0KGgo=";
   return f;
@@ -80,12 +81,11 @@ TEST(SiteFile, AnythingButAGoodSiteFileIsRefusedWithItsReason) {
       {"NoName", changed([](Json& d) { d["site"]["name"] = ""; }), Reason::Invalid, "no name"},
       {"UnknownKind", changed([](Json& d) { d["site"]["kind"] = "temple"; }), Reason::Invalid,
        "kind"},
-      {"UnknownRoom",
-       changed([](Json& d) { d["site"]["inputs"]["analyzer"]["Helipad"] = "N"; }),
+      {"UnknownRoom", changed([](Json& d) { d["site"]["inputs"]["analyzer"]["Helipad"] = "N"; }),
        Reason::Invalid, "Helipad"},
       {"UnknownDirection",
-       changed([](Json& d) { d["site"]["inputs"]["analyzer"]["Kitchen"] = "UP"; }),
-       Reason::Invalid, "UP"},
+       changed([](Json& d) { d["site"]["inputs"]["analyzer"]["Kitchen"] = "UP"; }), Reason::Invalid,
+       "UP"},
       {"AreaOfAnotherBusiness",
        changed([](Json& d) { d["site"]["inputs"]["commercial"]["Dining / Seating"] = "SE"; }),
        Reason::Invalid, "business area"},
@@ -104,11 +104,9 @@ TEST(SiteFile, AnythingButAGoodSiteFileIsRefusedWithItsReason) {
        Reason::Invalid, "base64"},
       {"ImageNameWithFolder", changed([](Json& d) { d["image"]["name"] = "../plan.png"; }),
        Reason::Invalid, "plain file name"},
-      {"ImageMissing", changed([](Json& d) { d["image"] = nullptr; }), Reason::Invalid,
-       "missing"},
-      {"ImageOfAnotherName",
-       changed([](Json& d) { d["site"]["plan"]["image"] = "other.png"; }), Reason::Invalid,
-       "not the one"},
+      {"ImageMissing", changed([](Json& d) { d["image"] = nullptr; }), Reason::Invalid, "missing"},
+      {"ImageOfAnotherName", changed([](Json& d) { d["site"]["plan"]["image"] = "other.png"; }),
+       Reason::Invalid, "not the one"},
   };
   for (const ImportCase& c : cases) {
     try {
@@ -116,7 +114,8 @@ TEST(SiteFile, AnythingButAGoodSiteFileIsRefusedWithItsReason) {
       ADD_FAILURE() << c.name << ": read";
     } catch (const SiteFileError& e) {
       EXPECT_EQ(e.reason, c.reason) << c.name << ": " << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+          << c.name << ": " << e.what();
     }
   }
 }
@@ -136,9 +135,9 @@ TEST(SiteFile, Base64SizesAndFaults) {
   const struct {
     const char* text;
     long long size;
-  } cases[] = {{"", 0},        {"TQ==", 1},  {"TWE=", 2},  {"TWFu", 3},   {"TWFuTQ==", 4},
-               {"TWF", -1},    {"TW=u", -1}, {"T===", -1}, {"TW Fu", -1}, {"TWF-", -1},
-               {"=TWF", -1}};
+  } cases[] = {{"", 0},         {"TQ==", 1},  {"TWE=", 2},  {"TWFu", 3},
+               {"TWFuTQ==", 4}, {"TWF", -1},  {"TW=u", -1}, {"T===", -1},
+               {"TW Fu", -1},   {"TWF-", -1}, {"=TWF", -1}};
   for (const auto& c : cases) EXPECT_EQ(base64DecodedSize(c.text), c.size) << c.text;
 }
 

@@ -63,7 +63,8 @@ TEST_F(VaastuCliSite, RefusesWhatIsNotASiteFileOnOneLine) {
     std::string err;
   } cases[] = {
       {{"site-summary"}, "vaastu-cli: site-summary: expected 1 argument (FILE), got 0\n"},
-      {{"site-summary", missing}, "vaastu-cli: site-summary: FILE cannot be read: " + missing + "\n"},
+      {{"site-summary", missing},
+       "vaastu-cli: site-summary: FILE cannot be read: " + missing + "\n"},
       {{"site-summary", notSite},
        "vaastu-cli: site-summary: " + notSite +
            ": the file is not a site file (no \"format\": \"vaastu-site\")\n"},

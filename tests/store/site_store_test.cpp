@@ -1,0 +1,175 @@
+// Several sites: the one in use keeps its inputs under the old keys, the others wait in a list;
+// switching moves both ways in one write.
+#include "store/site_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "store/pref_keys.h"
+#include "store/qt_test_support.h"
+#include "store/vaastu_store.h"
+
+namespace vaastu {
+namespace {
+
+using testing::readPrefsFile;
+using testing::waitFor;
+
+class SiteStoreTest : public testing::TempPrefsFixture {
+ protected:
+  // Stores over the preferences file as a start of the program makes them.
+  struct Started {
+    std::unique_ptr<VaastuStore> vaastu = std::make_unique<VaastuStore>();
+    std::unique_ptr<SiteStore> sites;
+  };
+  Started start() {
+    Started s;
+    EXPECT_TRUE(waitFor(s.vaastu->init()));
+    s.sites = std::make_unique<SiteStore>(s.vaastu.get());
+    EXPECT_TRUE(waitFor(s.sites->init()));
+    return s;
+  }
+  Started restart(Started& s) {
+    settle();
+    s.sites.reset();
+    s.vaastu.reset();
+    Preferences::resetInstanceForTesting();
+    return start();
+  }
+  Json file() { return readPrefsFile(_path); }
+};
+
+// Whether a change was made (its future finished with true).
+bool made(QFuture<bool> change) {
+  return waitFor(change) && change.result();
+}
+
+const char* const kOldState =
+    R"({"compassZones":16,"analyzer":{"Staircase":"SW","Kitchen":"SE"},"biz":"office",)"
+    R"("commercial":{"Toilets":"NW"},"plotShape":"lshape","plotCut":"NE","plotExt":"",)"
+    R"("plotRoad":"E","plotSlope":"","aayadiLength":42.5,"aayadiBreadth":31.0,"entranceFacing":"NE"})";
+
+TEST_F(SiteStoreTest, AnOlderFileBecomesTheFirstSiteWithItsInputsUntouched) {
+  seed(Json{{"vaastu_state_v1", kOldState}, {"vaastu_plan_v1", R"({"bearing":10})"}});
+  Started s = start();
+  ASSERT_EQ(s.sites->count(), 1);
+  const std::vector<SiteEntry> list = s.sites->sites();
+  EXPECT_EQ(list[0].site.name, "My home");
+  EXPECT_EQ(list[0].site.kind, "home");
+  EXPECT_EQ(list[0].site.inputs.analyzer[0].first, "Staircase");
+  EXPECT_EQ(list[0].site.plan, Json::parse(R"({"bearing":10})"));
+  settle();
+  // The stored inputs are the very same text; the list names the site in use without inputs.
+  EXPECT_EQ(file()["vaastu_state_v1"], kOldState);
+  const Json sites = Json::parse(file()["vaastu_sites_v1"].get<std::string>());
+  EXPECT_EQ(sites["current"], list[0].id);
+  EXPECT_TRUE(sites["sites"][0]["inputs"].is_null());
+}
+
+TEST_F(SiteStoreTest, EveryInputSurvivesTwoSwitchesAndARestart) {
+  seed(Json{{"vaastu_state_v1", kOldState}, {"vaastu_plan_v1", R"({"bearing":10})"}});
+  Started s = start();
+  const std::string home = s.sites->currentId();
+  std::string shop;
+  ASSERT_TRUE(made(s.sites->create("Shop 3", "commercial", &shop)));
+  // The new site starts from the defaults, without a plan.
+  EXPECT_EQ(s.sites->currentId(), shop);
+  EXPECT_EQ(s.vaastu->analyzer().size(), 0u);
+  EXPECT_EQ(s.vaastu->aayadiLength(), 40);
+  EXPECT_FALSE(prefs()->contains(prefkey::kFloorPlan.qkey()));
+  s.vaastu->setBiz("restaurant");
+  s.vaastu->setCommercial("Kitchen / Pantry (fire)", "SE");
+  prefs()->setString(prefkey::kFloorPlan.qkey(), QStringLiteral(R"({"bearing":200})"));
+
+  ASSERT_TRUE(made(s.sites->switchTo(home)));
+  EXPECT_EQ(s.vaastu->toStoredText(), kOldState);
+  EXPECT_EQ(prefs()->getString(prefkey::kFloorPlan.qkey()), QStringLiteral(R"({"bearing":10})"));
+
+  Started again = restart(s);
+  EXPECT_EQ(again.sites->currentId(), home);
+  EXPECT_EQ(again.vaastu->toStoredText(), kOldState);
+  ASSERT_TRUE(made(again.sites->switchTo(shop)));
+  EXPECT_EQ(again.vaastu->biz(), "restaurant");
+  EXPECT_EQ(again.vaastu->commercial().at(0).first, "Kitchen / Pantry (fire)");
+  EXPECT_EQ(prefs()->getString(prefkey::kFloorPlan.qkey()), QStringLiteral(R"({"bearing":200})"));
+  const std::vector<SiteEntry> list = again.sites->sites();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].site.name, "My home");
+  EXPECT_EQ(list[0].site.inputs.toJson(), Json::parse(kOldState));
+}
+
+TEST_F(SiteStoreTest, ASwitchIsOneWriteOfTheFile) {
+  Started s = start();
+  std::string other;
+  ASSERT_TRUE(made(s.sites->create("Plot 7", "plot", &other)));
+  s.vaastu->setEntrance("S");
+  settle();
+  const std::string first = s.sites->sites()[0].id;
+  const int writes = prefs()->writeCount();
+  ASSERT_TRUE(made(s.sites->switchTo(first)));
+  settle();
+  // Both halves in one atomic replacement of the file: a crash leaves either state whole.
+  EXPECT_EQ(prefs()->writeCount() - writes, 1);
+  const Json sites = Json::parse(file()["vaastu_sites_v1"].get<std::string>());
+  EXPECT_EQ(sites["current"], first);
+  EXPECT_EQ(sites["sites"][1]["inputs"]["entranceFacing"], "S");
+  EXPECT_EQ(Json::parse(file()["vaastu_state_v1"].get<std::string>())["entranceFacing"], "");
+}
+
+TEST_F(SiteStoreTest, RemovingTheSiteInUsePutsItsNeighbourInUseAndTheLastStays) {
+  Started s = start();
+  const std::string first = s.sites->currentId();
+  std::string second;
+  ASSERT_TRUE(made(s.sites->create("Flat", "home", &second)));
+  s.vaastu->setEntrance("N");
+  QSignalSpy switched(s.sites.get(), &SiteStore::switched);
+  ASSERT_TRUE(made(s.sites->remove(second)));
+  EXPECT_EQ(switched.count(), 1);
+  EXPECT_EQ(s.sites->currentId(), first);
+  EXPECT_EQ(s.sites->count(), 1);
+  EXPECT_EQ(s.vaastu->entranceFacing(), "");
+  // The last site cannot go.
+  EXPECT_FALSE(made(s.sites->remove(first)));
+  EXPECT_EQ(s.sites->count(), 1);
+  Started again = restart(s);
+  EXPECT_EQ(again.sites->count(), 1);
+  EXPECT_EQ(again.sites->currentId(), first);
+}
+
+TEST_F(SiteStoreTest, DuplicateRenameAndAddKeepOrderAndNeverReplace) {
+  Started s = start();
+  const std::string first = s.sites->currentId();
+  s.vaastu->setAnalyzer("Kitchen", "SE");
+  std::string copy;
+  ASSERT_TRUE(made(s.sites->duplicate(first, "My home (copy)", &copy)));
+  ASSERT_TRUE(made(s.sites->rename(first, "Old flat")));
+  Site imported;
+  imported.name = "Old flat";  // the same name as another: added, not merged
+  std::string added;
+  ASSERT_TRUE(made(s.sites->add(imported, &added)));
+  const std::vector<SiteEntry> list = s.sites->sites();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].site.name, "Old flat");
+  EXPECT_EQ(list[1].id, copy);
+  EXPECT_EQ(list[1].site.inputs.analyzer.at(0).second, "SE");
+  EXPECT_EQ(list[2].id, added);
+  EXPECT_EQ(s.sites->currentId(), first);
+  EXPECT_FALSE(made(s.sites->rename("no such id", "x")));
+}
+
+TEST_F(SiteStoreTest, AnUnreadableListIsKeptAsideAndTheInputsBecomeTheFirstSite) {
+  seed(Json{{"vaastu_state_v1", kOldState}, {"vaastu_sites_v1", R"({"current":"gone","sites":[]})"}});
+  Started s = start();
+  EXPECT_EQ(s.sites->count(), 1);
+  EXPECT_EQ(s.vaastu->toStoredText(), kOldState);
+  settle();
+  bool keptAside = false;
+  const Json stored = file();
+  for (auto& [key, value] : stored.items())
+    keptAside = keptAside || (key != "vaastu_sites_v1" && key.find("vaastu_sites_v1") == 0);
+  EXPECT_TRUE(keptAside) << stored.dump();
+}
+
+}  // namespace
+}  // namespace vaastu
