@@ -28,8 +28,7 @@ Preferences* loadedPrefs() {
 
 VaastuInputs inputsOf(const VaastuStore& store) {
   VaastuInputs in;
-  if (const std::optional<Json> doc = parseJsonLimited(store.toStoredText()))
-    in.readJson(*doc);
+  if (const std::optional<Json> doc = parseJsonLimited(store.toStoredText())) in.readJson(*doc);
   return in;
 }
 
@@ -122,7 +121,8 @@ Site SiteStore::_liveCurrent() const {
   site.plan = nullptr;
   if (Preferences* prefs = loadedPrefs())
     if (const std::optional<QString> text = prefs->getString(prefkey::kFloorPlan.qkey()))
-      if (std::optional<Json> plan = parseJsonLimited(text->toStdString()); plan && plan->is_object())
+      if (std::optional<Json> plan = parseJsonLimited(text->toStdString());
+          plan && plan->is_object())
         site.plan = std::move(*plan);
   return site;
 }
@@ -144,7 +144,8 @@ QFuture<bool> SiteStore::_write(bool switched) {
   if (!_loading.admitSave()) return ready(true);
   Preferences* prefs = loadedPrefs();
   if (!prefs) return ready(false);
-  QFuture<bool> done = prefs->setString(prefkey::kSites.qkey(), QString::fromStdString(toStoredText()));
+  QFuture<bool> done =
+      prefs->setString(prefkey::kSites.qkey(), QString::fromStdString(toStoredText()));
   emit changed();
   if (switched) emit this->switched();
   return done;
@@ -169,8 +170,8 @@ QFuture<bool> SiteStore::switchTo(const std::string& id) {
     _entries[static_cast<std::size_t>(from)].site = leaving;
   }
   _current = id;
-  const std::string inputs = arriving.inputs.toJson().dump(-1, ' ', false,
-                                                          Json::error_handler_t::replace);
+  const std::string inputs =
+      arriving.inputs.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
   if (arriving.plan.is_null())
     prefs->remove(prefkey::kFloorPlan.qkey());
   else

@@ -51,7 +51,8 @@ class SiteStore : public QObject {
   QFuture<bool> setDetails(const std::string& id, const std::string& kind,
                            const std::string& client, const std::string& address);
   // A copy of a site (its plan too), placed after it and not put in use.
-  QFuture<bool> duplicate(const std::string& id, const std::string& name, std::string* copyId = nullptr);
+  QFuture<bool> duplicate(const std::string& id, const std::string& name,
+                          std::string* copyId = nullptr);
   // Removes a site; refused for the last one. Removing the site in use puts the next one (or
   // the previous, for the last in the list) in use first.
   QFuture<bool> remove(const std::string& id);

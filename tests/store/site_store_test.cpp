@@ -159,7 +159,8 @@ TEST_F(SiteStoreTest, DuplicateRenameAndAddKeepOrderAndNeverReplace) {
 }
 
 TEST_F(SiteStoreTest, AnUnreadableListIsKeptAsideAndTheInputsBecomeTheFirstSite) {
-  seed(Json{{"vaastu_state_v1", kOldState}, {"vaastu_sites_v1", R"({"current":"gone","sites":[]})"}});
+  seed(Json{{"vaastu_state_v1", kOldState},
+            {"vaastu_sites_v1", R"({"current":"gone","sites":[]})"}});
   Started s = start();
   EXPECT_EQ(s.sites->count(), 1);
   EXPECT_EQ(s.vaastu->toStoredText(), kOldState);
