@@ -92,15 +92,17 @@ QImage shot(QWidget* w, const QColor& backdrop) {
   return image.scaled(w->size());
 }
 
-class ShellKeyboardTest : public ::testing::TestWithParam<Brightness> {
+// A private preferences file, English, the theme of brightness().
+class ShellKeys : public ::testing::Test {
  protected:
+  virtual Brightness brightness() const { return Brightness::Dark; }
   void SetUp() override {
     ASSERT_TRUE(_dir.isValid());
     qputenv("VAASTU_PREFS_FILE", QFile::encodeName(_dir.filePath(QStringLiteral("prefs.json"))));
     Preferences::resetInstanceForTesting();
     tavoJump().clear();
     ASSERT_TRUE(waitFor(setLang(QStringLiteral("en"))));
-    applyHudTheme(GetParam());
+    applyHudTheme(brightness());
   }
   void TearDown() override {
     applyHudTheme(Brightness::Dark);
@@ -150,11 +152,17 @@ class ShellKeyboardTest : public ::testing::TestWithParam<Brightness> {
   ThemeModeNotifier mode;
 };
 
+// The same, once in each theme.
+class ShellKeysThemed : public ShellKeys, public ::testing::WithParamInterface<Brightness> {
+ protected:
+  Brightness brightness() const override { return GetParam(); }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Focus rings: 2 px of the accent on the control's edge once the keyboard brought the focus
 // there, none before; the accent stands out 3:1 from the chrome around it.
 
-TEST_P(ShellKeyboardTest, EveryShellControlShowsAFocusRing) {
+TEST_P(ShellKeysThemed, EveryShellControlShowsAFocusRing) {
   auto shell = loadedShell(QSize(1000, 700));
   const QColor ring = th().primary;
   for (const QColor& around : {th().appBar, th().navigation, th().drawer, th().background})
@@ -172,7 +180,8 @@ TEST_P(ShellKeyboardTest, EveryShellControlShowsAFocusRing) {
     const int after = edgePixels(focused, ring);
     // Most of the perimeter turns to the accent (rounded corners excepted).
     EXPECT_GE(after - before, w->width() + w->height()) << name.toStdString();
-    if (GetParam() == Brightness::Dark) keepShot(focused, QStringLiteral("focus_") + name);
+    keepShot(focused,
+             QStringLiteral("focus_%1_%2").arg(name, QLatin1String(themeName(GetParam()))));
   };
   check(child(*shell, QStringLiteral("rail_rooms")), th().navigation, QStringLiteral("rail"));
   check(shell->languageButton(), th().appBar, QStringLiteral("language"));
@@ -196,7 +205,7 @@ TEST_P(ShellKeyboardTest, EveryShellControlShowsAFocusRing) {
   check(child(*shell, QStringLiteral("drawer_rooms")), th().drawer, QStringLiteral("drawer"));
 }
 
-TEST_P(ShellKeyboardTest, ChipsSegmentsCardsAndSwitchesShowAFocusRing) {
+TEST_P(ShellKeysThemed, ChipsSegmentsCardsAndSwitchesShowAFocusRing) {
   QWidget window;
   window.resize(400, 300);
   auto* chip = new QPushButton(QStringLiteral("North"), &window);
@@ -234,8 +243,7 @@ TEST_P(ShellKeyboardTest, ChipsSegmentsCardsAndSwitchesShowAFocusRing) {
 // ---------------------------------------------------------------------------------------------
 // Keys of the rail and the drawer, and the window-wide tab shortcuts.
 
-TEST_P(ShellKeyboardTest, EnterAndSpaceActivateArrowsMove) {
-  if (GetParam() == Brightness::Light) GTEST_SKIP() << "the keys do not depend on the theme";
+TEST_F(ShellKeys, EnterAndSpaceActivateArrowsMove) {
   auto shell = loadedShell(QSize(1000, 700));
   auto* rooms = child(*shell, QStringLiteral("rail_rooms"));
   rooms->setFocus(Qt::MouseFocusReason);
@@ -288,8 +296,7 @@ TEST_P(ShellKeyboardTest, EnterAndSpaceActivateArrowsMove) {
   }
 }
 
-TEST_P(ShellKeyboardTest, ControlDigitsReachEveryTab) {
-  if (GetParam() == Brightness::Light) GTEST_SKIP() << "the keys do not depend on the theme";
+TEST_F(ShellKeys, ControlDigitsReachEveryTab) {
   auto shell = loadedShell(QSize(1000, 700));
   const char* const expected[] = {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", "Ctrl+6",
                                   "Ctrl+7", "Ctrl+8", "Ctrl+9", "Ctrl+0", "Ctrl+-", "Ctrl+="};
@@ -310,8 +317,7 @@ TEST_P(ShellKeyboardTest, ControlDigitsReachEveryTab) {
   EXPECT_FALSE(shell->isDrawerOpen());
 }
 
-TEST_P(ShellKeyboardTest, ShortcutListNamesTheTabsInTheLanguageInUse) {
-  if (GetParam() == Brightness::Light) GTEST_SKIP() << "the list does not depend on the theme";
+TEST_F(ShellKeys, ShortcutListNamesTheTabsInTheLanguageInUse) {
   ASSERT_TRUE(waitFor(setLang(QStringLiteral("ta"))));
   auto shell = loadedShell(QSize(1000, 700));
   QAction* keys = shell->overflowMenu()->findChild<QAction*>(QStringLiteral("shortcutsAction"));
@@ -345,7 +351,7 @@ TEST_P(ShellKeyboardTest, ShortcutListNamesTheTabsInTheLanguageInUse) {
 // ---------------------------------------------------------------------------------------------
 // The narrow window: the drawer's scrim, the overflow menu's place and the title.
 
-TEST_P(ShellKeyboardTest, OpenDrawerDimsTheContentAndAClickThereClosesIt) {
+TEST_P(ShellKeysThemed, OpenDrawerDimsTheContentAndAClickThereClosesIt) {
   auto shell = loadedShell(QSize(600, 800));
   const QPoint outside(shell->width() - 30, shell->height() / 2);
   const QColor plain(shell->grab().toImage().pixel(outside));
@@ -376,7 +382,7 @@ TEST_P(ShellKeyboardTest, OpenDrawerDimsTheContentAndAClickThereClosesIt) {
   EXPECT_TRUE(shell->isDrawerOpen());
 }
 
-TEST_P(ShellKeyboardTest, OverflowMenuStaysInsideANarrowWindow) {
+TEST_P(ShellKeysThemed, OverflowMenuStaysInsideANarrowWindow) {
   // Sizes the (offscreen) screen holds: only the window's edges bound the menu.
   for (QSize size : {QSize(600, 500), QSize(420, 500), QSize(760, 500)}) {
     auto shell = loadedShell(size);
@@ -402,8 +408,7 @@ TEST_P(ShellKeyboardTest, OverflowMenuStaysInsideANarrowWindow) {
   }
 }
 
-TEST_P(ShellKeyboardTest, NarrowTitleKeepsTheTabNameWhereItFits) {
-  if (GetParam() == Brightness::Light) GTEST_SKIP() << "the title does not depend on the theme";
+TEST_F(ShellKeys, NarrowTitleKeepsTheTabNameWhereItFits) {
   for (const char* lang : {"en", "ta", "ml"}) {
     ASSERT_TRUE(waitFor(setLang(QString::fromLatin1(lang))));
     auto shell = loadedShell(QSize(600, 800));
@@ -420,8 +425,7 @@ TEST_P(ShellKeyboardTest, NarrowTitleKeepsTheTabNameWhereItFits) {
 
 // Rail labels stay on one line: long ones are elided, their full text kept for tool tips and
 // assistive technology, and the rail fits the window.
-TEST_P(ShellKeyboardTest, RailLabelsTakeOneLineInEveryLanguage) {
-  if (GetParam() == Brightness::Light) GTEST_SKIP() << "the rail does not depend on the theme";
+TEST_F(ShellKeys, RailLabelsTakeOneLineInEveryLanguage) {
   for (const char* lang : {"en", "ta", "ml", "or"}) {
     ASSERT_TRUE(waitFor(setLang(QString::fromLatin1(lang))));
     auto shell = loadedShell(QSize(1000, 900));
@@ -442,7 +446,7 @@ TEST_P(ShellKeyboardTest, RailLabelsTakeOneLineInEveryLanguage) {
 // ---------------------------------------------------------------------------------------------
 // The about box: version, build, licences, where the preferences are; a close icon that shows.
 
-TEST_P(ShellKeyboardTest, AboutNamesLicencesAndThePreferencesFile) {
+TEST_P(ShellKeysThemed, AboutNamesLicencesAndThePreferencesFile) {
   const QString html = HomeShell::aboutHtml();
   for (const char* part :
        {"Qt 6", "LGPL", "Material Design icon font", "Apache License 2.0", "libsodium", "ISC",
@@ -483,7 +487,7 @@ TEST_P(ShellKeyboardTest, AboutNamesLicencesAndThePreferencesFile) {
 // Chips and badges as drawn: the strongest text pixel reads at 4.5:1 on the chip's own fill,
 // for every meaning and element colour, on the page and on a card, in both themes.
 
-TEST_P(ShellKeyboardTest, ChipAndBadgeTextReads) {
+TEST_P(ShellKeysThemed, ChipAndBadgeTextReads) {
   const char* const qualities[] = {"Excellent", "Auspicious", "Very good",      "ideal",
                                    "Good",      "Mixed",      "Average",        "Neutral",
                                    "good",      "Adverse",    "Very adverse",   "Inauspicious",
@@ -497,6 +501,18 @@ TEST_P(ShellKeyboardTest, ChipAndBadgeTextReads) {
         best = std::max(best, contrastRatio(QColor(image.pixel(x, y)), fill));
     return best;
   };
+  // All the quality chips in a row on a card, for a person to look at.
+  QWidget row;
+  int x = 8;
+  for (const char* q : qualities) {
+    auto* chip = new QualityChip(QString::fromLatin1(q), &row);
+    chip->resize(chip->sizeHint());
+    chip->move(x, 8);
+    x += chip->width() + 6;
+  }
+  row.resize(x + 2, 40);
+  keepShot(shot(&row, th().surface),
+           QStringLiteral("quality_chips_%1").arg(QLatin1String(themeName(brightness()))));
   for (const QColor& backdrop : {th().background, th().surface}) {
     for (const char* q : qualities) {
       QualityChip chip(QString::fromLatin1(q));
@@ -525,7 +541,7 @@ TEST_P(ShellKeyboardTest, ChipAndBadgeTextReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ShellKeyboardTest,
+INSTANTIATE_TEST_SUITE_P(Themes, ShellKeysThemed,
                          ::testing::Values(Brightness::Dark, Brightness::Light),
                          [](const auto& info) {
                            return info.param == Brightness::Light ? "Light" : "Dark";
