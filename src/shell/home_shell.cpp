@@ -39,6 +39,7 @@
 #include "theme/theme.h"
 #include "update_core/tavo_update.h"
 #include "utils/when_done.h"
+#include "widgets/full_page.h"
 #include "widgets/hud_background.h"
 #include "widgets/hud_divider.h"
 #include "widgets/icons.h"
@@ -139,6 +140,10 @@ HomeShell::HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotif
     auto* tab = new QShortcut(tabShortcut(static_cast<int>(i)), this);
     tab->setObjectName(QStringLiteral("homeShell.tab_") + qs(vaastuTabs[i].key));
     connect(tab, &QShortcut::activated, this, [this, i] {
+      // Not from under a page laid over the shell (the suite page, an audit being edited).
+      const auto pages = findChildren<FullPage*>();
+      for (const FullPage* page : pages)
+        if (page->isVisible()) return;
       setCurrentTab(static_cast<int>(i));
       closeDrawer();
     });

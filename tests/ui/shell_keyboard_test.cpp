@@ -35,6 +35,7 @@
 #include "widgets/card_button.h"
 #include "widgets/element_badge.h"
 #include "widgets/elided_label.h"
+#include "widgets/full_page.h"
 #include "widgets/hud_switch.h"
 #include "widgets/pills.h"
 #include "widgets/quality_chip.h"
@@ -315,6 +316,18 @@ TEST_F(ShellKeys, ControlDigitsReachEveryTab) {
   settle();
   EXPECT_EQ(shell->currentTab(), 5);
   EXPECT_FALSE(shell->isDrawerOpen());
+  // Not under a page laid over the shell: the tab behind it stays.
+  auto* page = new FullPage(QStringLiteral("Page"), shell.get());
+  page->open();
+  settle();
+  QTest::keySequence(QApplication::focusWidget(), HomeShell::tabShortcut(0));
+  settle();
+  EXPECT_EQ(shell->currentTab(), 5);
+  page->dismiss();
+  settle();
+  QTest::keySequence(shell.get(), HomeShell::tabShortcut(0));
+  settle();
+  EXPECT_EQ(shell->currentTab(), 0);
 }
 
 TEST_F(ShellKeys, ShortcutListNamesTheTabsInTheLanguageInUse) {
