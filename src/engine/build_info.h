@@ -7,6 +7,9 @@ namespace vaastu {
 // practice content carries the same version.
 extern const int tavoBuild;
 
+// The application's version ("1.0.0").
+std::string appVersion();
+
 // Base address of the suite server, without a trailing slash. The build sets it; the
 // environment variable TAVO_SERVER_URL overrides it for development and tests.
 std::string serverBaseUrl();

@@ -3,23 +3,32 @@
 #include <QAbstractScrollArea>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFutureWatcher>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
+#include "engine/build_info.h"
 #include "i18n/i18n.h"
+#include "platform/platform.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/reset_undo.h"
 #include "shell/shell_texts.h"
@@ -28,7 +37,9 @@
 #include "store/vaastu_store.h"
 #include "suite/tavo_jump.h"
 #include "theme/theme.h"
+#include "update_core/tavo_update.h"
 #include "utils/when_done.h"
+#include "widgets/full_page.h"
 #include "widgets/hud_background.h"
 #include "widgets/hud_divider.h"
 #include "widgets/icons.h"
@@ -61,20 +72,31 @@ class DrawerOverlay : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
   }
   QWidget* panel = nullptr;
+  std::function<void()> onClose;
+  static QColor scrimColour() {
+    return currentHudTheme().isDark() ? QColor(0, 0, 0, 150) : QColor(11, 16, 32, 110);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // The content behind the open drawer is dimmed; a click on it closes the drawer.
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 110));
+    p.fillRect(rect(), scrimColour());
   }
   void mousePressEvent(QMouseEvent* e) override {
-    if (panel && !panel->geometry().contains(e->position().toPoint())) hide();
+    if (panel && !panel->geometry().contains(e->position().toPoint())) dismiss();
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Escape)
-      hide();
+      dismiss();
     else
       QWidget::keyPressEvent(e);
+  }
+  void dismiss() {
+    if (onClose)
+      onClose();
+    else
+      hide();
   }
   void resizeEvent(QResizeEvent*) override {
     if (panel) panel->setGeometry(0, 0, std::min(304, std::max(200, width() - 56)), height());
@@ -112,14 +134,37 @@ HomeShell::HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotif
   quit->setContext(Qt::ApplicationShortcut);
   connect(quit, &QShortcut::activated, this, &QWidget::close);
 
+  // Ctrl+1 … Ctrl+9, Ctrl+0, Ctrl+- and Ctrl+= reach the twelve tabs from anywhere in the
+  // window (the list is in the overflow menu's "Keyboard shortcuts").
+  for (size_t i = 0; i < vaastuTabs.size(); ++i) {
+    auto* tab = new QShortcut(tabShortcut(static_cast<int>(i)), this);
+    tab->setObjectName(QStringLiteral("homeShell.tab_") + qs(vaastuTabs[i].key));
+    connect(tab, &QShortcut::activated, this, [this, i] {
+      // Not from under a page laid over the shell (the suite page, an audit being edited).
+      const auto pages = findChildren<FullPage*>();
+      for (const FullPage* page : pages)
+        if (page->isVisible()) return;
+      setCurrentTab(static_cast<int>(i));
+      closeDrawer();
+    });
+  }
+
   _full = store->loaded();
   _buildPage();
 }
 
+QKeySequence HomeShell::tabShortcut(int index) {
+  static constexpr std::array<Qt::Key, 12> kKeys = {
+      Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,     Qt::Key_6,
+      Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0, Qt::Key_Minus, Qt::Key_Equal};
+  static_assert(kKeys.size() == vaastuTabs.size());
+  if (index < 0 || index >= static_cast<int>(kKeys.size())) return {};
+  return QKeySequence(Qt::CTRL | kKeys[static_cast<size_t>(index)]);
+}
+
 QString HomeShell::titleText() const {
-  const QString app = tq("Vaastu");
-  if (!isWideLayout()) return app;
-  return app + QStringLiteral(" · ") + tq(vaastuTabs[static_cast<size_t>(_current)].label);
+  // The tab's name in every width; the title bar elides it only where it does not fit.
+  return tq("Vaastu") + QStringLiteral(" · ") + tq(vaastuTabs[static_cast<size_t>(_current)].label);
 }
 
 QWidget* HomeShell::currentScreen() const {
@@ -268,18 +313,22 @@ QWidget* HomeShell::_buildTitleBar() {
   row->addWidget(_themeButton);
 
   _overflowButton = titleButton("overflowButton", "more_vert", QStringLiteral("Show menu"), bar);
-  _overflowButton->setPopupMode(QToolButton::InstantPopup);
+  // Opened by the shell rather than the button, which would let it hang past a narrow
+  // window's right edge.
+  connect(_overflowButton, &QToolButton::clicked, this, &HomeShell::popupOverflowMenu);
   _overflowMenu = new QMenu(_overflowButton);
   _overflowMenu->setObjectName(QStringLiteral("overflowMenu"));
   QAction* reset = _overflowMenu->addAction(tq("Reset"));
   reset->setObjectName(QStringLiteral("resetAction"));
   reset->setEnabled(!_resetRunning);
   connect(reset, &QAction::triggered, this, &HomeShell::resetInputs);
+  QAction* keys = _overflowMenu->addAction(tq("Keyboard shortcuts"));
+  keys->setObjectName(QStringLiteral("shortcutsAction"));
+  connect(keys, &QAction::triggered, this, &HomeShell::showShortcuts, Qt::QueuedConnection);
   QAction* about = _overflowMenu->addAction(tq("About"));
   about->setObjectName(QStringLiteral("aboutAction"));
   // Queued: the about box runs its own event loop, which must not start inside the menu.
   connect(about, &QAction::triggered, this, &HomeShell::showAbout, Qt::QueuedConnection);
-  _overflowButton->setMenu(_overflowMenu);
   row->addWidget(_overflowButton);
   return bar;
 }
@@ -332,6 +381,7 @@ QWidget* HomeShell::_buildDrawer() {
   const HudTheme& th = currentHudTheme();
   auto* overlay = new DrawerOverlay(this);
   overlay->hide();
+  overlay->onClose = [this] { closeDrawer(); };
   auto* panel = new QWidget(overlay);
   panel->setObjectName(QStringLiteral("drawerPanel"));
   panel->setAttribute(Qt::WA_StyledBackground);
@@ -508,11 +558,19 @@ void HomeShell::openDrawer() {
   _drawer->setGeometry(rect());
   _drawer->show();
   _drawer->raise();
-  _drawer->setFocus();
+  // The selected entry takes the focus, so that the arrow keys go on from it.
+  if (_current >= 0 && _current < _drawerEntries.size())
+    _drawerEntries[_current]->setFocus(Qt::OtherFocusReason);
+  else
+    _drawer->setFocus();
 }
 
 void HomeShell::closeDrawer() {
-  if (_drawer) _drawer->hide();
+  if (!_drawer || !_drawer->isVisible()) return;
+  const bool hadFocus = _drawer->isAncestorOf(QApplication::focusWidget()) || _drawer->hasFocus();
+  _drawer->hide();
+  if (hadFocus && _drawerButton && _drawerButton->isVisible())
+    _drawerButton->setFocus(Qt::OtherFocusReason);
 }
 
 void HomeShell::resizeEvent(QResizeEvent* event) {
@@ -590,6 +648,99 @@ void HomeShell::resetInputs() {
   _reset->reset();
 }
 
+QPoint HomeShell::overflowMenuPosition() const {
+  if (!_overflowMenu || !_overflowButton) return {};
+  const QSize size = _overflowMenu->sizeHint();
+  const QRect button(_overflowButton->mapToGlobal(QPoint(0, 0)), _overflowButton->size());
+  QRect bounds(mapToGlobal(QPoint(0, 0)), this->size());
+  if (const QScreen* s = screen()) {
+    const QRect onScreen = bounds.intersected(s->availableGeometry());
+    if (onScreen.width() >= size.width()) bounds = onScreen;
+  }
+  // Right-aligned under the button, moved in so that it stays within the window.
+  const int x = std::clamp(button.right() + 1 - size.width(), bounds.left(),
+                           std::max(bounds.left(), bounds.right() + 1 - size.width()));
+  int y = button.bottom() + 1;
+  if (y + size.height() > bounds.bottom() + 1)
+    y = std::max(bounds.top(), bounds.bottom() + 1 - size.height());
+  return {x, y};
+}
+
+void HomeShell::popupOverflowMenu() {
+  if (!_overflowMenu) return;
+  _overflowMenu->popup(overflowMenuPosition());
+}
+
+void HomeShell::showShortcuts() {
+  if (!isVisible()) return;
+  const HudTheme& th = currentHudTheme();
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("shortcutsDialog"));
+  dialog.setWindowTitle(tq("Keyboard shortcuts"));
+  auto* column = new QVBoxLayout(&dialog);
+  column->setContentsMargins(24, 20, 24, 16);
+  column->setSpacing(12);
+  auto* heading = new QLabel(tq("Keyboard shortcuts"), &dialog);
+  heading->setObjectName(QStringLiteral("shortcutsHeading"));
+  heading->setFont(textFont(TextStyle::TitleMedium, heading->text()));
+  column->addWidget(heading);
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(24);
+  grid->setVerticalSpacing(6);
+  for (size_t i = 0; i < vaastuTabs.size(); ++i) {
+    const int row = static_cast<int>(i);
+    auto* keys =
+        new QLabel(tabShortcut(row).toString(QKeySequence::NativeText).toHtmlEscaped(), &dialog);
+    keys->setObjectName(QStringLiteral("shortcutKeys_") + qs(vaastuTabs[i].key));
+    keys->setFont(hudFont(13, 700));
+    QPalette pal = keys->palette();
+    pal.setColor(QPalette::WindowText, th.primary);
+    keys->setPalette(pal);
+    auto* name = new QLabel(tq(vaastuTabs[i].label), &dialog);
+    name->setObjectName(QStringLiteral("shortcutTab_") + qs(vaastuTabs[i].key));
+    name->setFont(textFont(TextStyle::BodyMedium, name->text()));
+    grid->addWidget(keys, row, 0);
+    grid->addWidget(name, row, 1);
+  }
+  grid->setColumnStretch(1, 1);
+  column->addLayout(grid);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* close = buttons->addButton(tq("Close"), QDialogButtonBox::RejectRole);
+  close->setObjectName(QStringLiteral("shortcutsClose"));
+  close->setIcon(icon("close", 18, th.primary));
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  close->setFocus();
+  dialog.exec();
+}
+
+QString HomeShell::aboutHtml() {
+  auto esc = [](const QString& t) { return t.toHtmlEscaped(); };
+  // What the program ships or links: the toolkit, the icon font compiled in, and the
+  // libraries of the update and archive code and of the data files.
+  static constexpr std::array<std::pair<const char*, const char*>, 5> kComponents = {{
+      {"Qt 6", "GNU LGPL v3"},
+      {"Material Design icon font", "Apache License 2.0"},
+      {"libsodium", "ISC License"},
+      {"libarchive", "BSD 2-clause License"},
+      {"nlohmann/json", "MIT License"},
+  }};
+  QString components;
+  for (const auto& [name, licence] : kComponents)
+    components += QStringLiteral("<li>%1 — %2</li>")
+                      .arg(esc(QString::fromUtf8(name)), esc(QString::fromUtf8(licence)));
+  const QString facts =
+      QStringLiteral("%1: %2<br>%3: %4<br>%5: %6")
+          .arg(esc(tq("Version")), esc(QString::fromStdString(appVersion())), esc(tq("Build")),
+               QString::number(tavoBuild), esc(tq("Build date")),
+               esc(QString::fromStdString(tavoBuildDate(tavoBuild))));
+  return QStringLiteral(
+             "<h3>%1</h3><p>%2</p><p>%3</p><p><b>%4</b></p><ul>%5</ul>"
+             "<p><b>%6</b><br>%7</p>")
+      .arg(esc(tq("Vaastu")), esc(tq(aboutText)), facts, esc(tq("Licences")), components,
+           esc(tq("Preferences file")), esc(QDir::toNativeSeparators(platform::preferencesFile())));
+}
+
 void HomeShell::showAbout() {
   if (!isVisible()) return;
   QMessageBox box(this);
@@ -597,9 +748,15 @@ void HomeShell::showAbout() {
   box.setWindowTitle(tq("About"));
   box.setIconPixmap(iconPixmap("temple_hindu", 56, QColor(hud::accent)));
   box.setTextFormat(Qt::RichText);
-  box.setText(QStringLiteral("<h3>%1</h3><p>%2</p>")
-                  .arg(tq("Vaastu").toHtmlEscaped(), tq(aboutText).toHtmlEscaped()));
+  box.setText(aboutHtml());
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.setStandardButtons(QMessageBox::Close);
+  if (QAbstractButton* close = box.button(QMessageBox::Close)) {
+    close->setObjectName(QStringLiteral("aboutClose"));
+    close->setText(tq("Close"));
+    // The toolkit's own close icon is dark: drawn again in the button's text colour.
+    close->setIcon(icon("close", 18, currentHudTheme().primary));
+  }
   box.exec();
 }
 

@@ -2,6 +2,7 @@
 // The main window's frame: title bar, side rail (wide) or drawer (narrow), and the tab screens
 // on the HUD backdrop. Shows only a progress indicator until VaastuStore has loaded.
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -74,6 +75,17 @@ class HomeShell : public QWidget {
   ResetUndo* lastReset() const { return _reset; }
   // Opens the about box (only while the shell is on screen).
   void showAbout();
+  // Opens the list of keyboard shortcuts (only while the shell is on screen).
+  void showShortcuts();
+  // Opens the overflow menu under its button, its right edge on the button's right edge and
+  // the whole menu inside the window (and the screen).
+  void popupOverflowMenu();
+  // The about box's text: name, description, version, build, licences, preferences file.
+  static QString aboutHtml();
+  QPoint overflowMenuPosition() const;
+
+  // The window-wide shortcut of tab `index`: Ctrl+1 … Ctrl+9, Ctrl+0, Ctrl+- and Ctrl+=.
+  static QKeySequence tabShortcut(int index);
 
  signals:
   // The full shell (not the progress page) has painted its first frame.

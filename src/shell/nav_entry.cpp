@@ -1,7 +1,10 @@
 #include "shell/nav_entry.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <algorithm>
 
 #include "theme/theme.h"
 #include "widgets/accessibility.h"
@@ -36,29 +39,26 @@ void NavEntry::_measure() const {
   _measured = true;
   _measuredText = text();
   _measuredFont = font();
-  const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const int room = railWidth - 8;
   auto fitted = [&](QFont::Weight weight) {
     QFont f = font();
     f.setWeight(weight);
-    // Some scripts have single words wider than the rail: shrink rather than clip them.
+    // Long labels (some scripts' words are wide) are set a little smaller before they elide.
     for (int px = 11; px >= 9; --px) {
       f.setPixelSize(px);
-      const QFontMetrics fm(f);
-      int widest = 0;
-      for (const QString& w : words) widest = std::max(widest, fm.horizontalAdvance(w));
-      if (widest <= railWidth - 8) break;
+      if (QFontMetrics(f).horizontalAdvance(text()) <= room) break;
     }
     return f;
   };
   _fontOn = fitted(QFont::ExtraBold);
   _fontOff = fitted(QFont::DemiBold);
-  // Measured in the heavier weight so that selecting an entry never adds a line.
-  const QFontMetrics fm(_fontOn);
-  const QRect bound = fm.boundingRect(QRect(0, 0, railWidth - 8, 1000),
-                                      Qt::AlignHCenter | Qt::TextWordWrap, text());
-  const int step = std::max(1, fm.lineSpacing());
-  const int lines = std::clamp((bound.height() + step / 2) / step, 1, 2);
-  _labelBox = QRect(4, kRailTop + kRailPill + 3, railWidth - 8, lines * fm.lineSpacing() + 1);
+  // Measured in the heavier weight so that selecting an entry never changes its height.
+  // One height for every entry: that of the largest size, in the heavier weight.
+  QFont tallest = font();
+  tallest.setWeight(QFont::ExtraBold);
+  tallest.setPixelSize(11);
+  _labelBox = QRect(4, kRailTop + kRailPill + 3, room,
+                    std::max(QFontMetrics(tallest).height(), QFontMetrics(_fontOn).height()) + 1);
 }
 
 QFont NavEntry::_railFont(bool selected) const {
@@ -88,16 +88,61 @@ void NavEntry::leaveEvent(QEvent* e) {
   QAbstractButton::leaveEvent(e);
 }
 
+void NavEntry::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!e->isAutoRepeat()) click();
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (NavEntry* next = _neighbour(e->key() == Qt::Key_Down ? 1 : -1)) {
+        // Moved by the keyboard: the ring shows, as after the Tab key.
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        next->setFocus(Qt::TabFocusReason);
+      }
+      return;
+    default:
+      break;
+  }
+  QAbstractButton::keyPressEvent(e);
+}
+
+void NavEntry::focusInEvent(QFocusEvent* e) {
+  QAbstractButton::focusInEvent(e);
+  // An entry reached by the keyboard is scrolled into view in a short rail or drawer.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(w)) {
+      area->ensureWidgetVisible(this, 0, 8);
+      break;
+    }
+  }
+}
+
+NavEntry* NavEntry::_neighbour(int step) const {
+  if (!parentWidget()) return nullptr;
+  QList<NavEntry*> entries;
+  const auto siblings = parentWidget()->findChildren<NavEntry*>(Qt::FindDirectChildrenOnly);
+  for (NavEntry* n : siblings)
+    if (n->_kind == _kind && n->isVisibleTo(parentWidget()) && n->isEnabled()) entries.append(n);
+  std::sort(entries.begin(), entries.end(),
+            [](const NavEntry* a, const NavEntry* b) { return a->y() < b->y(); });
+  const qsizetype at = entries.indexOf(const_cast<NavEntry*>(this)) + step;
+  return at >= 0 && at < entries.size() ? entries[at] : nullptr;
+}
+
 void NavEntry::paintEvent(QPaintEvent*) {
   const HudTheme& th = currentHudTheme();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const bool on = isChecked();
+  const bool ring = showsFocusRing(this);
   const QColor fg = on ? th.primary : th.onSurfaceVariant;
   if (_kind == Kind::Rail) {
-    p.setFont(_railFont(on));
+    const QFont f = _railFont(on);
+    p.setFont(f);
     const QRectF pill((width() - 56) / 2.0, kRailTop, 56, kRailPill);
-    if (on || _hover || hasFocus()) {
+    if (on || _hover) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(th.primary, on ? 0.18 : 0.08));
       p.drawRoundedRect(pill, kRailPill / 2.0, kRailPill / 2.0);
@@ -105,13 +150,16 @@ void NavEntry::paintEvent(QPaintEvent*) {
     const QPixmap pm = iconPixmap(_icon, 22, fg);
     p.drawPixmap(QPointF(pill.center().x() - 11, pill.center().y() - 11), pm);
     p.setPen(fg);
-    p.drawText(_labelRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
+    const QRect label = _labelRect();
+    p.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter,
+               QFontMetrics(f).elidedText(text(), Qt::ElideRight, label.width()));
+    if (ring) paintFocusRing(&p, QRectF(rect()).adjusted(1, 0, -1, 0), 12);
   } else {
     QFont f = font();
     f.setWeight(on ? QFont::ExtraBold : QFont::DemiBold);
     p.setFont(f);
     const QRectF row = QRectF(rect()).adjusted(12, 2, -12, -2);
-    if (on || _hover || hasFocus()) {
+    if (on || _hover) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(th.primary, on ? 0.10 : 0.06));
       p.drawRoundedRect(row, row.height() / 2, row.height() / 2);
@@ -122,6 +170,7 @@ void NavEntry::paintEvent(QPaintEvent*) {
     const QRectF label = row.adjusted(56, 0, -12, 0);
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(f).elidedText(text(), Qt::ElideRight, static_cast<int>(label.width())));
+    if (ring) paintFocusRing(&p, row, row.height() / 2);
   }
 }
 

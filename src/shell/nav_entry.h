@@ -6,7 +6,8 @@
 
 namespace vaastu {
 
-// One entry of the side rail (icon over a small label) or of the drawer (icon beside label).
+// One entry of the side rail (icon over a one-line label) or of the drawer (icon beside label).
+// Enter and Space activate it; Up and Down move the focus to the entry above or below.
 class NavEntry : public QAbstractButton {
   Q_OBJECT
  public:
@@ -22,14 +23,19 @@ class NavEntry : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
-  // The rail label's font (shrunk until its longest word fits) and its box (at most 2 lines).
+  // The rail label's font (shrunk a little until the label fits) and its box (one line; a label
+  // still too long is elided, the full text stays in the tool tip and the accessible name).
   QFont _railFont(bool selected) const;
   QRect _labelRect() const;
   // Both are measured once per label text and font: layouts ask for the size hint many times
   // and every paint needs the font, and each measuring shapes the label's words again.
   void _measure() const;
+  // The entry `step` places below (negative: above) this one in its list, if it is shown.
+  NavEntry* _neighbour(int step) const;
   Kind _kind;
   std::string_view _icon;
   bool _hover = false;

@@ -17,12 +17,18 @@ inline constexpr std::array<std::string_view, 7> shellOwnTexts = {
     "Vaastu", "Language", "Toggle theme", "Reset", "About", aboutText, "— not set —",
 };
 inline constexpr std::string_view selectHint = "Select…";
+// The overflow menu's list of keyboard shortcuts and the about box's facts.
+inline constexpr std::array<std::string_view, 6> shellHelpTexts = {
+    "Keyboard shortcuts", "Version", "Build", "Build date", "Licences", "Preferences file",
+};
 
 // The shell's own texts, the tab labels and the hint of DirDropdown.
 constexpr auto shellCatalogueKeys() {
-  std::array<std::string_view, shellOwnTexts.size() + vaastuTabs.size() + 1> keys{};
+  std::array<std::string_view, shellOwnTexts.size() + shellHelpTexts.size() + vaastuTabs.size() + 1>
+      keys{};
   size_t n = 0;
   for (auto k : shellOwnTexts) keys[n++] = k;
+  for (auto k : shellHelpTexts) keys[n++] = k;
   for (const auto& tab : vaastuTabs) keys[n++] = tab.label;
   keys[n++] = selectHint;
   return keys;

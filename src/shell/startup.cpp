@@ -207,9 +207,13 @@ int runApplication(QApplication& app) {
             QCoreApplication::exit(shell->grab().save(opt.screenshot) ? 0 : 2);
             return;
           }
-          QWidget* button = menu->parentWidget();
-          menu->popup(button->mapToGlobal(
-              QPoint(button->width() - menu->sizeHint().width(), button->height())));
+          if (menu == shell->overflowMenu()) {
+            shell->popupOverflowMenu();
+          } else {
+            QWidget* button = menu->parentWidget();
+            menu->popup(button->mapToGlobal(
+                QPoint(button->width() - menu->sizeHint().width(), button->height())));
+          }
           QTimer::singleShot(300, &app, [&opt, shell] {
             const QPixmap screen = shell->screen()->grabWindow(0);
             QCoreApplication::exit(screen.copy(shell->frameGeometry()).save(opt.screenshot) ? 0

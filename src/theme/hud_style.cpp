@@ -623,7 +623,7 @@ void HudStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
       return;
     case PE_FrameFocusRect: {
       if (!(option->state & State_KeyboardFocusChange)) return;
-      roundedRect(p, r, 6, QColor(), th.primary, 2);
+      roundedRect(p, r, 6, QColor(), th.primary, focusRingWidth);
       return;
     }
     case PE_IndicatorCheckBox: {
@@ -708,7 +708,7 @@ void HudStyle::drawPushButton(const QStyleOption* option, QPainter* p, const QWi
   const QRect r = b->rect;
   roundedRect(p, r, l.radius, l.fill, l.border, l.borderWidth);
   if ((b->state & State_HasFocus) && (b->state & State_KeyboardFocusChange))
-    roundedRect(p, r, l.radius, QColor(), th.primary, 2);
+    roundedRect(p, r, l.radius, QColor(), th.primary, focusRingWidth);
 
   const QRect content =
       r.adjusted(l.padding.left() + l.borderWidth, l.padding.top() + l.borderWidth,
@@ -935,6 +935,8 @@ void HudStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         label.rect = tb->rect.adjusted(6, 6, -6, -6);
         label.palette.setColor(QPalette::ButtonText, th.onSurface);
         proxy()->drawControl(CE_ToolButtonLabel, &label, p, w);
+        if ((tb->state & State_HasFocus) && (tb->state & State_KeyboardFocusChange))
+          roundedRect(p, tb->rect, 10, QColor(), th.primary, focusRingWidth);
         return;
       }
       break;

@@ -1,7 +1,9 @@
 #include "theme/theme.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QToolTip>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -229,21 +231,42 @@ QPalette HudTheme::palette() const {
 }
 
 QColor readableTextColour(const QColor& colour) {
+  static constexpr qreal kTints[] = {0, chipTint, badgeTint};
   const HudTheme& th = currentHudTheme();
-  // Such texts sit on their own 16 % tint over the page or a card (both ends of its fill);
-  // they must read at 4.5:1 on each. Darkened on light, lightened on dark, hue kept.
+  // Such texts sit on their own tint (chips, badges) or directly (score numbers, row titles)
+  // over the page or a card (both ends of its fill); they must read at 4.5:1 on each.
+  // Darkened on light, lightened on dark, hue kept.
   const HudPanelDecoration panel = hudPanel(th);
   const QColor backdrops[] = {th.background, th.surface, panel.fillFrom,
                               over(panel.fillTo, 1.0, th.background)};
   auto reads = [&](const QColor& text) {
     return std::all_of(std::begin(backdrops), std::end(backdrops), [&](const QColor& b) {
-      return contrastRatio(text, over(colour, 0.16, b)) >= 4.5;
+      return std::all_of(std::begin(kTints), std::end(kTints), [&](qreal tint) {
+        return contrastRatio(text, over(colour, tint, b)) >= 4.5;
+      });
     });
   };
   QColor text = th.isDark() ? colour : colour.darker(165);
   for (int step = 0; step < 24 && !reads(text); ++step)
     text = th.isDark() ? text.lighter(106) : text.darker(110);
   return text;
+}
+
+bool showsFocusRing(const QWidget* widget) {
+  if (!widget || !widget->hasFocus()) return false;
+  const QWidget* window = widget->window();
+  return window && window->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void paintFocusRing(QPainter* painter, const QRectF& box, qreal radius) {
+  const qreal half = focusRingWidth / 2;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setBrush(Qt::NoBrush);
+  painter->setPen(QPen(currentHudTheme().primary, focusRingWidth));
+  painter->drawRoundedRect(box.adjusted(half, half, -half, -half),
+                           std::max<qreal>(0, radius - half), std::max<qreal>(0, radius - half));
+  painter->restore();
 }
 
 }  // namespace vaastu

@@ -7,6 +7,10 @@
 #include <QString>
 #include <string_view>
 
+class QPainter;
+class QRectF;
+class QWidget;
+
 namespace vaastu {
 
 enum class Brightness { Light, Dark };
@@ -110,5 +114,18 @@ QFont hudFont(int pixelSize, int weight, qreal letterSpacing = 0, const QString&
 // A meaning colour as text, keeping its hue: darkened on the light theme and, where needed,
 // lightened on the dark one, until it reads at 4.5:1 on its own tint over a page or a card.
 QColor readableTextColour(const QColor& colour);
+
+// Text on a tint of a meaning or element colour (chips, pills, badges): the tint's alpha and
+// the text colour, which reads at 4.5:1 on the tint over the page or a card.
+inline constexpr qreal chipTint = 0.14;
+inline constexpr qreal badgeTint = 0.16;
+
+// The keyboard focus ring: a 2 px line in the accent, distinct from the selected look (a tint).
+inline constexpr qreal focusRingWidth = 2;
+// True when `widget` has the focus and it came from the keyboard (as the toolkit's own focus
+// frames do: a click gives focus without a ring).
+bool showsFocusRing(const QWidget* widget);
+// Strokes the ring just inside `box`, with corners of `radius`.
+void paintFocusRing(QPainter* painter, const QRectF& box, qreal radius);
 
 }  // namespace vaastu

@@ -20,7 +20,7 @@ void ElementBadge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(withOpacity(_colour, 0.16));
+  p.setBrush(withOpacity(_colour, badgeTint));
   p.drawEllipse(QRectF(rect()));
   p.setPen(readableTextColour(_colour));
   // A longer text ("Centre") is set smaller so that it stays inside the circle.

@@ -22,11 +22,7 @@ void HudSwitch::paintEvent(QPaintEvent*) {
   const bool on = isChecked();
   const QRectF track = QRectF(rect()).adjusted(2, 4, -2, -4);
   const qreal r = track.height() / 2;
-  if (hasFocus()) {
-    p.setPen(QPen(withOpacity(th.primary, 0.8), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(track.adjusted(-2, -2, 2, 2), r + 2, r + 2);
-  }
+  if (hasFocus()) paintFocusRing(&p, track.adjusted(-2, -2, 2, 2), r + 2);
   p.setPen(on ? Qt::NoPen : QPen(th.outline, 1));
   p.setBrush(on ? withOpacity(th.primary, 0.35) : th.outline);
   p.drawRoundedRect(track, r, r);

@@ -42,7 +42,7 @@ void TintPill::paintEvent(QPaintEvent*) {
   const QRectF r(rect());
   const qreal radius = std::min<qreal>(20, r.height() / 2);
   p.setPen(Qt::NoPen);
-  p.setBrush(withOpacity(_colour, 0.14));
+  p.setBrush(withOpacity(_colour, chipTint));
   p.drawRoundedRect(r, radius, radius);
   p.setPen(readableTextColour(_colour));
   p.drawText(r, Qt::AlignCenter, _text);
@@ -71,7 +71,7 @@ void CodeBadge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-  p.setBrush(withOpacity(_colour, 0.16));
+  p.setBrush(withOpacity(_colour, badgeTint));
   p.setPen(QPen(withOpacity(_colour, 0.7), 1.2));
   p.drawEllipse(r);
   p.setPen(readableTextColour(_colour));

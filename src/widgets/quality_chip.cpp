@@ -42,11 +42,10 @@ void QualityChip::paintEvent(QPaintEvent*) {
   const QRectF r = QRectF(rect());
   const qreal radius = std::min<qreal>(20, r.height() / 2);
   p.setPen(Qt::NoPen);
-  p.setBrush(withOpacity(c, 0.14));
+  p.setBrush(withOpacity(c, chipTint));
   p.drawRoundedRect(r, radius, radius);
-  // On the light theme the bright meaning colours are darkened for the text only, so the
-  // label stays readable on white while keeping its hue.
-  p.setPen(currentHudTheme().isDark() ? c : c.darker(165));
+  // The meaning colour as text keeps its hue and reads on its tint in both themes.
+  p.setPen(readableTextColour(c));
   p.drawText(r, Qt::AlignCenter, _text);
 }
 

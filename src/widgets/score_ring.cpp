@@ -55,8 +55,8 @@ void ScoreRing::paintEvent(QPaintEvent*) {
     // and sweep clockwise.
     p.drawArc(ring, 90 * 16, -qRound(360.0 * 16 * _score / 100.0));
   }
-  // Like QualityChip: the number is darkened on the light theme to stay readable on white.
-  p.setPen(currentHudTheme().isDark() ? c : c.darker(150));
+  // Like QualityChip: the number keeps the colour's hue and reads on the page or a card.
+  p.setPen(readableTextColour(c));
   p.setFont(hudFont(std::max(1, qRound(0.22 * _size)), 800));
   p.drawText(QRectF(0, 0, _size, _size), Qt::AlignCenter, text());
 }

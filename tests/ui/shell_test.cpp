@@ -125,7 +125,7 @@ TEST_F(ShellTest, WideFrom800PixelsNarrowBelow) {
   EXPECT_FALSE(shell->isWideLayout());
   EXPECT_FALSE(rail->isVisible());
   EXPECT_TRUE(shell->drawerButton()->isVisible());
-  EXPECT_EQ(shell->titleText(), QStringLiteral("Vaastu"));
+  EXPECT_EQ(shell->titleText(), QStringLiteral("Vaastu · Compass"));
 
   shell->drawerButton()->click();
   settle();

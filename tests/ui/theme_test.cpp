@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <string>
 #include <vector>
 
 #include "support/param_name.h"
@@ -207,21 +208,27 @@ TEST_P(ThemeContrast, CheckMarksStandOut) {
   }
 }
 
-// Meaning and element colours as text (chips, pills, badges, row titles) on their own 16 %
-// tint and on the plain backdrops.
+// Meaning and element colours as text (chips, pills, badges, score numbers, row titles) on
+// their own tints (chips and badges) and on the plain backdrops; every quality label's colour.
 TEST_P(ThemeContrast, MeaningColoursAsTextRead) {
-  const std::vector<std::pair<const char*, QRgb>> colours = {
+  std::vector<std::pair<std::string, QRgb>> colours = {
       {"good", hud::good},   {"caution", hud::caution}, {"bad", hud::bad},
       {"water", hud::water}, {"fire", hud::fire},       {"earth", hud::earth},
       {"air", hud::air},     {"space", hud::space},     {"accent", hud::accent}};
+  for (const char* label : {"Excellent", "Auspicious", "Very good", "ideal", "Good", "Mixed",
+                            "Average", "Neutral", "good", "Adverse", "Very adverse", "Inauspicious",
+                            "Avoid", "bad", "Needs attention", "unknown"})
+    colours.emplace_back(std::string("quality ") + label,
+                         qualityColor(std::string_view(label)).rgba());
   for (const auto& [name, rgb] : colours) {
     const QColor text = readableTextColour(QColor(rgb));
     // The hue stays recognisable.
     EXPECT_NEAR(text.hsvHue(), QColor(rgb).hsvHue(), 3) << name;
     for (const Backdrop& b : contentBackdrops(th())) {
-      EXPECT_GE(shownContrast(text, b.colour), kMinContrast) << name << " on " << b.name;
-      EXPECT_GE(shownContrast(text, over(QColor(rgb), 0.16, b.colour)), kMinContrast)
-          << name << " on its tint over " << b.name;
+      for (const qreal tint : {0.0, chipTint, badgeTint}) {
+        EXPECT_GE(shownContrast(text, over(QColor(rgb), tint, b.colour)), kMinContrast)
+            << name << " on its " << tint << " tint over " << b.name;
+      }
     }
   }
 }
