@@ -117,6 +117,11 @@ TEST_F(FloorPlanShots, TheHouseInBothThemesSizesAndLanguages) {
     openPage(v.size);
     ASSERT_TRUE(page->emptyOpenButton()->isVisible());
     save(QStringLiteral("floorplan-empty-") + QString::fromLatin1(v.tag));
+    auto* side = qobject_cast<QScrollArea*>(page->sidePanel());
+    ASSERT_NE(side, nullptr);
+    side->verticalScrollBar()->setValue(side->verticalScrollBar()->maximum());
+    save(QStringLiteral("floorplan-empty-") + QString::fromLatin1(v.tag) +
+         QStringLiteral("-panel-end"));
   }
 
   // Set up as a user would: open the plan, trace the L, turn north, place the rooms.
