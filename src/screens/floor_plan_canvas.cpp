@@ -380,11 +380,8 @@ void FloorPlanCanvas::paintView(QPainter& p) {
   const HudTheme& th = currentHudTheme();
   p.setRenderHint(QPainter::Antialiasing);
   if (_image.isNull()) {
+    // The page lays its invitation to open a plan over this (a text and a button).
     p.fillRect(rect(), over(th.primary, 0.04, th.background));
-    p.setPen(th.onSurfaceVariant);
-    const QString hint = tq("Open a floor plan image to begin.");
-    p.setFont(hudFont(15, 500, 0, hint));
-    p.drawText(rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap, hint);
     return;
   }
   // A new zoom level is first drawn by stretching the picture made for the previous one, which

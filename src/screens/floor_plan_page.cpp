@@ -4,15 +4,22 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
+#include <QStyleOptionButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "engine/vaastu.h"
@@ -26,6 +33,7 @@
 #include "widgets/check_button.h"
 #include "widgets/clear_layout.h"
 #include "widgets/floating_message.h"
+#include "widgets/flow_layout.h"
 #include "widgets/hud_divider.h"
 #include "widgets/hud_label.h"
 #include "widgets/hud_switch.h"
@@ -70,6 +78,76 @@ QWidget* switchRow(const QString& text, HudSwitch* toggle) {
   return row;
 }
 
+// A room of the list. Its name gives way (elided, whole in the tooltip) before its zone or
+// "not placed" does, so every row keeps to the panel's width on one line; the page gives all
+// rows one height, whatever their icons measure.
+class RoomButton : public CheckButton {
+ public:
+  RoomButton() { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); }
+  void setParts(const QString& icon, const QString& name, const QString& status) {
+    if (icon == _icon && name == _name && status == _status) return;
+    _icon = icon;
+    _name = name;
+    _status = status;
+    const QString full = fullText();
+    setToolTip(full);
+    if (accessibleName() != full) setAccessibleName(full);
+    updateGeometry();
+    _fit();
+  }
+  QString fullText() const { return _compose(_name); }
+
+  QSize sizeHint() const override {
+    const QString full = fullText();
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text = full;
+    return style()->sizeFromContents(QStyle::CT_PushButton, &opt,
+                                     fontMetrics().size(Qt::TextShowMnemonic, full), this);
+  }
+  QSize minimumSizeHint() const override { return QSize(96, sizeHint().height()); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    CheckButton::resizeEvent(event);
+    _fit();
+  }
+
+ private:
+  QString _compose(const QString& name) const {
+    return _icon + QStringLiteral("  ") + name + QStringLiteral("  ·  ") + _status;
+  }
+  void _fit() {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    const int padding =
+        style()->sizeFromContents(QStyle::CT_PushButton, &opt, QSize(), this).width();
+    // Measured in the weight the style draws button texts in.
+    QFont f = font();
+    f.setWeight(QFont::DemiBold);
+    const QFontMetrics fm(f);
+    const int room = width() - padding - 2;
+    QString text = _compose(_name);
+    if (fm.horizontalAdvance(text) > room) {
+      const int rest = fm.horizontalAdvance(_compose(QString()));
+      text = _compose(fm.elidedText(_name, Qt::ElideRight, std::max(0, room - rest)));
+    }
+    if (text != this->text()) setText(text);
+  }
+
+  QString _icon, _name, _status;
+};
+
+// A row of controls that wraps onto further lines when the panel is narrow.
+QWidget* flowRow(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QWidget;
+  auto* flow = new FlowLayout(8, 8, row);
+  flow->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* w : widgets) flow->addWidget(w);
+  return row;
+}
+
 // A plan image is read whole and decoded once, with the decoder's own size guard.
 QImage decodeImage(const QByteArray& bytes, QByteArray* format = nullptr) {
   QBuffer buffer;
@@ -102,6 +180,34 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
             [this] { _canvas->zoomBy(1.25); });
   addAction("fit_screen", tq("Fit to view"), QStringLiteral("floorPlan.fit"),
             [this] { _canvas->fitToView(); });
+  auto* openKey = new QShortcut(QKeySequence::Open, this);
+  openKey->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(openKey, &QShortcut::activated, this, [this] { _chooseAndOpen(); });
+  setAcceptDrops(true);
+
+  // Before any plan: what to do, with the button to do it, over the empty canvas.
+  _empty = new QWidget(_canvas);
+  _empty->setObjectName(QStringLiteral("floorPlan.empty"));
+  auto* emptyCol = new QVBoxLayout(_empty);
+  emptyCol->setContentsMargins(24, 24, 24, 24);
+  emptyCol->setSpacing(12);
+  emptyCol->addStretch(1);
+  const QString emptyText = tq("Open a floor plan image to begin.");
+  auto* emptyLabel = hudLabel(emptyText, TextStyle::BodyLarge, "secondary");
+  emptyLabel->setObjectName(QStringLiteral("floorPlan.emptyText"));
+  emptyLabel->setWordWrap(true);
+  emptyLabel->setAlignment(Qt::AlignCenter);
+  emptyCol->addWidget(emptyLabel);
+  _emptyOpen = iconTextButton("image", tq("Open plan…"), "floorPlan.emptyOpen", "filled");
+  connect(_emptyOpen, &QPushButton::clicked, this, [this] { _chooseAndOpen(); });
+  emptyCol->addWidget(_emptyOpen, 0, Qt::AlignHCenter);
+  auto* dropLabel = hudLabel(tq("Or drop an image file here."), TextStyle::BodySmall, "secondary");
+  dropLabel->setObjectName(QStringLiteral("floorPlan.dropText"));
+  dropLabel->setWordWrap(true);
+  dropLabel->setAlignment(Qt::AlignCenter);
+  emptyCol->addWidget(dropLabel);
+  emptyCol->addStretch(1);
+  _canvas->installEventFilter(this);
 
   const HudTheme& th = currentHudTheme();
 
@@ -110,16 +216,11 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
   auto* planCol = new QVBoxLayout(planBody);
   planCol->setContentsMargins(0, 0, 0, 0);
   planCol->setSpacing(10);
-  auto* fileRow = new QHBoxLayout;
-  fileRow->setSpacing(8);
   _open = iconTextButton("image", tq("Open plan…"), "floorPlan.open", "filled");
   _export = iconTextButton("save_alt", tq("Export image…"), "floorPlan.export", "outlined");
   connect(_open, &QPushButton::clicked, this, [this] { _chooseAndOpen(); });
   connect(_export, &QPushButton::clicked, this, [this] { _chooseAndExport(); });
-  fileRow->addWidget(_open);
-  fileRow->addWidget(_export);
-  fileRow->addStretch(1);
-  planCol->addLayout(fileRow);
+  planCol->addWidget(flowRow({_open, _export}));
 
   auto* bearingLabel =
       hudLabel(tq("Top of the plan faces (degrees)"), TextStyle::LabelSmall, "secondary");
@@ -142,13 +243,9 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
     _canvas->setPlanState(s);
     _onCanvasEdited(true);
   });
-  auto* bearingRow = new QHBoxLayout;
-  bearingRow->addWidget(_bearing);
   _addCorner = iconTextButton("add_location_alt", tq("Add corner"), "floorPlan.addCorner", "tonal");
   connect(_addCorner, &QPushButton::clicked, this, [this] { _canvas->addCorner(); });
-  bearingRow->addWidget(_addCorner);
-  bearingRow->addStretch(1);
-  planCol->addLayout(bearingRow);
+  planCol->addWidget(flowRow({_bearing, _addCorner}));
   planCol->addWidget(hudDivider());
 
   _zonesSwitch = new HudSwitch(tq("Zone sectors"));
@@ -156,8 +253,6 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
   _mandalaSwitch = new HudSwitch(tq("Mandala"));
   _mandalaSwitch->setObjectName(QStringLiteral("floorPlan.mandala"));
   planCol->addWidget(switchRow(tq("Zone sectors"), _zonesSwitch));
-  auto* segRow = new QHBoxLayout;
-  segRow->setSpacing(8);
   auto makeSegment = [&](int zones, std::string_view text) {
     auto* b = new CheckButton(tq(text));
     b->setObjectName(QStringLiteral("floorPlan.zoneCount.%1").arg(zones));
@@ -169,13 +264,11 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
       if (_store && _store->compassZones() != zones) _store->setCompassZones(zones);
       _refreshSide();
     });
-    segRow->addWidget(b);
     return b;
   };
   _zones8 = makeSegment(8, "8 directions");
   _zones16 = makeSegment(16, "16 zones");
-  segRow->addStretch(1);
-  planCol->addLayout(segRow);
+  planCol->addWidget(flowRow({_zones8, _zones16}));
   planCol->addWidget(switchRow(tq("Mandala"), _mandalaSwitch));
   for (HudSwitch* sw : {_zonesSwitch, _mandalaSwitch}) {
     connect(sw, &QAbstractButton::toggled, this, [this] {
@@ -202,7 +295,7 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
   roomsCol->addWidget(hint);
   for (std::string_view room : AnalyzerScreen::rooms) {
     const std::string key(room);
-    auto* b = new CheckButton;
+    auto* b = new RoomButton;
     b->setObjectName(QStringLiteral("floorPlan.room.") + qs(room));
     b->setCheckable(true);
     // A pill per room: the picked one is tinted, as the zone-count segments are.
@@ -273,6 +366,41 @@ bool FloorPlanPage::loaded() const {
 
 CheckButton* FloorPlanPage::roomButton(std::string_view room) const {
   return _roomButtons.value(qs(room));
+}
+
+QWidget* FloorPlanPage::sidePanel() const {
+  return _side;
+}
+
+QString FloorPlanPage::droppedImageFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().constFirst();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+  if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix)) return {};
+  return path;
+}
+
+void FloorPlanPage::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedImageFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void FloorPlanPage::dragMoveEvent(QDragMoveEvent* event) {
+  if (!droppedImageFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void FloorPlanPage::dropEvent(QDropEvent* event) {
+  const QString path = droppedImageFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened once the drag has ended, so a message about the file is not lost with the drag.
+  QTimer::singleShot(0, this, [this, path] { openImageFile(path); });
+}
+
+bool FloorPlanPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _canvas && event->type() == QEvent::Resize) _empty->setGeometry(_canvas->rect());
+  return FullPage::eventFilter(watched, event);
 }
 
 QList<QLabel*> FloorPlanPage::centreWarnings() const {
@@ -447,6 +575,7 @@ void FloorPlanPage::_onVaastuChanged() {
 void FloorPlanPage::_refreshSide() {
   const FloorPlanState& s = _canvas->planState();
   const bool hasImage = _canvas->hasImage();
+  _empty->setVisible(!hasImage);
   _export->setEnabled(hasImage);
   _addCorner->setEnabled(hasImage && s.outline.size() >= 2);
   _bearing->setEnabled(hasImage);
@@ -466,18 +595,22 @@ void FloorPlanPage::_refreshSide() {
   _remove->setEnabled(
       !selected.empty() ||
       (_canvas->selectedItem() == FloorPlanCanvas::Item::Handle && s.outline.size() > 3));
+  int rowHeight = 0;
   for (std::string_view room : AnalyzerScreen::rooms) {
-    CheckButton* b = _roomButtons.value(qs(room));
+    auto* b = static_cast<RoomButton*>(_roomButtons.value(qs(room)));
     const RoomRule* rule = findRoom(room);
     const std::string code = _store ? VaastuStore::lookup(_store->analyzer(), room) : std::string();
     const bool onPlan = s.marker(room) != nullptr;
-    QString text = (rule ? qs(rule->icon) + QStringLiteral("  ") : QString()) + tq(room);
-    text += QStringLiteral("  ·  ") + (onPlan && !code.empty() ? qs(code) : tq("not placed"));
-    b->setText(text);
-    if (b->accessibleName() != text) b->setAccessibleName(text);
+    b->setParts(rule ? qs(rule->icon) : QString(), tq(room),
+                onPlan && !code.empty() ? qs(code) : tq("not placed"));
     b->setEnabled(hasImage);
     b->setChecked(_canvas->pickRoom() == room);
+    rowHeight = std::max(rowHeight, b->sizeHint().height());
   }
+  // One height for every row: the icons' fonts would otherwise make some rows taller.
+  for (CheckButton* b : std::as_const(_roomButtons))
+    if (b->minimumHeight() != rowHeight || b->maximumHeight() != rowHeight)
+      b->setFixedHeight(rowHeight);
 }
 
 void FloorPlanPage::_refreshScore() {
@@ -510,7 +643,11 @@ void FloorPlanPage::_refreshScore() {
     }
     _scoreRing->setScore(result.score);
     _bandChip->setLabel(qs(result.band));
-    const QString count = QString::number(result.n) + QLatin1Char(' ') + tq("rooms assessed");
+    // The score counts every room that has a direction (here or on the Analyzer), placed on
+    // this plan or not: say both.
+    const QString count = tq("Rooms assessed") + QStringLiteral(": ") + QString::number(result.n) +
+                          QStringLiteral("  ·  ") + tq("On the plan") + QStringLiteral(": ") +
+                          QString::number(_canvas->planState().markers.size());
     if (_roomCount->text() != count) {
       _roomCount->setFont(textFont(TextStyle::BodySmall, count));
       _roomCount->setText(count);

@@ -17,6 +17,7 @@
 
 class QBoxLayout;
 class QDoubleSpinBox;
+class QMimeData;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -36,7 +37,7 @@ class VaastuStore;
 class FloorPlanPage : public FullPage {
   Q_OBJECT
  public:
-  static constexpr std::array<std::string_view, 29> fixedTexts = {
+  static constexpr std::array<std::string_view, 32> fixedTexts = {
       "On a floor plan",
       "Floor plan",
       "Plan",
@@ -65,7 +66,10 @@ class FloorPlanPage : public FullPage {
       "Corner",
       "Zoom in",
       "Zoom out",
-      "Fit to view"};
+      "Fit to view",
+      "Or drop an image file here.",
+      "Rooms assessed",
+      "On the plan"};
 
   // Asks for a file to open (saving false) or a file to write (saving true); empty: cancelled.
   using FileChooser = std::function<QString(QWidget* parent, bool saving)>;
@@ -81,6 +85,9 @@ class FloorPlanPage : public FullPage {
   bool loaded() const;
   QDoubleSpinBox* bearingField() const { return _bearing; }
   QPushButton* openButton() const { return _open; }
+  // The invitation shown over the canvas while no plan is open, and its button.
+  QWidget* emptyState() const { return _empty; }
+  QPushButton* emptyOpenButton() const { return _emptyOpen; }
   QPushButton* exportButton() const { return _export; }
   QPushButton* addCornerButton() const { return _addCorner; }
   QPushButton* removeButton() const { return _remove; }
@@ -89,6 +96,10 @@ class FloorPlanPage : public FullPage {
   CheckButton* zoneCountButton(int zones) const { return zones == 16 ? _zones16 : _zones8; }
   CheckButton* roomButton(std::string_view room) const;
   QWidget* scoreArea() const { return _scoreArea; }
+  // "Rooms assessed: n · On the plan: m" under the score ring (null until a room is set).
+  QLabel* roomCountLabel() const { return _roomCount; }
+  // The side column of cards (a vertical scroll area).
+  QWidget* sidePanel() const;
   // The lines that warn of rooms in the Brahmasthan (one label per room).
   QList<QLabel*> centreWarnings() const;
 
@@ -97,9 +108,15 @@ class FloorPlanPage : public FullPage {
   bool openImageFile(const QString& path);
   // Writes the plan with its overlays and markers as a PNG, atomically. False on failure.
   bool exportImage(const QString& path);
+  // The one local file among dropped `data` that looks like an image the page opens, or empty.
+  static QString droppedImageFile(const QMimeData* data);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void _loadStoredPlan();
@@ -118,6 +135,8 @@ class FloorPlanPage : public FullPage {
   QBoxLayout* _split = nullptr;
   TabBody* _side = nullptr;
   QPushButton* _open = nullptr;
+  QWidget* _empty = nullptr;
+  QPushButton* _emptyOpen = nullptr;
   QPushButton* _export = nullptr;
   QPushButton* _addCorner = nullptr;
   QPushButton* _remove = nullptr;

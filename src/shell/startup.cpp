@@ -22,6 +22,7 @@
 #include "suite/tavo_jump.h"
 #include "suite/tavo_link.h"
 #include "theme/hud_style.h"
+#include "theme/theme.h"
 #include "update/tavo_self_update.h"
 #include "utils/when_done.h"
 #include "widgets/icons.h"
@@ -101,6 +102,17 @@ int runApplication(QApplication& app) {
   // size every line and which lacks Latin, sending each letter through the fallback search.
   base.setFamilies({QFontInfo(base).family(), QStringLiteral("Lohit Odia")});
   app.setFont(base);
+  // Lohit Odia's narrow word space is made up for while the language is Odia (see
+  // wordSpacingFor); connected before any screen listens, so rebuilt screens see it.
+  auto spaceWords = [] {
+    QFont f = QApplication::font();
+    const qreal spacing = wordSpacingFor(f.pixelSize());
+    if (f.wordSpacing() == spacing) return;
+    f.setWordSpacing(spacing);
+    QApplication::setFont(f);
+  };
+  QObject::connect(appLang(), &AppLang::changed, &app, spaceWords);
+  spaceWords();
   loadIconFont();
 
   const StartOptions opt = parseStartOptions(app.arguments());

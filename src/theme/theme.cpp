@@ -1,6 +1,7 @@
 #include "theme/theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QToolTip>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/i18n.h"
 #include "theme/hud_style.h"
 #include "widgets/hud_panel.h"
 
@@ -68,6 +70,11 @@ HudTheme& current() {
 
 bool isLatinOnly(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0250; });
+}
+
+bool hasOdia(const QString& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return c.unicode() >= 0x0B00 && c.unicode() <= 0x0B7F; });
 }
 
 }  // namespace
@@ -176,7 +183,17 @@ QFont hudFont(int pixelSize, int weight, qreal letterSpacing, const QString& for
   f.setWeight(static_cast<QFont::Weight>(weight));
   if (letterSpacing != 0 && isLatinOnly(forText))
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+  f.setWordSpacing(wordSpacingFor(pixelSize, forText));
   return f;
+}
+
+qreal wordSpacingFor(int pixelSize, const QString& forText) {
+  // Lohit Odia's space is 0.125 em; the Latin and Noto fonts' is about 0.26 em.
+  constexpr qreal kOdiaSpaceMissing = 0.135;
+  // Where it is missing (Windows), the system's Odia font has a usual space.
+  static const bool lohit = QFontDatabase::hasFamily(QStringLiteral("Lohit Odia"));
+  const bool odia = forText.isEmpty() ? currentLanguage() == "or" : hasOdia(forText);
+  return lohit && odia ? std::round(pixelSize * kOdiaSpaceMissing * 4) / 4 : 0;
 }
 
 QFont textFont(TextStyle style, const QString& forText) {

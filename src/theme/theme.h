@@ -111,6 +111,12 @@ qreal contrastRatio(const QColor& a, const QColor& b);
 QFont textFont(TextStyle style, const QString& forText = {});
 QFont hudFont(int pixelSize, int weight, qreal letterSpacing = 0, const QString& forText = {});
 
+// Extra room between words for a font of `pixelSize` (0 for most text). Odia is drawn with
+// Lohit Odia, the one installed Odia font that puts vowel signs after conjuncts in the right
+// place, but its word space is an eighth of an em and runs words together: Odia text gets the
+// difference to a usual space back. `forText` empty: text in the current language.
+qreal wordSpacingFor(int pixelSize, const QString& forText = {});
+
 // A meaning colour as text, keeping its hue: darkened on the light theme and, where needed,
 // lightened on the dark one, until it reads at 4.5:1 on its own tint over a page or a card.
 QColor readableTextColour(const QColor& colour);

@@ -33,6 +33,9 @@ class BottomMessage : public Base {
 
   void place() {
     QWidget* window = this->parentWidget();
+    // The style gives the message its padding when it polishes it: measured before that, a
+    // message would be sized to its bare text and the padding would then squeeze the text.
+    this->ensurePolished();
     const int width = std::min(kMaxWidth, window->width() - 2 * kSideMargin);
     const int forWidth = this->heightForWidth(width);
     const int height = forWidth > 0 ? forWidth : this->sizeHint().height();
@@ -47,6 +50,12 @@ class BottomMessage : public Base {
         (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
       QTimer::singleShot(0, this, [this] { place(); });
     return false;
+  }
+  bool event(QEvent* event) override {
+    // A new look or font changes the padding or the text's height.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+      QTimer::singleShot(0, this, [this] { place(); });
+    return Base::event(event);
   }
 };
 
@@ -63,6 +72,17 @@ class MessageLabel : public BottomMessage<QLabel> {
       hide();
       deleteLater();
     });
+  }
+
+  // At least the height of the wrapped text as it is drawn, inside the style's padding (the
+  // label's own measure can come out a pixel short for scripts with tall vowel signs).
+  int heightForWidth(int width) const override {
+    const QRect inner = contentsRect();
+    const int padX = this->width() - inner.width();
+    const int padY = this->height() - inner.height();
+    const QRect drawn = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width - padX), 100000),
+                                                   int(alignment()) | Qt::TextWordWrap, text());
+    return std::max(QLabel::heightForWidth(width), drawn.height() + padY);
   }
 
   void showText(const QString& text, int durationMs) {

@@ -6,6 +6,8 @@
 #include <QDoubleSpinBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "floor_plan_support.h"
 #include "screens/floor_plan_canvas.h"
@@ -95,10 +97,36 @@ TEST_F(FloorPlanShots, TheHouseInBothThemesSizesAndLanguages) {
   const QString planFile = _data.filePath(QStringLiteral("house.png"));
   ASSERT_TRUE(plantest::drawSamplePlan(QSize(1200, 900)).save(planFile));
 
+  plantest::AppFontScope font;
+  struct Variant {
+    const char* lang;
+    Brightness brightness;
+    QSize size;
+    const char* tag;
+  };
+  const Variant variants[] = {
+      {"en", Brightness::Dark, QSize(1280, 800), "en-dark-wide"},
+      {"en", Brightness::Light, QSize(600, 900), "en-light-narrow"},
+      {"hi", Brightness::Light, QSize(1280, 800), "hi-light-wide"},
+      {"hi", Brightness::Dark, QSize(600, 900), "hi-dark-narrow"},
+  };
+  // Before any plan: the invitation to open one.
+  for (const Variant& v : variants) {
+    LanguageScope lang(v.lang);
+    applyHudTheme(v.brightness);
+    openPage(v.size);
+    ASSERT_TRUE(page->emptyOpenButton()->isVisible());
+    save(QStringLiteral("floorplan-empty-") + QString::fromLatin1(v.tag));
+    auto* side = qobject_cast<QScrollArea*>(page->sidePanel());
+    ASSERT_NE(side, nullptr);
+    side->verticalScrollBar()->setValue(side->verticalScrollBar()->maximum());
+    save(QStringLiteral("floorplan-empty-") + QString::fromLatin1(v.tag) +
+         QStringLiteral("-panel-end"));
+  }
+
   // Set up as a user would: open the plan, trace the L, turn north, place the rooms.
   applyHudTheme(Brightness::Dark);
   openPage(QSize(1280, 800));
-  save(QStringLiteral("floorplan-empty"));
   ASSERT_TRUE(page->openImageFile(planFile));
   FloorPlanCanvas* c = page->canvas();
   c->select(FloorPlanCanvas::Item::Handle, 0);
@@ -127,18 +155,6 @@ TEST_F(FloorPlanShots, TheHouseInBothThemesSizesAndLanguages) {
   page->mandalaSwitch()->setChecked(true);
   settle();
 
-  struct Variant {
-    const char* lang;
-    Brightness brightness;
-    QSize size;
-    const char* tag;
-  };
-  const Variant variants[] = {
-      {"en", Brightness::Dark, QSize(1280, 800), "en-dark-wide"},
-      {"en", Brightness::Light, QSize(600, 900), "en-light-narrow"},
-      {"hi", Brightness::Light, QSize(1280, 800), "hi-light-wide"},
-      {"hi", Brightness::Dark, QSize(600, 900), "hi-dark-narrow"},
-  };
   for (const Variant& v : variants) {
     const QString tag = QString::fromLatin1(v.tag);
     LanguageScope lang(v.lang);
@@ -156,6 +172,11 @@ TEST_F(FloorPlanShots, TheHouseInBothThemesSizesAndLanguages) {
     save(QStringLiteral("floorplan-") + tag + QStringLiteral("-both16"));
     QTest::mouseClick(page->zoneCountButton(8), Qt::LeftButton);
     settle();
+    // The side panel scrolled to its end: the plan card with the bearing field.
+    auto* side = qobject_cast<QScrollArea*>(page->sidePanel());
+    ASSERT_NE(side, nullptr);
+    side->verticalScrollBar()->setValue(side->verticalScrollBar()->maximum());
+    save(QStringLiteral("floorplan-") + tag + QStringLiteral("-panel-end"));
   }
   if (!dir.isEmpty()) {
     const QImage exported = page->canvas()->renderExport();

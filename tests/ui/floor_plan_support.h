@@ -2,6 +2,7 @@
 // A floor plan as an architect's drawing looks: outer and inner walls, door swings, windows
 // and room names, drawn with QPainter so that the floor-plan tests and pictures use a real
 // looking plan. The house is an L: a 12 × 9 block with its north-east quarter left open.
+#include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +10,21 @@
 #include <QString>
 
 namespace vaastu::plantest {
+
+// The application's own base font for the rest of a scope (startup sets 14 px): the page is
+// laid out and pictured as the user sees it.
+class AppFontScope {
+ public:
+  AppFontScope() : _saved(QApplication::font()) {
+    QFont f = _saved;
+    f.setPixelSize(14);
+    QApplication::setFont(f);
+  }
+  ~AppFontScope() { QApplication::setFont(_saved); }
+
+ private:
+  QFont _saved;
+};
 
 inline QImage drawSamplePlan(QSize size = QSize(1200, 900)) {
   QImage img(size, QImage::Format_RGB32);

@@ -2,7 +2,9 @@
 // moving and removing them, the codes reaching the Analyzer's map and drop-downs, restoring
 // the page, and a stored value that cannot be read.
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -356,6 +358,159 @@ TEST_F(FloorPlanTest, WheelZoomsAboutThePointer) {
   const PlanPoint under = canvas()->toImage(QPointF(pointer));
   EXPECT_NEAR(under.x, 300, 1);
   EXPECT_NEAR(under.y, 200, 1);
+}
+
+TEST_F(FloorPlanTest, TheEmptyPageOffersToOpenAPlan) {
+  openPage();
+  ASSERT_FALSE(canvas()->hasImage());
+  QPushButton* open = page->emptyOpenButton();
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(open->isVisible());
+  EXPECT_TRUE(open->isEnabled());
+  EXPECT_EQ(open->text(), QStringLiteral("Open plan…"));
+  EXPECT_FALSE(open->accessibleName().isEmpty());
+  // Over the canvas, in its middle.
+  const QRect onCanvas(open->mapTo(canvas(), QPoint()), open->size());
+  EXPECT_TRUE(canvas()->rect().contains(onCanvas));
+  EXPECT_NEAR(onCanvas.center().x(), canvas()->width() / 2, 2);
+  int asked = 0;
+  FloorPlanPage::setFileChooser([&](QWidget*, bool saving) {
+    ++asked;
+    return saving ? QString() : planFile;
+  });
+  QTest::mouseClick(open, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(canvas()->hasImage());
+  EXPECT_FALSE(page->emptyState()->isVisible());
+}
+
+TEST_F(FloorPlanTest, CtrlOOpensAPlanWhileThePageIsShown) {
+  openPage();
+  int asked = 0;
+  FloorPlanPage::setFileChooser([&](QWidget*, bool) {
+    ++asked;
+    return planFile;
+  });
+  window->activateWindow();
+  page->emptyOpenButton()->setFocus();
+  QTest::keyClick(page->emptyOpenButton(), Qt::Key_O, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(canvas()->hasImage());
+  // Again from the side panel, once a plan is open.
+  page->bearingField()->setFocus();
+  QTest::keyClick(page->bearingField(), Qt::Key_O, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(asked, 2);
+}
+
+struct DropCase {
+  const char* name;
+  const char* file;  // created in the test's folder ("" for none)
+  bool image;        // the file holds a real image
+  int urls;          // how many times the file is named in the drag
+  bool remote;       // named by a web address instead
+  bool taken;        // the page takes the drag (by the file's name)
+  bool opens;
+};
+
+class FloorPlanDrops : public FloorPlanTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(FloorPlanDrops, AnImageFileDroppedOnThePageOpensIt) {
+  const DropCase& c = GetParam();
+  openPage();
+  const QString file = _data.filePath(QString::fromLatin1(c.file));
+  if (c.image) {
+    ASSERT_TRUE(QFile::copy(planFile, file) || file == planFile);
+  } else {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("meeting notes, not a picture");
+  }
+  QMimeData data;
+  QList<QUrl> urls;
+  for (int i = 0; i < c.urls; ++i)
+    urls << (c.remote ? QUrl(QStringLiteral("https://example.org/plan.png"))
+                      : QUrl::fromLocalFile(file));
+  data.setUrls(urls);
+  const QPointF at = canvas()->mapTo(page, QPoint(canvas()->width() / 2, canvas()->height() / 2));
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(page, &enter);
+  EXPECT_EQ(enter.isAccepted(), c.taken);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(page, &drop);
+  settle();
+  EXPECT_EQ(canvas()->hasImage(), c.opens);
+  EXPECT_EQ(page->emptyState()->isVisible(), !c.opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FloorPlanDrops,
+    ::testing::Values(DropCase{"Png", "dropped.png", true, 1, false, true, true},
+                      DropCase{"UpperCaseName", "PLAN.PNG", true, 1, false, true, true},
+                      // Named like an image but not one: taken, then refused with the message.
+                      DropCase{"NotReallyAnImage", "notes.png", false, 1, false, true, false},
+                      DropCase{"TextFile", "notes.txt", false, 1, false, false, false},
+                      DropCase{"TwoFiles", "dropped.png", true, 2, false, false, false},
+                      DropCase{"WebAddress", "dropped.png", true, 1, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FloorPlanTest, TheScoreCardSaysWhatItCounts) {
+  // Directions chosen on the Analyzer count in the score; none of them is on the plan yet.
+  for (const char* room : {"Kitchen", "Master Bedroom", "Staircase"}) store->setAnalyzer(room, "N");
+  openPage();
+  ASSERT_TRUE(page->openImageFile(planFile));
+  settle();
+  ASSERT_NE(page->roomCountLabel(), nullptr);
+  EXPECT_EQ(page->roomCountLabel()->text(), QStringLiteral("Rooms assessed: 3  ·  On the plan: 0"));
+  placeRoom("Kitchen", kRightOfCentre);
+  placeRoom("Pooja / Prayer Room", kAboveCentre);
+  EXPECT_EQ(page->roomCountLabel()->text(), QStringLiteral("Rooms assessed: 4  ·  On the plan: 2"));
+}
+
+// Every visible control of the page ends inside the window, and the room rows are alike.
+void expectPanelFits(FloorPlanPage* page, const char* lang) {
+  QWidget* window = page->window();
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->width() == 0) continue;
+    const int right = w->mapTo(window, QPoint(w->width(), 0)).x();
+    EXPECT_LE(right, window->width())
+        << lang << ": " << w->objectName().toStdString() << " " << w->metaObject()->className();
+  }
+  const QWidget* side = page->sidePanel();
+  EXPECT_LE(side->mapTo(window, QPoint(side->width(), 0)).x(), window->width());
+  std::set<int> heights;
+  for (std::string_view room : AnalyzerScreen::rooms)
+    heights.insert(page->roomButton(room)->height());
+  EXPECT_EQ(heights.size(), 1u) << lang;
+  for (std::string_view room : AnalyzerScreen::rooms) {
+    CheckButton* b = page->roomButton(room);
+    EXPECT_GE(b->height(), b->fontMetrics().height()) << lang;
+    // A shortened row keeps its whole text in its tooltip and accessible name.
+    EXPECT_TRUE(b->toolTip().contains(tq(room))) << lang << ": " << room;
+    EXPECT_EQ(b->accessibleName(), b->toolTip());
+  }
+}
+
+TEST_F(FloorPlanTest, TheSidePanelFitsTheWindowInEveryLanguage) {
+  plantest::AppFontScope font;
+  openPage();
+  ASSERT_TRUE(page->openImageFile(planFile));
+  placeRoom("Underground water / Borewell", kRightOfCentre);
+  for (const char* lang : {"en", "hi", "ta", "ml", "or", "kn", "te"}) {
+    LanguageScope scope(lang);
+    page->dismiss();
+    settle();
+    page = nullptr;
+    openPage();
+    for (QSize size : {QSize(1280, 800), QSize(1000, 700), QSize(600, 900)}) {
+      window->resize(size);
+      settle();
+      expectPanelFits(page, lang);
+    }
+    window->resize(1280, 800);
+  }
 }
 
 TEST(FloorPlanCatalogue, EveryTextAndDeityIsTranslatedIntoEveryLanguage) {

@@ -30,6 +30,7 @@
 #include "theme/theme.h"
 #include "update/tavo_suite_updates.h"
 #include "widgets/card_button.h"
+#include "widgets/floating_message.h"
 
 namespace vaastu {
 namespace {
@@ -134,6 +135,22 @@ class SuitePageTest : public ScreenTest {
     return label ? label->text() : QString();
   }
 
+  // The message on screen shows its whole text: the room inside its padding holds every
+  // wrapped line of it.
+  static void expectWholeMessage(QWidget* w) {
+    settle();
+    auto* label = w->window()->findChild<QLabel*>(QStringLiteral("snackBar"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    const QRect room = label->contentsRect();
+    const QRect text = QFontMetrics(label->font())
+                           .boundingRect(QRect(0, 0, room.width(), 10000),
+                                         Qt::AlignCenter | Qt::TextWordWrap, label->text());
+    EXPECT_GE(room.height(), text.height()) << label->text().toStdString();
+    EXPECT_GE(label->height(), text.height() + 16) << "no padding around the text";
+    EXPECT_LE(label->geometry().bottom(), w->window()->height());
+  }
+
   TavoUpdatesFound found;
   bool holdChecks = false;
   std::vector<PendingCheck> held;
@@ -207,6 +224,7 @@ TEST_P(SuitePageConnect, SharesTheProfileAndSaysWhatHappened) {
   ASSERT_EQ(shared.size(), 1u);
   EXPECT_EQ(shared[0].value(QStringLiteral("plot_l")), QStringLiteral("40"));
   EXPECT_EQ(snack(page), QString::fromUtf8(GetParam().message));
+  expectWholeMessage(page);
   EXPECT_FALSE(page->isConnecting());
   EXPECT_TRUE(page->connectButton()->isEnabled());
 }
@@ -218,6 +236,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectCase{"NoOtherApp", 0, "No other TAVO app to connect yet."},
                       ConnectCase{"WriteFailed", 0, "No other TAVO app to connect yet."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SuitePageTest, AMessageOfAnyLengthOrLanguageShowsWhole) {
+  const char* const texts[] = {
+      "Done.",
+      "No other TAVO app to connect yet.",
+      "Connected — your other TAVO apps now have these details. They will show them the next time "
+      "you open them, and each of them can change them again without touching the others.",
+      "வாஸ்து மதிப்பெண்ணைக் காண குறைந்தது ஒரு அறையையாவது அமைக்கவும். இணைக்க வேறு TAVO "
+      "பயன்பாடு இன்னும் இல்லை.",
+  };
+  for (QSize size : {QSize(1280, 800), QSize(600, 900)}) {
+    TavoAppsPage* page = openPage(size);
+    for (const char* text : texts) {
+      showFloatingMessage(page, QString::fromUtf8(text));
+      expectWholeMessage(page);
+    }
+    window.reset();
+    settle();
+  }
+}
 
 TEST_F(SuitePageTest, ConnectShowsProgressUntilTheProfileIsWritten) {
   TavoProfileAccess access;
@@ -506,6 +544,26 @@ TEST_F(SuiteShots, SuitePageInThreeLanguagesTwoThemesTwoWidths) {
         window.reset();
         settle();
       }
+    }
+  }
+}
+
+TEST_F(SuiteShots, TheMessageAfterConnect) {
+  hookUp();
+  for (const char* lang : {"en", "ta"}) {
+    LanguageScope scope(lang);
+    for (QSize size : {QSize(1280, 800), QSize(600, 900)}) {
+      TavoAppsPage* page = openPage(size);
+      QSignalSpy done(page, &TavoAppsPage::connectFinished);
+      QTest::mouseClick(page->connectButton(), Qt::LeftButton);
+      ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
+      expectWholeMessage(page);
+      keep(window.get(),
+           QStringLiteral("suite_page_connected_%1_%2")
+               .arg(QString::fromLatin1(lang),
+                    size.width() > 800 ? QStringLiteral("wide") : QStringLiteral("narrow")));
+      window.reset();
+      settle();
     }
   }
 }

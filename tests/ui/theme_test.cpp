@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <string>
 #include <vector>
 
+#include "engine/i18n.h"
 #include "support/param_name.h"
 #include "theme/hud_style.h"
 #include "widgets/hud_background.h"
@@ -238,6 +243,33 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemeContrast,
                          [](const auto& info) {
                            return info.param == Brightness::Light ? "Light" : "Dark";
                          });
+
+// Odia words stand a usual word space apart (a quarter of the font's size, as a Latin space),
+// in every size the styles use, drawn with the application's own font list.
+TEST(HudTheme, OdiaWordsAreSpacedLikeOtherText) {
+  if (!QFontDatabase::hasFamily(QStringLiteral("Lohit Odia")))
+    GTEST_SKIP() << "Lohit Odia is not installed (scripts/deps.sh installs it)";
+  const QFont saved = QApplication::font();
+  QFont app = saved;
+  app.setFamilies({QFontInfo(app).family(), QStringLiteral("Lohit Odia")});
+  QApplication::setFont(app);
+  setCurrentLanguage("or");
+  const QString spaced = QString::fromUtf8("ମାଷ୍ଟର ବେଡରୁମ୍");
+  const QString joined = QString::fromUtf8("ମାଷ୍ଟରବେଡରୁମ୍");
+  for (TextStyle style : {TextStyle::TitleLarge, TextStyle::TitleSmall, TextStyle::BodyMedium,
+                          TextStyle::BodySmall, TextStyle::LabelSmall}) {
+    const QFont f = textFont(style, spaced);
+    const QFontMetricsF fm(f);
+    const qreal space = fm.horizontalAdvance(spaced) - fm.horizontalAdvance(joined);
+    EXPECT_GE(space, 0.22 * f.pixelSize()) << f.pixelSize() << " px";
+    EXPECT_LE(space, 0.34 * f.pixelSize()) << f.pixelSize() << " px";
+  }
+  // Other text keeps its spacing.
+  EXPECT_EQ(textFont(TextStyle::BodyMedium, QStringLiteral("North East")).wordSpacing(), 0);
+  setCurrentLanguage("en");
+  EXPECT_EQ(textFont(TextStyle::BodyMedium).wordSpacing(), 0);
+  QApplication::setFont(saved);
+}
 
 TEST(HudTheme, NeonGlowScalesBothShadows) {
   const QList<HudShadow> glow = neonGlow(QColor(hud::accent), 0.5);
