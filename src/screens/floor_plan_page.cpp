@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "screens/analyzer_screen.h"
 #include "screens/floor_plan_canvas.h"
+#include "screens/zone_areas_card.h"
 #include "store/floor_plan_store.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
@@ -326,6 +327,8 @@ FloorPlanPage::FloorPlanPage(VaastuStore* store, QWidget* window)
   _side->addWidget(scoreCard);
   _side->addWidget(roomsCard);
   _side->addWidget(planCard);
+  _zoneAreas = new ZoneAreasCard(_store);
+  _side->addWidget(_zoneAreas);
 
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("floorPlan.body"));
@@ -591,6 +594,10 @@ void FloorPlanPage::_refreshSide() {
   const int zones = _canvas->zones();
   _zones8->setChecked(zones == 8);
   _zones16->setChecked(zones == 16);
+  if (hasImage)
+    _zoneAreas->setPlan(s.outline, polygonCentroid(s.outline), s.bearing, zones);
+  else
+    _zoneAreas->setPlan({}, {}, 0, zones);
   const std::string selected = _canvas->selectedRoom();
   _remove->setEnabled(
       !selected.empty() ||

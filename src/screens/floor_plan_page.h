@@ -32,6 +32,7 @@ class FloorPlanCanvas;
 class FloorPlanStore;
 class HudSwitch;
 class TabBody;
+class ZoneAreasCard;
 class VaastuStore;
 
 class FloorPlanPage : public FullPage {
@@ -111,6 +112,9 @@ class FloorPlanPage : public FullPage {
   // The one local file among dropped `data` that looks like an image the page opens, or empty.
   static QString droppedImageFile(const QMimeData* data);
 
+  // The card of zone areas and corners read from the outline.
+  ZoneAreasCard* zoneAreas() const { return _zoneAreas; }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,6 +138,7 @@ class FloorPlanPage : public FullPage {
   FloorPlanCanvas* _canvas = nullptr;
   QBoxLayout* _split = nullptr;
   TabBody* _side = nullptr;
+  ZoneAreasCard* _zoneAreas = nullptr;
   QPushButton* _open = nullptr;
   QWidget* _empty = nullptr;
   QPushButton* _emptyOpen = nullptr;

@@ -11,10 +11,12 @@
 #include "i18n/i18n.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
+#include "widgets/card_button.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/direction_names.h"
 #include "widgets/floating_message.h"
 #include "widgets/hud_label.h"
+#include "widgets/icons.h"
 #include "widgets/section_card.h"
 
 namespace vaastu {
@@ -53,11 +55,14 @@ void ZoneBars::setShares(std::vector<ZoneShare> shares) {
   _shares = std::move(shares);
   if (rowsChanged) {
     _nameWidth = 0;
+    _codeWidth = 0;
     const QFontMetrics fm(font());
-    for (const ZoneShare& s : _shares)
+    for (const ZoneShare& s : _shares) {
       _nameWidth = std::max(_nameWidth, fm.horizontalAdvance(codeName(qs(s.code))));
+      _codeWidth = std::max(_codeWidth, fm.horizontalAdvance(qs(s.code)));
+    }
     const int tag = std::max(fm.horizontalAdvance(tq("cut")), fm.horizontalAdvance(tq("extended")));
-    _valueWidth = fm.horizontalAdvance(QStringLiteral("100.0 % ")) + tag + 12;
+    _valueWidth = fm.horizontalAdvance(QStringLiteral("100.0 % ")) + tag + 10;
     updateGeometry();
   }
   // The values for a screen reader, in the order shown.
@@ -78,7 +83,7 @@ QSize ZoneBars::sizeHint() const {
 }
 
 QSize ZoneBars::minimumSizeHint() const {
-  return {_nameWidth + 12 + 60 + _valueWidth, kRowHeight * static_cast<int>(_shares.size())};
+  return {_codeWidth + 8 + 24 + _valueWidth, kRowHeight * static_cast<int>(_shares.size())};
 }
 
 void ZoneBars::paintEvent(QPaintEvent*) {
@@ -90,8 +95,11 @@ void ZoneBars::paintEvent(QPaintEvent*) {
   const double fair = 1.0 / zones;
   // The bar's full length stands for three fair shares, so "extended" still fits.
   const double full = 3 * fair;
-  const int barX = _nameWidth + 12;
-  const int barW = std::max(20, width() - barX - _valueWidth);
+  // Names where they fit beside a useful bar, else the codes ("NNE").
+  const bool names = width() >= _nameWidth + 12 + 100 + _valueWidth;
+  const int labelWidth = names ? _nameWidth : _codeWidth;
+  const int barX = labelWidth + (names ? 12 : 8);
+  const int barW = std::max(16, width() - barX - _valueWidth);
   const QFontMetrics fm(font());
   for (int i = 0; i < zones; ++i) {
     const ZoneShare& s = _shares[static_cast<std::size_t>(i)];
@@ -99,8 +107,8 @@ void ZoneBars::paintEvent(QPaintEvent*) {
     const int mark = ZoneAreasCard::markOf(s.share, zones);
     const QColor colour = mark < 0 ? th.bad : mark > 0 ? th.caution : th.good;
     p.setPen(th.onSurface);
-    p.drawText(QRect(0, row.y(), _nameWidth, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               codeName(qs(s.code)));
+    p.drawText(QRect(0, row.y(), labelWidth, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               names ? codeName(qs(s.code)) : qs(s.code));
     const QRectF track(barX, row.y() + 7, barW, kRowHeight - 14);
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(th.onSurfaceVariant, 0.16));
@@ -119,14 +127,14 @@ void ZoneBars::paintEvent(QPaintEvent*) {
     if (!tag.isEmpty()) value += QLatin1Char(' ') + tag;
     p.setPen(mark == 0 ? th.onSurfaceVariant : readableTextColour(colour));
     p.drawText(QRect(barX + barW + 8, row.y(), _valueWidth - 8, kRowHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(value, Qt::ElideRight, _valueWidth - 8));
+               Qt::AlignLeft | Qt::AlignVCenter,
+               fm.elidedText(value, Qt::ElideRight, _valueWidth - 8));
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 
-ZoneAreasCard::ZoneAreasCard(VaastuStore* store, QWidget* parent)
-    : QWidget(parent), _store(store) {
+ZoneAreasCard::ZoneAreasCard(VaastuStore* store, QWidget* parent) : QWidget(parent), _store(store) {
   setObjectName(QStringLiteral("zoneAreas"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* body = new QWidget;
@@ -144,7 +152,7 @@ ZoneAreasCard::ZoneAreasCard(VaastuStore* store, QWidget* parent)
   _empty->setObjectName(QStringLiteral("zoneAreas.empty"));
   col->addWidget(_empty);
 
-  auto* cornersTitle = hudLabel(tq("Corners read from the outline"), TextStyle::TitleSmall);
+  auto* cornersTitle = wrapLabel(tq("Corners read from the outline"), TextStyle::TitleSmall);
   col->addSpacing(4);
   col->addWidget(cornersTitle);
   _cornerLine = wrapLabel(QString(), TextStyle::BodyMedium);
@@ -153,11 +161,18 @@ ZoneAreasCard::ZoneAreasCard(VaastuStore* store, QWidget* parent)
   auto* rule = wrapLabel(tq(fixedTexts[9]), TextStyle::BodySmall);
   rule->setObjectName(QStringLiteral("zoneAreas.cornerRule"));
   col->addWidget(rule);
-  _usePlot = new QPushButton(tq("Use on the Plot tab"));
-  _usePlot->setObjectName(QStringLiteral("zoneAreas.useOnPlot"));
-  _usePlot->setAccessibleName(_usePlot->text());
+  // A card button, so that a long translation wraps instead of widening the panel.
+  auto* usePlot = new CardButton;
+  usePlot->setObjectName(QStringLiteral("zoneAreas.useOnPlot"));
+  usePlot->setText(tq("Use on the Plot tab"));
+  usePlot->setAccessibleName(usePlot->text());
+  usePlot->row()->setContentsMargins(12, 8, 12, 8);
+  usePlot->addToRow(iconLabel("crop_square", 18, currentHudTheme().primary), 0, Qt::AlignVCenter);
+  usePlot->addToRow(wrapLabel(usePlot->text(), TextStyle::TitleSmall, currentHudTheme().primary),
+                    1);
+  _usePlot = usePlot;
   connect(_usePlot, &QPushButton::clicked, this, &ZoneAreasCard::_useOnPlot);
-  col->addWidget(_usePlot, 0, Qt::AlignLeft);
+  col->addWidget(_usePlot);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

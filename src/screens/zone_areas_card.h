@@ -12,7 +12,7 @@
 #include "engine/vaastu_zone_areas.h"
 
 class QLabel;
-class QPushButton;
+class QAbstractButton;
 
 namespace vaastu {
 
@@ -34,6 +34,7 @@ class ZoneBars : public QWidget {
  private:
   std::vector<ZoneShare> _shares;
   int _nameWidth = 0;
+  int _codeWidth = 0;
   int _valueWidth = 0;
 };
 
@@ -72,7 +73,7 @@ class ZoneAreasCard : public QWidget {
   void setPlan(std::span<const PlanPoint> outline, PlanPoint centre, double bearing, int zones);
 
   ZoneBars* bars() const { return _bars; }
-  QPushButton* useOnPlotButton() const { return _usePlot; }
+  QAbstractButton* useOnPlotButton() const { return _usePlot; }
   const OutlineCorners& corners() const { return _corners; }
   QString cornersText() const;
 
@@ -84,7 +85,7 @@ class ZoneAreasCard : public QWidget {
   ZoneBars* _bars;
   QLabel* _empty;
   QLabel* _cornerLine;
-  QPushButton* _usePlot;
+  QAbstractButton* _usePlot;
   OutlineCorners _corners;
 };
 

@@ -14,6 +14,7 @@
 #include "screens/analyzer_screen.h"
 #include "screens/floor_plan_canvas.h"
 #include "screens/floor_plan_page.h"
+#include "screens/zone_areas_card.h"
 #include "screens_support.h"
 #include "store/floor_plan_store.h"
 #include "store/pref_keys.h"
@@ -523,6 +524,30 @@ TEST(FloorPlanCatalogue, EveryTextAndDeityIsTranslatedIntoEveryLanguage) {
     for (std::string_view key : keys)
       EXPECT_TRUE(hasTranslation(lang.code, key)) << lang.code << ": " << key;
   }
+}
+
+TEST_F(FloorPlanTest, TheZoneAreasFollowACornerDraggedAndGoToThePlotTab) {
+  openPage();
+  ZoneAreasCard* card = page->zoneAreas();
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->bars()->isVisible());  // no plan yet
+  ASSERT_TRUE(page->openImageFile(planFile));
+  settle();
+  ASSERT_EQ(card->bars()->shares().size(), 8u);
+  const double northEast = card->bars()->shares()[1].share;
+  EXPECT_TRUE(card->corners().cuts.empty());
+  EXPECT_FALSE(card->useOnPlotButton()->isEnabled());
+
+  // The image's top-right corner pulled halfway down its side: the north-east shrinks, and two
+  // thirds of the main rectangle's north-east ninth are gone, a cut.
+  drag(at(PlanPoint{1200, 0}), at(PlanPoint{1200, 450}));
+  EXPECT_LT(card->bars()->shares()[1].share, northEast / 2);
+  ASSERT_FALSE(card->corners().cuts.empty());
+  EXPECT_EQ(card->corners().cuts[0].code, "NE");
+  ASSERT_TRUE(card->useOnPlotButton()->isEnabled());
+  card->useOnPlotButton()->click();
+  settle();
+  EXPECT_EQ(store->plotCut(), "NE");
 }
 
 }  // namespace

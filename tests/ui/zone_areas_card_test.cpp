@@ -1,5 +1,7 @@
 // The zone-area card: the shares and marks of an outline, its corners, and putting them on the
 // Plot tab (asking first when the Plot tab has its own).
+#include "screens/zone_areas_card.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "screens/zone_areas_card.h"
 #include "screens_support.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
@@ -50,7 +51,8 @@ TEST_F(ZoneAreasCardTest, ShowsEachZonesShareAndTheCornersOfTheOutline) {
   EXPECT_EQ(card->bars()->shares()[1].code, "NE");
   EXPECT_EQ(ZoneAreasCard::markOf(card->bars()->shares()[1].share, 8), -1);
   EXPECT_EQ(ZoneAreasCard::markOf(card->bars()->shares()[3].share, 8), 1);  // SE, 19.5 %
-  EXPECT_TRUE(card->bars()->accessibleDescription().contains(QStringLiteral("North-East 0.0 % cut")))
+  EXPECT_TRUE(
+      card->bars()->accessibleDescription().contains(QStringLiteral("North-East 0.0 % cut")))
       << card->bars()->accessibleDescription().toStdString();
   EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("zoneAreas.corners"))->text(),
             QStringLiteral("Cut corner: North-East · Extended corner: None"));
@@ -69,8 +71,9 @@ TEST_F(ZoneAreasCardTest, ShowsEachZonesShareAndTheCornersOfTheOutline) {
       shown->findChild<ZoneAreasCard*>()->setPlan(kL, {20, 20}, 0, 16);
       settle(3);
       QDir().mkpath(dir);
-      window->grab().save(QDir(dir).filePath(b == Brightness::Dark ? QStringLiteral("zone-areas-dark.png")
-                                                                   : QStringLiteral("zone-areas-light.png")));
+      window->grab().save(QDir(dir).filePath(b == Brightness::Dark
+                                                 ? QStringLiteral("zone-areas-dark.png")
+                                                 : QStringLiteral("zone-areas-light.png")));
     }
     applyHudTheme(Brightness::Dark);
   }
