@@ -136,7 +136,6 @@ void ZoneBars::paintEvent(QPaintEvent*) {
 
 ZoneAreasCard::ZoneAreasCard(VaastuStore* store, QWidget* parent) : QWidget(parent), _store(store) {
   setObjectName(QStringLiteral("zoneAreas"));
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* body = new QWidget;
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +166,7 @@ ZoneAreasCard::ZoneAreasCard(VaastuStore* store, QWidget* parent) : QWidget(pare
   usePlot->setText(tq("Use on the Plot tab"));
   usePlot->setAccessibleName(usePlot->text());
   usePlot->row()->setContentsMargins(12, 8, 12, 8);
-  usePlot->addToRow(iconLabel("crop_square", 18, currentHudTheme().primary), 0, Qt::AlignVCenter);
+  usePlot->addToRow(iconLabel("input", 18, currentHudTheme().primary), 0, Qt::AlignVCenter);
   usePlot->addToRow(wrapLabel(usePlot->text(), TextStyle::TitleSmall, currentHudTheme().primary),
                     1);
   _usePlot = usePlot;
