@@ -108,6 +108,10 @@ TEST_F(ResetUndoTest, UndoGivesEveryInputAndThePlanBackInOneSave) {
   ASSERT_NE(undo, nullptr);
   EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
   ASSERT_TRUE(shell->lastReset()->canUndo());
+  if (const QString dir = qEnvironmentVariable("VAASTU_SHOTS_DIR"); !dir.isEmpty()) {
+    QDir().mkpath(dir);
+    shell->grab().save(QDir(dir).filePath(QStringLiteral("reset-undo-message.png")));
+  }
 
   QSignalSpy changes(&store, &VaastuStore::changed);
   const int writes = prefs()->writeCount();
