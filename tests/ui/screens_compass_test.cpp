@@ -419,7 +419,9 @@ TEST_F(CompassTest, HindiShowsTranslatedTextsAndKeepsTheCodes) {
   EXPECT_EQ(s->segment(8)->text(), str(t("8 directions")));
   EXPECT_NE(s->segment(8)->text(), QStringLiteral("8 directions"));
   const DirectionInfo* n = findDirection("N");
-  EXPECT_EQ(cardTitle(s), str(t(n->name)) + QStringLiteral(" (N) · ") + str(t(n->sanskrit)));
+  // "North" and "Uttar" are one word in Hindi, said once.
+  ASSERT_EQ(str(t(n->sanskrit)), str(t(n->name)));
+  EXPECT_EQ(cardTitle(s), str(t(n->name)) + QStringLiteral(" (N)"));
   EXPECT_NE(str(t(n->name)), QStringLiteral("North"));
   const QStringList pills = pillTexts(directionCard(s));
   EXPECT_EQ(pills[1], str(t("Deity")) + QStringLiteral(": ") + str(t(n->deity)));
@@ -431,6 +433,13 @@ TEST_F(CompassTest, HindiShowsTranslatedTextsAndKeepsTheCodes) {
   ASSERT_EQ(cards.size(), 16);
   EXPECT_EQ(cards[1]->findChild<CodeBadge*>()->code(), QStringLiteral("NNE"));
   EXPECT_TRUE(labelTexts(cards[1]).contains(str(t("North-of-North-East"))));
+  // Where the two differ, both show.
+  s->segment(8)->click();
+  settle();
+  tapRose(s, QStringLiteral("NE"));
+  const DirectionInfo* ne = findDirection("NE");
+  ASSERT_NE(str(t(ne->sanskrit)), str(t(ne->name)));
+  EXPECT_EQ(cardTitle(s), str(t(ne->name)) + QStringLiteral(" (NE) · ") + str(t(ne->sanskrit)));
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ struct ElementCase {
 
 class ElementRowTest : public ElementsTest, public ::testing::WithParamInterface<ElementCase> {};
 
-TEST_P(ElementRowTest, CircleShowsTheUntranslatedDirInTheElementColour) {
+TEST_P(ElementRowTest, CircleShowsTheDirectionCodeOrTheTranslatedCentreInTheElementColour) {
   const ElementCase& c = GetParam();
-  LanguageScope hindi("hi");  // the dir column stays English in every language
+  LanguageScope hindi("hi");  // codes stay codes; "Centre" is a word and is translated
   ElementsScreen* s = host(new ElementsScreen);
   const QList<QWidget*> rows = namedChildren<QWidget>(s, QStringLiteral("elements.element."));
   ASSERT_EQ(rows.size(), 5);
@@ -34,7 +34,8 @@ TEST_P(ElementRowTest, CircleShowsTheUntranslatedDirInTheElementColour) {
   EXPECT_EQ(row->objectName(), QStringLiteral("elements.element.") + str(e.element));
   const ElementBadge* badge = row->findChild<ElementBadge*>();
   ASSERT_NE(badge, nullptr);
-  EXPECT_EQ(badge->text(), QString::fromUtf8(c.dir));
+  EXPECT_EQ(badge->text(), tq(c.dir));
+  EXPECT_EQ(badge->text() == QString::fromUtf8(c.dir), std::string_view(c.dir) != "Centre");
   EXPECT_EQ(badge->colour(), QColor(c.colour));
   EXPECT_EQ(badge->size(), QSize(46, 46));
   EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("elementTitle"))->text(),
