@@ -44,11 +44,12 @@ void checkInputs(const VaastuInputs& in) {
   if (!findBusinessType(in.biz))
     invalid("the business \"" + in.biz + "\" is not one this version knows");
   const std::vector<AreaRule> areas = commercialRulesFor(in.biz);
-  for (const auto& [area, code] : in.commercial) {
-    const bool known =
-        std::any_of(areas.begin(), areas.end(), [&](const AreaRule& r) { return r.area == area; });
+  for (const auto& entry : in.commercial) {
+    const std::string& area = entry.first;
+    const bool known = std::any_of(areas.begin(), areas.end(),
+                                   [&area](const AreaRule& r) { return r.area == area; });
     if (!known) invalid("the business area \"" + area + "\" is not one this version knows");
-    checkCode("the direction", code, isDirectionCode(code));
+    checkCode("the direction", entry.second, isDirectionCode(entry.second));
   }
   checkCode("the plot shape", in.plotShape, findPlotShape(in.plotShape) != nullptr);
   checkCode("the cut corner", in.plotCut, findCornerRule(cutCornerTable(), in.plotCut) != nullptr);

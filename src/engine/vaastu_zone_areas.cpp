@@ -152,8 +152,13 @@ OutlineCorners outlineCorners(std::span<const PlanPoint> outline, double bearing
   };
 
   // The main rectangle: rows and columns that cross at least half of the box.
-  const auto [top, low] = mainSpan(poly, box.y, bottom, box.x, right, true);
-  const auto [left, far] = mainSpan(poly, box.x, right, box.y, bottom, false);
+  // Plain variables, not structured bindings: the lambdas below capture them.
+  const std::pair<double, double> rows = mainSpan(poly, box.y, bottom, box.x, right, true);
+  const std::pair<double, double> columns = mainSpan(poly, box.x, right, box.y, bottom, false);
+  const double top = rows.first;
+  const double low = rows.second;
+  const double left = columns.first;
+  const double far = columns.second;
   const double mw = far - left;
   const double mh = low - top;
   if (!(mw > 0) || !(mh > 0)) return out;
