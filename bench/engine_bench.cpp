@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/vaastu.h"
+#include "engine/vaastu_zone_areas.h"
 
 namespace {
 
@@ -57,5 +58,21 @@ void BM_Aayadi(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Aayadi);
+
+// What the floor-plan page reads from the outline at every step of a drag: the 16 zone areas
+// and the corners, for a 12-corner outline.
+void BM_ZoneAreasAndCornersOfAnOutline(benchmark::State& state) {
+  const std::vector<vaastu::PlanPoint> outline = {
+      {0, 0},      {900, 0},    {900, 300},  {1200, 300}, {1200, 1400}, {800, 1400},
+      {800, 1600}, {300, 1600}, {300, 1400}, {0, 1400},   {0, 900},     {-150, 900}};
+  const vaastu::PlanPoint centre = vaastu::polygonCentroid(outline);
+  double bearing = 0;
+  for (auto _ : state) {
+    bearing = bearing > 359 ? 0 : bearing + 1;
+    benchmark::DoNotOptimize(vaastu::zoneAreas(outline, centre, bearing, 16));
+    benchmark::DoNotOptimize(vaastu::outlineCorners(outline, bearing));
+  }
+}
+BENCHMARK(BM_ZoneAreasAndCornersOfAnOutline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
