@@ -189,6 +189,16 @@ QString ZoneAreasCard::cornersText() const {
 
 void ZoneAreasCard::setPlan(std::span<const PlanPoint> outline, PlanPoint centre, double bearing,
                             int zones) {
+  // The page asks at every change of any store; only a new outline, centre, bearing or count of
+  // zones is read again.
+  if (_read && std::equal(outline.begin(), outline.end(), _outline.begin(), _outline.end()) &&
+      centre == _centre && bearing == _bearing && zones == _zones)
+    return;
+  _read = true;
+  _outline.assign(outline.begin(), outline.end());
+  _centre = centre;
+  _bearing = bearing;
+  _zones = zones;
   std::vector<ZoneShare> shares = zoneAreas(outline, centre, bearing, zones == 16 ? 16 : 8);
   const bool any = !shares.empty();
   _bars->setVisible(any);

@@ -87,6 +87,12 @@ class ZoneAreasCard : public QWidget {
   QLabel* _cornerLine;
   QAbstractButton* _usePlot;
   OutlineCorners _corners;
+  // What was read last.
+  bool _read = false;
+  std::vector<PlanPoint> _outline;
+  PlanPoint _centre;
+  double _bearing = 0;
+  int _zones = 0;
 };
 
 }  // namespace vaastu
