@@ -33,6 +33,10 @@ class ResetUndoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(_dir.isValid());
+    // The plan images go to the application's data folder: a private one per test, as tests
+    // run side by side.
+    _savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(_dir.path()));
     qputenv("VAASTU_PREFS_FILE", QFile::encodeName(_dir.filePath(QStringLiteral("prefs.json"))));
     Preferences::resetInstanceForTesting();
     ASSERT_TRUE(waitFor(setLang(QStringLiteral("en"))));
@@ -43,6 +47,7 @@ class ResetUndoTest : public ::testing::Test {
     settle();
     QDir(FloorPlanStore::imageDir()).removeRecursively();
     Preferences::resetInstanceForTesting();
+    qputenv("XDG_DATA_HOME", _savedData);
   }
 
   Preferences* prefs() {
@@ -78,6 +83,7 @@ class ResetUndoTest : public ::testing::Test {
   QWidget* message() { return shell->findChild<QWidget*>(QStringLiteral("snackBar")); }
 
   QTemporaryDir _dir;
+  QByteArray _savedData;
   VaastuStore store;
   PracticeStore practice;
   ThemeModeNotifier mode;
