@@ -16,6 +16,19 @@
 
 namespace vaastu::screentest {
 
+// The confirmation dialog on screen (waits a little for it), or null.
+inline ConfirmDialog* shownConfirmDialog() {
+  ConfirmDialog* found = nullptr;
+  waitUntil(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* d = qobject_cast<ConfirmDialog*>(w); d && d->isVisible()) found = d;
+        return found != nullptr;
+      },
+      2000);
+  return found;
+}
+
 class PracticeScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -50,17 +63,7 @@ class PracticeScreenTest : public ScreenTest {
   }
 
   // The open confirmation dialog (waits a little for it), or null.
-  static ConfirmDialog* openConfirm() {
-    ConfirmDialog* found = nullptr;
-    waitUntil(
-        [&] {
-          for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<ConfirmDialog*>(w); d && d->isVisible()) found = d;
-          return found != nullptr;
-        },
-        2000);
-    return found;
-  }
+  static ConfirmDialog* openConfirm() { return shownConfirmDialog(); }
 
   struct Shared {
     QString text;

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "screens_support.h"
+#include "practice_support.h"
 #include "store/vaastu_store.h"
 #include "theme/theme.h"
 #include "widgets/confirm_dialog.h"
@@ -23,18 +23,6 @@ using namespace screentest;
 
 // 40 × 40 without its north-east quarter; the inner corner as the centre.
 const std::vector<PlanPoint> kL = {{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}};
-
-ConfirmDialog* shownConfirm() {
-  ConfirmDialog* found = nullptr;
-  waitUntil(
-      [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* d = qobject_cast<ConfirmDialog*>(w); d && d->isVisible()) found = d;
-        return found != nullptr;
-      },
-      2000);
-  return found;
-}
 
 class ZoneAreasCardTest : public ScreenTest {};
 
@@ -90,14 +78,14 @@ TEST_F(ZoneAreasCardTest, UseOnThePlotTabAsksBeforeReplacingCornersOfItsOwn) {
   // The Plot tab's own corners are replaced only when the user says so.
   store->setPlot(PlotUpdate{{}, std::string("SW"), std::string("NW"), {}, {}});
   card->useOnPlotButton()->click();
-  ConfirmDialog* ask = shownConfirm();
+  ConfirmDialog* ask = shownConfirmDialog();
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->confirmButton()->text(), QStringLiteral("Replace"));
   ask->backButton()->click();
   settle();
   EXPECT_EQ(store->plotCut(), "SW");
   card->useOnPlotButton()->click();
-  ask = shownConfirm();
+  ask = shownConfirmDialog();
   ASSERT_NE(ask, nullptr);
   ask->confirmButton()->click();
   ASSERT_TRUE(waitUntil([&] { return store->plotCut() == "NE"; }));
