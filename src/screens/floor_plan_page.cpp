@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -446,21 +445,16 @@ bool FloorPlanPage::openImageFile(const QString& path) {
     return false;
   }
   // Named by content, so opening the same plan twice keeps one copy.
-  const QString hash = QString::fromLatin1(
-      QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
-  QString ext = QString::fromLatin1(format).toLower();
-  if (ext == QLatin1String("jpeg")) ext = QStringLiteral("jpg");
-  if (ext.isEmpty()) ext = QStringLiteral("img");
-  const QString name = QStringLiteral("plan-") + hash + QLatin1Char('.') + ext;
+  const QString name = FloorPlanStore::imageNameFor(bytes, format);
   const QString target = FloorPlanStore::imagePath(name.toStdString());
   if (!QFileInfo::exists(target) && !platform::writeFileAtomic(target, bytes)) {
     showFloatingMessage(this, tq("The plan could not be copied into the app's folder."));
     return false;
   }
-  // The previous plan's copy goes once the new one is in place: nothing else refers to it.
+  // The previous plan's copy goes once the new one is in place, unless another site's plan is
+  // the same picture.
   const std::string previous = _canvas->planState().image;
-  if (!previous.empty() && previous != name.toStdString())
-    QFile::remove(FloorPlanStore::imagePath(previous));
+  if (!previous.empty() && previous != name.toStdString()) FloorPlanStore::releaseImage(previous);
   FloorPlanState s;
   s.image = name.toStdString();
   s.showZones = _canvas->planState().showZones;

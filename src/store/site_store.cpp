@@ -8,6 +8,7 @@
 
 #include "engine/i18n.h"
 #include "engine/json_util.h"
+#include "store/floor_plan_store.h"
 #include "store/pref_keys.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
@@ -32,9 +33,31 @@ VaastuInputs inputsOf(const VaastuStore& store) {
   return in;
 }
 
+// The image a stored plan names, or empty.
+std::string planImage(const Json& plan) {
+  const Json& image = jsonMember(plan, "image");
+  return image.is_string() ? image.get<std::string>() : std::string();
+}
+
 }  // namespace
 
-SiteStore::SiteStore(VaastuStore* vaastu, QObject* parent) : QObject(parent), _vaastu(vaastu) {}
+SiteStore::SiteStore(VaastuStore* vaastu, QObject* parent) : QObject(parent), _vaastu(vaastu) {
+  // The floor-plan page and Reset delete a plan's image only when no other site names it.
+  FloorPlanStore::setImagesOfOtherSites([this] { return _imagesOfOthers(); });
+}
+
+SiteStore::~SiteStore() {
+  FloorPlanStore::setImagesOfOtherSites({});
+}
+
+std::vector<std::string> SiteStore::_imagesOfOthers() const {
+  std::vector<std::string> names;
+  for (const SiteEntry& e : _entries)
+    if (e.id != _current)
+      if (std::string image = planImage(e.site.plan); !image.empty())
+        names.push_back(std::move(image));
+  return names;
+}
 
 std::string SiteStore::_newId() {
   return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
@@ -233,7 +256,10 @@ QFuture<bool> SiteStore::remove(const std::string& id) {
     // One turn: the switch and the removal are written together.
     switchTo(_entries[next].id);
   }
+  const std::string image = planImage(_entries[static_cast<std::size_t>(_indexOf(id))].site.plan);
   _entries.erase(_entries.begin() + _indexOf(id));
+  if (!image.empty() && image != planImage(_liveCurrent().plan))
+    FloorPlanStore::releaseImage(image);
   return _write(false);
 }
 

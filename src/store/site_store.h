@@ -30,6 +30,7 @@ class SiteStore : public QObject {
 
   // `vaastu` holds the site in use; it must outlive this store.
   explicit SiteStore(VaastuStore* vaastu, QObject* parent = nullptr);
+  ~SiteStore() override;
 
   // Loads the list once the preferences are there. Without one (a first start, or a start after
   // an update), the inputs already stored become the first site, named firstSiteName in the
@@ -54,7 +55,8 @@ class SiteStore : public QObject {
   QFuture<bool> duplicate(const std::string& id, const std::string& name,
                           std::string* copyId = nullptr);
   // Removes a site; refused for the last one. Removing the site in use puts the next one (or
-  // the previous, for the last in the list) in use first.
+  // the previous, for the last in the list) in use first. The copy of its plan image goes too,
+  // unless another site names the same image.
   QFuture<bool> remove(const std::string& id);
   // Adds `site` (from a site file) at the end without putting it in use; never replaces one.
   QFuture<bool> add(Site site, std::string* id = nullptr);
@@ -80,6 +82,8 @@ class SiteStore : public QObject {
   // The site in use as it is now: its details with the live inputs and plan.
   Site _liveCurrent() const;
   void _read(const std::string& text);
+  // The plan images named by the sites not in use.
+  std::vector<std::string> _imagesOfOthers() const;
 
   VaastuStore* _vaastu;
   std::vector<SiteEntry> _entries;

@@ -70,7 +70,7 @@ TEST_F(FloorPlanStoreTest, ResetForgetsThePlanAndItsImages) {
   FloorPlanStore::clearStored();
   settle();
   EXPECT_FALSE(prefs()->contains(kKey));
-  EXPECT_FALSE(QFileInfo::exists(FloorPlanStore::imageDir()));
+  EXPECT_FALSE(QFileInfo::exists(FloorPlanStore::imageDir() + QStringLiteral("/plan-abc.png")));
   if (saved.isEmpty())
     qunsetenv("XDG_DATA_HOME");
   else

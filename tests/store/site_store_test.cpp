@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
+#include "store/floor_plan_store.h"
 #include "store/pref_keys.h"
 #include "store/qt_test_support.h"
 #include "store/vaastu_store.h"
@@ -170,6 +173,74 @@ TEST_F(SiteStoreTest, AnUnreadableListIsKeptAsideAndTheInputsBecomeTheFirstSite)
   for (auto& [key, value] : stored.items())
     keptAside = keptAside || (key != "vaastu_sites_v1" && key.find("vaastu_sites_v1") == 0);
   EXPECT_TRUE(keptAside) << stored.dump();
+}
+
+// Plan images live in a data folder of their own for each test.
+class SiteImagesTest : public SiteStoreTest {
+ protected:
+  void SetUp() override {
+    SiteStoreTest::SetUp();
+    _savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(_dir.filePath(QStringLiteral("data"))));
+    ASSERT_TRUE(QDir().mkpath(FloorPlanStore::imageDir()));
+  }
+  void TearDown() override {
+    if (_savedData.isEmpty())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", _savedData);
+    SiteStoreTest::TearDown();
+  }
+  bool imageThere(const char* name) { return QFile::exists(FloorPlanStore::imagePath(name)); }
+  QByteArray _savedData;
+};
+
+TEST_F(SiteImagesTest, APlanImageStaysWhileAnySiteNamesIt) {
+  ASSERT_TRUE(testing::writeAll(FloorPlanStore::imagePath("plan-a.png"), "a"));
+  seed(Json{{"vaastu_state_v1", kOldState}, {"vaastu_plan_v1", R"({"image":"plan-a.png"})"}});
+  Started s = start();
+  const std::string first = s.sites->currentId();
+  std::string copy;
+  ASSERT_TRUE(made(s.sites->duplicate(first, "Copy", &copy)));
+
+  // The floor-plan page opening another plan on the first site lets go of the old copy: the
+  // duplicate still names it.
+  FloorPlanStore::releaseImage("plan-a.png");
+  EXPECT_TRUE(imageThere("plan-a.png"));
+  // Reset of the site in use: the picture is the duplicate's too, so it is not set aside.
+  FloorPlanStore::SetAside kept;
+  FloorPlanStore::setAsideStored([&kept](FloorPlanStore::SetAside k) { kept = std::move(k); });
+  EXPECT_TRUE(kept.image.isEmpty());
+  EXPECT_TRUE(imageThere("plan-a.png"));
+  FloorPlanStore::restoreSetAside(kept);
+  settle();
+
+  // Removing the duplicate keeps the picture the site in use names.
+  ASSERT_TRUE(made(s.sites->remove(copy)));
+  EXPECT_TRUE(imageThere("plan-a.png"));
+  // Removing the last site that names it deletes it.
+  std::string other;
+  ASSERT_TRUE(made(s.sites->create("Shop", "commercial", &other)));
+  ASSERT_TRUE(made(s.sites->remove(first)));
+  EXPECT_FALSE(imageThere("plan-a.png"));
+}
+
+TEST_F(SiteImagesTest, ResetSetsAsideOnlyThePlanOfTheSiteInUse) {
+  ASSERT_TRUE(testing::writeAll(FloorPlanStore::imagePath("plan-a.png"), "a"));
+  ASSERT_TRUE(testing::writeAll(FloorPlanStore::imagePath("plan-b.png"), "b"));
+  seed(Json{{"vaastu_state_v1", kOldState}, {"vaastu_plan_v1", R"({"image":"plan-a.png"})"}});
+  Started s = start();
+  std::string other;
+  ASSERT_TRUE(made(s.sites->create("Plot", "plot", &other)));
+  prefs()->setString(prefkey::kFloorPlan.qkey(), QStringLiteral(R"({"image":"plan-b.png"})"));
+
+  FloorPlanStore::SetAside kept;
+  FloorPlanStore::setAsideStored([&kept](FloorPlanStore::SetAside k) { kept = std::move(k); });
+  EXPECT_EQ(kept.image, QStringLiteral("plan-b.png"));
+  EXPECT_FALSE(imageThere("plan-b.png"));
+  EXPECT_TRUE(imageThere("plan-a.png"));  // the first site's plan is untouched
+  FloorPlanStore::restoreSetAside(kept);
+  EXPECT_TRUE(imageThere("plan-b.png"));
 }
 
 }  // namespace
