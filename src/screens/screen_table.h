@@ -9,11 +9,14 @@ namespace vaastu {
 
 class VaastuStore;
 class PracticeStore;
+class SiteStore;
 
 // What a screen gets from the shell. The stores live as long as the process.
 struct ScreenContext {
   VaastuStore* vaastu = nullptr;
   PracticeStore* practice = nullptr;
+  // The sites kept (the one in use is what `vaastu` holds); null where there is no list.
+  SiteStore* sites = nullptr;
   // The window, for dialogs, sheets and full-window pages.
   QWidget* window = nullptr;
   // Shows another tab (by index), e.g. from a link inside a screen.

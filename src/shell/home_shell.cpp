@@ -34,6 +34,7 @@
 #include "shell/shell_texts.h"
 #include "shell/tavo_apps_button.h"
 #include "store/practice_store.h"
+#include "store/site_store.h"
 #include "store/vaastu_store.h"
 #include "suite/tavo_jump.h"
 #include "theme/theme.h"
@@ -109,12 +110,13 @@ class DrawerOverlay : public QWidget {
 // ---------------------------------------------------------------------------------------------
 
 HomeShell::HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotifier* themeMode,
-                     QWidget* parent)
-    : QWidget(parent), _store(store), _practice(practice), _themeMode(themeMode) {
+                     SiteStore* sites, QWidget* parent)
+    : QWidget(parent), _store(store), _practice(practice), _sites(sites), _themeMode(themeMode) {
   setObjectName(QStringLiteral("homeShell"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   _context.vaastu = store;
   _context.practice = practice;
+  _context.sites = sites;
   _context.window = this;
   _context.showTab = [this](int index) {
     // Deferred: the request usually comes from a widget of the screen being replaced.
@@ -125,6 +127,7 @@ HomeShell::HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotif
   _layout->setSpacing(0);
 
   connect(store, &VaastuStore::changed, this, &HomeShell::_onStoreChanged);
+  if (sites) connect(sites, &SiteStore::switched, this, &HomeShell::_onSiteSwitched);
   // Unsubscribed automatically when the shell goes away.
   connect(&tavoJump(), &TavoJumpNotifier::changed, this, &HomeShell::_onJump);
   // Ctrl+Q closes the window as its close button does (on every platform; the standard Quit
@@ -611,6 +614,20 @@ void HomeShell::_onStoreChanged() {
   if (_full || !_store->loaded()) return;
   _full = true;
   _buildPage();
+}
+
+void HomeShell::_onSiteSwitched() {
+  // The reset's way back held the previous site's inputs.
+  if (_reset) _reset->forget();
+  // Pages laid over the shell showed the previous site; the tab screens are started again
+  // from the stores (the current one now, the others when next shown).
+  const auto pages = findChildren<FullPage*>();
+  for (FullPage* page : pages)
+    if (page->isVisible()) page->dismiss();
+  if (_full && _hud) {
+    _forgetScreens();
+    _showScreen();
+  }
 }
 
 void HomeShell::_onJump() {

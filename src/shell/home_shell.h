@@ -26,6 +26,7 @@ class HudBackground;
 class ResetUndo;
 class VaastuStore;
 class PracticeStore;
+class SiteStore;
 
 class HomeShell : public QWidget {
   Q_OBJECT
@@ -33,8 +34,9 @@ class HomeShell : public QWidget {
   static constexpr int wideBreakpoint = 800;
   static constexpr int titleBarHeight = 56;
 
+  // `sites` may be null (no site list: the tabs show the one set of inputs).
   HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotifier* themeMode,
-            QWidget* parent = nullptr);
+            SiteStore* sites = nullptr, QWidget* parent = nullptr);
 
   int currentTab() const { return _current; }
   // Makes `index` the current tab (ignored outside 0..11). A tab's screen is built the first
@@ -105,6 +107,7 @@ class HomeShell : public QWidget {
   QWidget* _buildRail();
   QWidget* _buildDrawer();
   void _onStoreChanged();
+  void _onSiteSwitched();
   void _onJump();
   void _applyLayoutMode();
   void _updateTitle();
@@ -116,6 +119,7 @@ class HomeShell : public QWidget {
 
   VaastuStore* _store;
   PracticeStore* _practice;
+  SiteStore* _sites;
   ThemeModeNotifier* _themeMode;
   ScreenContext _context;
   int _current = 0;

@@ -30,7 +30,7 @@ void ResetUndo::_setRunning(bool running) {
   emit runningChanged(running);
 }
 
-void ResetUndo::_forget() {
+void ResetUndo::forget() {
   if (!_kept) return;
   _kept.reset();
   FloorPlanStore::dropSetAside();
@@ -39,7 +39,7 @@ void ResetUndo::_forget() {
 void ResetUndo::reset() {
   if (_running || !_store) return;
   _setRunning(true);
-  _forget();
+  forget();
   auto kept = std::make_shared<Kept>();
   kept->inputs = _store->toStoredText();
   // The plan laid out on the floor-plan page goes with the rooms it placed.
@@ -61,7 +61,7 @@ void ResetUndo::reset() {
           undoMs);
     // Past the message's time the images set aside are deleted. A later reset keeps its own.
     QTimer::singleShot(undoMs + 500, this, [this, kept] {
-      if (_kept == kept) _forget();
+      if (_kept == kept) forget();
     });
   });
 }

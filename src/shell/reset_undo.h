@@ -32,6 +32,8 @@ class ResetUndo : public QObject {
   void reset();
   // Takes the last reset back (what the message's "Undo" does); nothing when it is too late.
   void undo();
+  // Gives up the way back (another site is now in use, and the inputs kept were another's).
+  void forget();
 
  signals:
   void runningChanged(bool running);
@@ -39,7 +41,6 @@ class ResetUndo : public QObject {
  private:
   struct Kept;
   void _setRunning(bool running);
-  void _forget();
 
   VaastuStore* _store;
   QPointer<QWidget> _window;

@@ -14,6 +14,7 @@
 #include "shell/tavo_update_flow.h"
 #include "store/practice_store.h"
 #include "store/preferences.h"
+#include "store/site_store.h"
 #include "store/vaastu_store.h"
 #include "suite/tavo_content.h"
 #include "suite/tavo_hookup.h"
@@ -70,6 +71,7 @@ VaastuApp::VaastuApp(QObject* parent)
     : QObject(parent),
       _vaastu(new VaastuStore(this)),
       _practice(new PracticeStore(this)),
+      _sites(new SiteStore(_vaastu, this)),
       _themeMode(new ThemeModeNotifier(this)) {
   // Every start is dark, whatever was shown last time.
   applyHudTheme(Brightness::Dark);
@@ -112,13 +114,14 @@ void VaastuApp::start(bool show) {
     });
   });
   _practice->init();
+  _sites->init();
   QFuture<Preferences*> prefs = Preferences::instance();
   whenDone(prefs, this, [this, prefs] {
     connect(prefs.result(), &Preferences::savingChanged, this, &VaastuApp::_onSavingChanged);
     if (!prefs.result()->savingOk()) _onSavingChanged(false);
   });
 
-  _shell = new HomeShell(_vaastu, _practice, _themeMode);
+  _shell = new HomeShell(_vaastu, _practice, _themeMode, _sites);
   _shell->setAttribute(Qt::WA_DeleteOnClose, false);
   _shell->setWindowIcon(QIcon(iconPixmap("temple_hindu", 64, QColor(hud::accent))));
   _shell->setMinimumSize(360, 420);

@@ -10,6 +10,7 @@ namespace vaastu {
 
 class HomeShell;
 class PracticeStore;
+class SiteStore;
 class ThemeModeNotifier;
 class VaastuStore;
 
@@ -25,6 +26,7 @@ class VaastuApp : public QObject {
 
   VaastuStore* vaastuStore() const { return _vaastu; }
   PracticeStore* practiceStore() const { return _practice; }
+  SiteStore* siteStore() const { return _sites; }
   ThemeModeNotifier* themeMode() const { return _themeMode; }
   HomeShell* shell() const { return _shell; }
 
@@ -44,6 +46,7 @@ class VaastuApp : public QObject {
 
   VaastuStore* _vaastu;
   PracticeStore* _practice;
+  SiteStore* _sites;
   ThemeModeNotifier* _themeMode;
   QPointer<HomeShell> _shell;
   bool _suiteLinkApplied = false;

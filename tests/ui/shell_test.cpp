@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,10 +23,12 @@
 #include "screens/screen_table.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/home_shell.h"
+#include "shell/reset_undo.h"
 #include "shell/shell_texts.h"
 #include "shell/vaastu_app.h"
 #include "store/practice_store.h"
 #include "store/preferences.h"
+#include "store/site_store.h"
 #include "store/vaastu_store.h"
 #include "suite/tavo_jump.h"
 #include "theme/theme.h"
@@ -605,6 +608,36 @@ TEST_F(AppTest, EveryStartIsDarkAndTheToggleFlipsTheTheme) {
   auto again = startApp();
   EXPECT_EQ(again->themeMode()->value(), Brightness::Dark);
   EXPECT_TRUE(currentHudTheme().isDark());
+}
+
+TEST_F(AppTest, AnotherSiteInUseIsShownOnTheSameTabAndEndsTheResetsWayBack) {
+  auto app = startApp();
+  HomeShell* shell = app->shell();
+  SiteStore* sites = app->siteStore();
+  ASSERT_TRUE(waitUntil([&] { return sites->loaded(); }));
+  app->vaastuStore()->setEntrance("E");
+  clickEntry(*shell, QStringLiteral("rail_entrance"));
+  const QPointer<QWidget> before = shell->currentScreen();
+
+  // A reset can be taken back until another site is put in use.
+  app->vaastuStore()->setAayadi(52, 41);
+  shell->resetInputs();
+  ASSERT_TRUE(waitUntil([&] { return shell->lastReset()->canUndo(); }));
+  app->vaastuStore()->setEntrance("E");
+
+  std::string shop;
+  ASSERT_TRUE(waitFor(sites->create("Shop", "commercial", &shop)));
+  settle();
+  EXPECT_FALSE(shell->lastReset()->canUndo());
+  EXPECT_EQ(app->vaastuStore()->entranceFacing(), "");
+  EXPECT_EQ(shell->currentTab(), tabIndexOfKey("entrance").value_or(-1));
+  EXPECT_TRUE(before.isNull() || !before->isVisible());  // built again from the new inputs
+  ASSERT_NE(shell->currentScreen(), nullptr);
+  EXPECT_TRUE(shell->currentScreen()->isVisible());
+
+  ASSERT_TRUE(waitFor(sites->switchTo(sites->sites().front().id)));
+  settle();
+  EXPECT_EQ(app->vaastuStore()->entranceFacing(), "E");
 }
 
 TEST_F(AppTest, RootOffersBothStoresAndSignalsTheFirstFullFrame) {
