@@ -65,9 +65,9 @@ void exportSiteWithDialog(QWidget* window, SiteStore* sites) {
     showFloatingMessage(window, tq("Site saved to %1").arg(QDir::toNativeSeparators(path)),
                         kMessageMs);
   } else {
-    showFloatingMessage(
-        window, tq("The site could not be saved to %1").arg(QDir::toNativeSeparators(path)),
-        kMessageMs);
+    showFloatingMessage(window,
+                        tq("The site could not be saved to %1").arg(QDir::toNativeSeparators(path)),
+                        kMessageMs);
   }
 }
 

@@ -52,8 +52,8 @@ QByteArray siteFileText(const SiteStore& sites, const std::string& id) {
   const std::string image = planImageOf(file.site);
   if (!image.empty()) {
     bool ok = false;
-    const QByteArray bytes = platform::readFileCapped(FloorPlanStore::imagePath(image),
-                                                      qint64(kSiteFileMaxBytes), &ok);
+    const QByteArray bytes =
+        platform::readFileCapped(FloorPlanStore::imagePath(image), qint64(kSiteFileMaxBytes), &ok);
     if (ok && !bytes.isEmpty()) {
       file.imageName = image;
       file.imageBase64 = bytes.toBase64().toStdString();
@@ -93,8 +93,7 @@ SiteImport importSiteFile(SiteStore& sites, const QString& path) {
     switch (e.reason) {
       case SiteFileError::Reason::NotASiteFile:
         // A site file cut short no longer parses; it is still a damaged site file.
-        if (bytes.left(256).contains("\"vaastu-site\""))
-          return failed(Problem::Invalid, e.what());
+        if (bytes.left(256).contains("\"vaastu-site\"")) return failed(Problem::Invalid, e.what());
         return failed(Problem::NotASiteFile, e.what());
       case SiteFileError::Reason::NewerVersion:
         return failed(Problem::NewerVersion, e.what());
@@ -142,7 +141,8 @@ QString siteImportMessage(const SiteImport& result) {
     case Problem::NotASiteFile:
       return tq("This file is not a Vaastu site file.");
     case Problem::NewerVersion:
-      return tq("This site file was saved by a newer version of Vaastu. Update the app to open it.");
+      return tq(
+          "This site file was saved by a newer version of Vaastu. Update the app to open it.");
     case Problem::TooLarge:
       return tq("This file is larger than 64 MB, too large for a site file.");
     case Problem::Invalid:

@@ -170,7 +170,8 @@ TEST_F(SiteFilesTest, AnExportReadsBackAsTheSameSite) {
   ASSERT_TRUE(QFile::remove(FloorPlanStore::imagePath(file.imageName)));
   ASSERT_TRUE(exportSiteFile(*sites, imported.id, out));
   const QByteArray again = testing::readAll(out);
-  const SiteFile bare = readSiteFile(std::string_view(again.constData(), std::size_t(again.size())));
+  const SiteFile bare =
+      readSiteFile(std::string_view(again.constData(), std::size_t(again.size())));
   EXPECT_TRUE(bare.imageName.empty());
   EXPECT_EQ(bare.site.plan.at("image"), "");
   EXPECT_FALSE(exportSiteFile(*sites, "no such site", out));
