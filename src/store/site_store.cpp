@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <stdexcept>
@@ -44,6 +45,28 @@ std::string planImage(const Json& plan) {
 SiteStore::SiteStore(VaastuStore* vaastu, QObject* parent) : QObject(parent), _vaastu(vaastu) {
   // The floor-plan page and Reset delete a plan's image only when no other site names it.
   FloorPlanStore::setImagesOfOtherSites([this] { return _imagesOfOthers(); });
+  if (_vaastu) connect(_vaastu, &VaastuStore::changed, this, &SiteStore::_onInputsChanged);
+}
+
+void SiteStore::_onInputsChanged() {
+  if (!_vaastu->loaded() || !_loading.loaded()) return;
+  Json now = inputsOf(*_vaastu).toJson();
+  // The first look, a switch bringing another site's inputs, a save of the same inputs: no
+  // change of the site's own.
+  if (_seenInputs.is_null() || now == _seenInputs) {
+    _seenInputs = std::move(now);
+    return;
+  }
+  _seenInputs = std::move(now);
+  const int i = _indexOf(_current);
+  if (i < 0) return;
+  _entries[static_cast<std::size_t>(i)].site.changed = _now();
+  if (_touchPending) return;
+  _touchPending = true;
+  QTimer::singleShot(touchDelayMs, this, [this] {
+    _touchPending = false;
+    _write(false);
+  });
 }
 
 SiteStore::~SiteStore() {
@@ -88,6 +111,11 @@ QFuture<void> SiteStore::init() {
           _entries.push_back(std::move(first));
           _write(false);
         }
+        // The plan in use as it is at the start, to see later whether it changed.
+        if (const std::optional<QString> text = prefs.getString(prefkey::kFloorPlan.qkey()))
+          if (std::optional<Json> plan = parseJsonLimited(text->toStdString());
+              plan && plan->is_object())
+            _entries[static_cast<std::size_t>(_indexOf(_current))].site.plan = std::move(*plan);
       },
       [this] { _write(false); }, [this] { emit changed(); });
 }
@@ -188,8 +216,8 @@ QFuture<bool> SiteStore::switchTo(const std::string& id) {
   const Site& arriving = _entries[static_cast<std::size_t>(to)].site;
   if (from >= 0) {
     const Site& before = _entries[static_cast<std::size_t>(from)].site;
-    if (leaving.inputs.toJson() != before.inputs.toJson() || leaving.plan != before.plan)
-      leaving.changed = _now();
+    // Changes of the inputs have set the time already; the plan's are seen here.
+    if (leaving.plan != before.plan) leaving.changed = _now();
     _entries[static_cast<std::size_t>(from)].site = leaving;
   }
   _current = id;
@@ -199,6 +227,8 @@ QFuture<bool> SiteStore::switchTo(const std::string& id) {
     prefs->remove(prefkey::kFloorPlan.qkey());
   else
     prefs->setString(prefkey::kFloorPlan.qkey(), QString::fromStdString(arriving.plan.dump()));
+  // The arriving inputs are not a change of the arriving site.
+  _seenInputs = arriving.inputs.toJson();
   _vaastu->restoreAll(inputs);
   return _write(true);
 }

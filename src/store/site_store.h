@@ -28,6 +28,9 @@ class SiteStore : public QObject {
   // The name the first site gets when the list is made from the inputs already there.
   static constexpr const char* firstSiteName = "My home";
 
+  // How long after a change of the inputs in use its time is written.
+  static constexpr int touchDelayMs = 1500;
+
   // `vaastu` holds the site in use; it must outlive this store.
   explicit SiteStore(VaastuStore* vaastu, QObject* parent = nullptr);
   ~SiteStore() override;
@@ -82,6 +85,9 @@ class SiteStore : public QObject {
   // The site in use as it is now: its details with the live inputs and plan.
   Site _liveCurrent() const;
   void _read(const std::string& text);
+  // The inputs in use changed: the site's "changed" time is now (written a moment later, once
+  // for a burst of changes).
+  void _onInputsChanged();
   // The plan images named by the sites not in use.
   std::vector<std::string> _imagesOfOthers() const;
 
@@ -89,6 +95,8 @@ class SiteStore : public QObject {
   std::vector<SiteEntry> _entries;
   std::string _current;
   StoreLoading _loading;
+  Json _seenInputs;  // the inputs in use when last looked at (null until first seen)
+  bool _touchPending = false;
 };
 
 }  // namespace vaastu

@@ -175,6 +175,41 @@ TEST_F(SiteStoreTest, AnUnreadableListIsKeptAsideAndTheInputsBecomeTheFirstSite)
   EXPECT_TRUE(keptAside) << stored.dump();
 }
 
+TEST_F(SiteStoreTest, ASitesTimeMovesWhenItsInputsChangeNotWhenItIsVisited) {
+  const char* old = "2020-01-01T00:00:00Z";
+  const Json entry = {{"name", "A"},    {"kind", "home"}, {"client", ""},      {"address", ""},
+                      {"created", old}, {"changed", old}, {"inputs", nullptr}, {"plan", nullptr}};
+  Json a = Json{{"id", "a"}};
+  Json b = Json{{"id", "b"}};
+  for (auto& [k, v] : entry.items()) a[k] = b[k] = v;
+  b["name"] = "B";
+  b["inputs"] = Json::parse(kOldState);
+  seed(Json{{"vaastu_state_v1", kOldState},
+            {"vaastu_sites_v1", Json{{"current", "a"}, {"sites", {a, b}}}.dump()}});
+  Started s = start();
+  auto changedOf = [&s](const char* id) { return s.sites->site(id)->changed; };
+
+  // Saving what is already there, and visiting another site and coming back, are no changes.
+  s.vaastu->setEntrance("NE");
+  ASSERT_TRUE(made(s.sites->switchTo("b")));
+  ASSERT_TRUE(made(s.sites->switchTo("a")));
+  settle();
+  EXPECT_EQ(changedOf("a"), old);
+  EXPECT_EQ(changedOf("b"), old);
+
+  // A change of the inputs in use is, and it reaches the file a moment later.
+  s.vaastu->setEntrance("N");
+  ASSERT_TRUE(testing::waitUntil([&] { return changedOf("a") != old; }));
+  EXPECT_EQ(changedOf("b"), old);
+  ASSERT_TRUE(testing::waitUntil(
+      [&] {
+        waitFor(prefs()->flush());
+        const Json list = Json::parse(file().at("vaastu_sites_v1").get<std::string>());
+        return list.at("sites").at(0).at("changed") != old;
+      },
+      5000));
+}
+
 // Plan images live in a data folder of their own for each test.
 class SiteImagesTest : public SiteStoreTest {
  protected:

@@ -96,7 +96,8 @@ TEST_F(SiteFileActionsTest, ARefusedFileIsExplainedAndNothingIsAdded) {
     QString message;
   };
   const std::vector<Case> cases = {
-      {"a photo", "\x89PNG\r\n\x1a\n not a site", QStringLiteral("This file is not a Vaastu site file.")},
+      {"a photo", "\x89PNG\r\n\x1a\n not a site",
+       QStringLiteral("This file is not a Vaastu site file.")},
       {"newer", R"({"format":"vaastu-site","version":99,"site":{}})",
        QStringLiteral("This site file was saved by a newer version of Vaastu. Update the app to "
                       "open it.")},
@@ -114,8 +115,9 @@ TEST_F(SiteFileActionsTest, ARefusedFileIsExplainedAndNothingIsAdded) {
     EXPECT_EQ(sites->count(), 1);
     if (const QString dir = qEnvironmentVariable("VAASTU_SHOTS_DIR"); !dir.isEmpty()) {
       QDir().mkpath(dir);
-      window->grab().save(QDir(dir).filePath(QStringLiteral("site-import-error-%1.png")
-                                                 .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
+      window->grab().save(QDir(dir).filePath(
+          QStringLiteral("site-import-error-%1.png")
+              .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
     }
   }
   // A cancelled dialog does nothing.
