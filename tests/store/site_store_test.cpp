@@ -6,12 +6,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
+#include <random>
 
 #include "store/floor_plan_store.h"
 #include "store/pref_keys.h"
 #include "store/qt_test_support.h"
 #include "store/vaastu_store.h"
+#include "support/test_paths.h"
 
 namespace vaastu {
 namespace {
@@ -118,6 +122,58 @@ TEST_F(SiteStoreTest, ASwitchIsOneWriteOfTheFile) {
   EXPECT_EQ(sites["current"], first);
   EXPECT_EQ(sites["sites"][1]["inputs"]["entranceFacing"], "S");
   EXPECT_EQ(Json::parse(file()["vaastu_state_v1"].get<std::string>())["entranceFacing"], "");
+}
+
+// A process switching between two sites is killed at random moments: the file it leaves always
+// has one site in use with its own inputs, and the other whole in the list, never a mix.
+TEST_F(SiteStoreTest, AKillDuringASwitchLeavesOneSiteInUseWhole) {
+  const QString helper = QString::fromStdString(test::binDir() + "/site_switcher");
+  ASSERT_TRUE(QFile::exists(helper)) << "build the site_switcher target";
+  Json north = Json::parse(kOldState);
+  north["entranceFacing"] = "N";
+  Json south = north;
+  south["entranceFacing"] = "S";
+  const Json details = {{"kind", "home"}, {"client", ""},  {"address", ""},
+                        {"created", ""},  {"changed", ""}, {"plan", nullptr}};
+  Json a = {{"id", "a"}, {"name", "North"}};
+  Json b = {{"id", "b"}, {"name", "South"}};
+  for (auto& [k, v] : details.items()) a[k] = b[k] = v;
+  a["inputs"] = nullptr;
+  b["inputs"] = south;
+  seed(Json{{"vaastu_state_v1", north.dump()},
+            {"vaastu_sites_v1", Json{{"current", "a"}, {"sites", {a, b}}}.dump()}});
+
+  std::mt19937 rng(std::random_device{}());
+  std::uniform_int_distribution<int> pause(5, 120);
+  int killedMidRun = 0;
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    QProcess proc;
+    proc.start(helper, {});
+    ASSERT_TRUE(proc.waitForStarted());
+    while (!proc.canReadLine()) ASSERT_TRUE(proc.waitForReadyRead(20000)) << "no switch saved";
+    QThread::msleep(static_cast<unsigned long>(pause(rng)));
+    if (proc.state() == QProcess::Running) ++killedMidRun;
+    proc.kill();
+    ASSERT_TRUE(proc.waitForFinished());
+
+    const Json state = file();
+    ASSERT_TRUE(state.is_object()) << "torn file";
+    const Json inUse = Json::parse(state.at("vaastu_state_v1").get<std::string>());
+    const Json list = Json::parse(state.at("vaastu_sites_v1").get<std::string>());
+    const std::string current = list.at("current").get<std::string>();
+    const Json& listed = list.at("sites");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(inUse.at("entranceFacing"), current == "a" ? "N" : "S");
+    for (const Json& site : listed) {
+      if (site.at("id") == current) {
+        EXPECT_TRUE(site.at("inputs").is_null());
+      } else {
+        EXPECT_EQ(site.at("inputs").at("entranceFacing"), site.at("id") == "a" ? "N" : "S");
+      }
+    }
+  }
+  EXPECT_GT(killedMidRun, 8);
 }
 
 TEST_F(SiteStoreTest, RemovingTheSiteInUsePutsItsNeighbourInUseAndTheLastStays) {
