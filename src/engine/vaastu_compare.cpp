@@ -13,11 +13,8 @@ struct Ranked {
   int merit;
 };
 
-constexpr std::array<Ranked, 5> kEntranceMerits = {{{"Excellent", 4},
-                                                    {"Very good", 3},
-                                                    {"Good", 2},
-                                                    {"Mixed", 1},
-                                                    {"Inauspicious", 0}}};
+constexpr std::array<Ranked, 5> kEntranceMerits = {
+    {{"Excellent", 4}, {"Very good", 3}, {"Good", 2}, {"Mixed", 1}, {"Inauspicious", 0}}};
 constexpr std::array<Ranked, 3> kAayadiMerits = {
     {{"Excellent", 2}, {"Average", 1}, {"Needs attention", 0}}};
 
@@ -61,8 +58,7 @@ std::string_view compareRowLabel(CompareRow row) {
 }
 
 bool compareRowHasNumber(CompareRow row) {
-  return row == CompareRow::HouseScore || row == CompareRow::PlotScore ||
-         row == CompareRow::Doshas;
+  return row == CompareRow::HouseScore || row == CompareRow::PlotScore || row == CompareRow::Doshas;
 }
 
 int entranceMerit(std::string_view quality) {

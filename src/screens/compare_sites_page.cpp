@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kCellPadding = 10;
 constexpr int kGap = 8;
-constexpr int kRowLabelMaxWidth = 150;
+constexpr int kRowLabelMaxWidth = 120;
 
 std::string_view kindIcon(const std::string& kind) {
   if (kind == "commercial") return "storefront";
@@ -130,15 +130,16 @@ class CellBox : public QWidget {
 
     _name = siteName(column, 13, this);
     _value = new QWidget(this);
-    auto* line = new QHBoxLayout(_value);
+    // The number and the band wrap onto two lines in a narrow column.
+    auto* line = new FlowLayout(8, 4, _value);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
     QString text;
+    int lineHeight = 0;
     if (!cell.known) {
       text = tq("Not set");
       auto* none = hudLabel(text, TextStyle::BodyMedium, "secondary");
       none->setObjectName(QStringLiteral("compareSites.notSet"));
-      line->addWidget(none, 0, Qt::AlignVCenter);
+      line->addWidget(none);
     } else {
       if (compareRowHasNumber(row)) {
         text = QString::number(cell.number);
@@ -150,21 +151,27 @@ class CellBox : public QWidget {
                                                ? (cell.best ? bestColour() : th.onSurface)
                                                : readableTextColour(qualityColor(cell.label)));
         number->setPalette(pal);
-        line->addWidget(number, 0, Qt::AlignVCenter);
+        lineHeight = number->sizeHint().height();
+        line->addWidget(number);
       }
       if (!cell.label.empty()) {
         auto* chip = new QualityChip(qs(cell.label));
-        line->addWidget(chip, 0, Qt::AlignVCenter);
+        // Centred on the number's line.
+        auto* holder = new QWidget;
+        auto* centre = new QVBoxLayout(holder);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(chip, 0, Qt::AlignVCenter);
+        holder->setMinimumHeight(lineHeight);
+        line->addWidget(holder);
         text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + chip->text();
       }
     }
-    line->addStretch(1);
     if (cell.best) {
       _badge = bestBadge();
       _badge->setParent(this);
     }
-    QString spoken = tq(compareRowLabel(row)) + QStringLiteral(", ") + column.name +
-                     QStringLiteral(": ") + text;
+    QString spoken =
+        tq(compareRowLabel(row)) + QStringLiteral(", ") + column.name + QStringLiteral(": ") + text;
     if (cell.best) spoken += QStringLiteral(", ") + tq("Best");
     setAccessibleName(spoken);
     setAccessibleDescription(cell.best ? tq("Best") : QString());
@@ -290,6 +297,12 @@ int CompareTable::sideBySideWidth() const {
   return labels + columnCount() * (column + kGap);
 }
 
+QSize CompareTable::minimumSizeHint() const {
+  QSize s = QWidget::minimumSizeHint();
+  s.setWidth(std::min(s.width(), 160));
+  return s;
+}
+
 void CompareTable::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if ((width() < sideBySideWidth()) != _stacked) _scheduleArrange();
@@ -311,6 +324,7 @@ void CompareTable::_scheduleArrange() {
 void CompareTable::_arrange() {
   delete layout();
   auto* grid = new QGridLayout(this);
+  grid->setSizeConstraint(QLayout::SetNoConstraint);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(kGap);
   grid->setVerticalSpacing(kGap);

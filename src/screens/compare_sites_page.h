@@ -110,6 +110,10 @@ class CompareTable : public QWidget {
   // The width below which the columns stack.
   int sideBySideWidth() const;
 
+  // Narrow enough for any window: where the columns do not fit, they stack (in the next turn
+  // of the event loop) rather than widen the page.
+  QSize minimumSizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -98,9 +98,9 @@ TEST_P(SiteCompare, ShowsTheValuesAndMarksTheBest) {
   EXPECT_EQ(line.hasBest(), c.best.find('*') != std::string::npos);
 }
 
-const TextPairs kIdeal = {{"Kitchen", "SE"}};                          // 100, no dosha
-const TextPairs kGood = {{"Kitchen", "NW"}};                           // 60, no dosha
-const TextPairs kOneDosha = {{"Kitchen", "SE"}, {"Pooja / Prayer Room", "SW"}};  // 50, 1
+const TextPairs kIdeal = {{"Kitchen", "SE"}};                                     // 100, no dosha
+const TextPairs kGood = {{"Kitchen", "NW"}};                                      // 60, no dosha
+const TextPairs kOneDosha = {{"Kitchen", "SE"}, {"Pooja / Prayer Room", "SW"}};   // 50, 1
 const TextPairs kTwoDoshas = {{"Kitchen", "NE"}, {"Pooja / Prayer Room", "SW"}};  // 0, 2
 const TextPairs kPoojaIdeal = {{"Pooja / Prayer Room", "NE"}};
 
@@ -165,11 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {facing("NNE"), facing("SW")},
                     {"-", "Inauspicious"},
                     ".."},
-        CompareCase{"entrance all missing",
-                    CompareRow::Entrance,
-                    {{}, {}},
-                    {"-", "-"},
-                    ".."},
+        CompareCase{"entrance all missing", CompareRow::Entrance, {{}, {}}, {"-", "-"}, ".."},
         // Aayadi: the band of the dimensions; no size, no verdict.
         CompareCase{"aayadi ranks by band",
                     CompareRow::Aayadi,
