@@ -24,9 +24,11 @@
 namespace vaastu {
 namespace {
 
-constexpr int kCellPadding = 10;
+constexpr int kCellPadding = 8;
 constexpr int kGap = 8;
-constexpr int kRowLabelMaxWidth = 120;
+constexpr int kRowLabelMaxWidth = 100;
+// The widest a site's name is shown on its chip.
+constexpr int kChipTextMax = 200;
 
 std::string_view kindIcon(const std::string& kind) {
   if (kind == "commercial") return "storefront";
@@ -54,6 +56,21 @@ QString rowKey(CompareRow row) {
       return QStringLiteral("doshas");
   }
   return {};
+}
+
+// The row labels' column: as wide as the longest label up to a cap, wrapping beyond it, but
+// never narrower than its longest word.
+int rowLabelWidth(const QList<QLabel*>& labels) {
+  int width = 0;
+  for (const QLabel* l : labels) {
+    const QFontMetrics fm(l->font());
+    int longestWord = 0;
+    for (const QString& word : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      longestWord = std::max(longestWord, fm.horizontalAdvance(word) + 2);
+    width = std::max(
+        width, std::max(longestWord, std::min(kRowLabelMaxWidth, fm.horizontalAdvance(l->text()))));
+  }
+  return width;
 }
 
 QColor bestColour() {
@@ -137,9 +154,10 @@ class CellBox : public QWidget {
     int lineHeight = 0;
     if (!cell.known) {
       text = tq("Not set");
-      auto* none = hudLabel(text, TextStyle::BodyMedium, "secondary");
-      none->setObjectName(QStringLiteral("compareSites.notSet"));
-      line->addWidget(none);
+      _notSet = hudLabel(text, TextStyle::BodyMedium, "secondary");
+      _notSet->setObjectName(QStringLiteral("compareSites.notSet"));
+      _notSet->setAccessibleName(text);
+      line->addWidget(_notSet);
     } else {
       if (compareRowHasNumber(row)) {
         text = QString::number(cell.number);
@@ -185,6 +203,8 @@ class CellBox : public QWidget {
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     _name->setVisible(stacked);
+    // A narrow column has room for a dash, not the words (they stay the cell's name).
+    if (_notSet) _notSet->setText(stacked ? tq("Not set") : QStringLiteral("—"));
     if (stacked) {
       grid->addWidget(_name, 0, 0);
       if (_badge) grid->addWidget(_badge, 0, 1, Qt::AlignRight | Qt::AlignTop);
@@ -199,7 +219,8 @@ class CellBox : public QWidget {
 
   // What the cell needs side by side.
   int sideBySideWidth() const {
-    int w = _value->minimumSizeHint().width();
+    int w = _notSet ? _notSet->fontMetrics().horizontalAdvance(QStringLiteral("—"))
+                    : _value->minimumSizeHint().width();
     if (_badge) w = std::max(w, _badge->sizeHint().width());
     return w + 2 * kCellPadding;
   }
@@ -225,6 +246,7 @@ class CellBox : public QWidget {
   QWidget* _name = nullptr;
   QWidget* _value = nullptr;
   QWidget* _badge = nullptr;
+  QLabel* _notSet = nullptr;
 };
 
 }  // namespace
@@ -287,14 +309,12 @@ QWidget* CompareTable::header(int column) const {
 }
 
 int CompareTable::sideBySideWidth() const {
-  int labels = 0;
-  for (const QLabel* l : _rowLabels)
-    labels = std::max(labels, std::min(kRowLabelMaxWidth, l->sizeHint().width()));
+  const int labels = rowLabelWidth(_rowLabels);
   int column = 96;
   for (const QList<QWidget*>& row : _cells)
     for (const QWidget* w : row)
       column = std::max(column, static_cast<const CellBox*>(w)->sideBySideWidth());
-  return labels + columnCount() * (column + kGap);
+  return labels + 2 + columnCount() * (column + kGap);
 }
 
 QSize CompareTable::minimumSizeHint() const {
@@ -346,9 +366,7 @@ void CompareTable::_arrange() {
     }
     grid->setColumnStretch(0, 1);
   } else {
-    int labelWidth = 0;
-    for (const QLabel* l : std::as_const(_rowLabels))
-      labelWidth = std::max(labelWidth, std::min(kRowLabelMaxWidth, l->sizeHint().width()));
+    const int labelWidth = rowLabelWidth(_rowLabels);
     for (int c = 0; c < n; ++c) {
       grid->addWidget(_headers[c], 0, c + 1, Qt::AlignBottom);
       grid->setColumnStretch(c + 1, 1);
@@ -464,7 +482,13 @@ void CompareSitesPage::_syncChips() {
       _chips.insert(key, c);
     }
     const QString name = QString::fromStdString(e.site.name);
-    if (c->text() != name) c->setText(name);
+    // A long name is cut short on its chip (whole in the tooltip and the accessible name), so
+    // a chip fits the narrowest window.
+    QFont drawn = c->font();
+    drawn.setWeight(QFont::DemiBold);
+    const QString shown = QFontMetrics(drawn).elidedText(name, Qt::ElideRight, kChipTextMax);
+    if (c->text() != shown) c->setText(shown);
+    c->setProperty("fullName", name);
     c->setAccessibleName(name);
     c->setAccessibleDescription(kindWord(e.site.kind));
     if (c->property("kind").toString() != QString::fromStdString(e.site.kind)) {
@@ -517,7 +541,10 @@ void CompareSitesPage::_syncChips() {
     const bool on = std::find(_selected.begin(), _selected.end(), id) != _selected.end();
     c->setChecked(on);
     c->setEnabled(on || !full);
-    c->setToolTip(!on && full ? tq("At most four sites can be compared at a time.") : QString());
+    const QString name = c->property("fullName").toString();
+    c->setToolTip(!on && full         ? tq("At most four sites can be compared at a time.")
+                  : c->text() != name ? name
+                                      : QString());
   }
 }
 

@@ -1,6 +1,8 @@
 // The "Compare sites" page driven through its widgets: which sites are picked and how many may
 // be, the values and best marks the table shows, the page following the site list, the keyboard,
 // and pictures of it (saved only when VAASTU_SHOTS_DIR names a folder).
+#include "screens/compare_sites_page.h"
+
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
@@ -11,7 +13,6 @@
 
 #include "engine/i18n.h"
 #include "floor_plan_support.h"
-#include "screens/compare_sites_page.h"
 #include "screens_support.h"
 #include "store/site_store.h"
 #include "theme/theme.h"
@@ -226,6 +227,16 @@ TEST_F(CompareSitesTest, FollowsRenamesAndRemovals) {
   EXPECT_EQ(cellName(CompareRow::Entrance, 1),
             QStringLiteral("Entrance, Flat 4B (sea view): Excellent, Best"));
 
+  // A long name is cut short on its chip only.
+  const QString longName = QStringLiteral("Flat 4B, Lake View Apartments, Block C, Second Floor");
+  ASSERT_TRUE(waitFor(sites->rename(flat, longName.toStdString())));
+  settle(2);
+  CheckButton* chip = page->chip(flat);
+  EXPECT_TRUE(chip->text().endsWith(QChar(0x2026))) << chip->text().toStdString();
+  EXPECT_EQ(chip->accessibleName(), longName);
+  EXPECT_EQ(chip->toolTip(), longName);
+  EXPECT_EQ(page->table()->header(1)->accessibleName(), longName);
+
   // A picked site removed: its column goes; the others stay picked.
   ASSERT_TRUE(waitFor(sites->remove(flat)));
   settle(2);
@@ -398,6 +409,17 @@ TEST_F(CompareSitesTest, Pictures) {
     save(QStringLiteral("compare-two-") + tag);
     page->setSelectedIds({flat});
     save(QStringLiteral("compare-hint-") + tag);
+  }
+  // Four picked out of five: the fifth chip is disabled; a chip with the keyboard focus.
+  applyHudTheme(Brightness::Dark);
+  const std::string villa = add(site("Villa with a very long name by the lake", "home",
+                                     {{"Kitchen", "SE"}}, "square", "NE", 40, 30));
+  for (QSize size : {QSize(1100, 820), QSize(360, 760)}) {
+    open(size);
+    page->setSelectedIds({home, flat, shop, villa});
+    page->chip(flat)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->chip(flat), Qt::Key_Tab);
+    save(QStringLiteral("compare-limit-en-dark-") + QString::number(size.width()));
   }
 }
 
