@@ -183,6 +183,11 @@ bool applyThemePalette(QWidget* w) {
   return false;
 }
 
+// The width of the check-mark column of a menu with checkable items (not of a drop-down's list).
+int menuCheckColumn(const QStyleOptionMenuItem* item, const QWidget* widget) {
+  return item->menuHasCheckableItems && qobject_cast<const QMenu*>(widget) ? 26 : 0;
+}
+
 }  // namespace
 
 ButtonKind buttonKind(const QWidget* button) {
@@ -442,7 +447,8 @@ QSize HudStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
       if (const auto* m = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
         if (m->menuItemType == QStyleOptionMenuItem::Separator) return QSize(size.width(), 9);
         const int icon = m->maxIconWidth;
-        return QSize(8 + icon + size.width() + 18, std::max(size.height(), 18) + 16);
+        const int check = menuCheckColumn(m, widget);
+        return QSize(8 + icon + size.width() + 18 + check, std::max(size.height(), 18) + 16);
       }
       break;
     default:
@@ -830,7 +836,14 @@ void HudStyle::drawControl(ControlElement element, const QStyleOption* option, Q
           shortcut = label.mid(tab + 1);
           label = label.left(tab);
         }
-        const QRect textRect(x, r.top(), r.right() - 18 - x, r.height());
+        // A menu of choices keeps a column at the right for the mark of the chosen one.
+        const int check = menuCheckColumn(m, w);
+        if (check > 0 && m->checkType != QStyleOptionMenuItem::NotCheckable && m->checked) {
+          const QColor mark = enabled ? th.primary : withOpacity(th.onSurface, 0.38);
+          p->drawPixmap(QRect(r.right() - 8 - 18, r.top() + (r.height() - 18) / 2, 18, 18),
+                        iconPixmap("check", 18, mark));
+        }
+        const QRect textRect(x, r.top(), r.right() - 18 - check - x, r.height());
         int tf = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine;
         if (!proxy()->styleHint(SH_UnderlineShortcut, m, w)) tf |= Qt::TextHideMnemonic;
         p->save();
