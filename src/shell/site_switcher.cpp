@@ -371,15 +371,17 @@ void SiteSwitcher::_buildMenu() {
     QString text = plainText(fm.elidedText(name, Qt::ElideRight, 280));
     // The time in the menu's second column, after a tab.
     if (!when.isEmpty()) text += QLatin1Char('\t') + when;
-    QAction* a = _menu->addAction(icon(siteKindIcon(e.site.kind), 18, th.onSurfaceVariant), text);
+    QAction* a =
+        _menu->addAction(vaastu::icon(siteKindIcon(e.site.kind), 18, th.onSurfaceVariant), text);
     a->setObjectName(QStringLiteral("site_") + qs(e.id));
     a->setData(qs(e.id));
     a->setCheckable(true);
     a->setChecked(e.id == current);
     if (fm.horizontalAdvance(name) > 280) a->setToolTip(name);
     const std::string id = e.id;
-    connect(a, &QAction::triggered, this, [this, id] {
+    connect(a, &QAction::triggered, this, [this, a, id] {
       // A checkable action unchecks itself when picked again; the store says what is in use.
+      a->setChecked(id == _sites->currentId());
       if (id == _sites->currentId()) return;
       _whenMade(_sites->switchTo(id));
     });
@@ -388,7 +390,7 @@ void SiteSwitcher::_buildMenu() {
 
   auto command = [&](const char* name, const char* text, const char* accessible,
                      std::string_view iconName) {
-    QAction* a = _menu->addAction(icon(iconName, 18, accent), tq(text));
+    QAction* a = _menu->addAction(vaastu::icon(iconName, 18, accent), tq(text));
     a->setObjectName(QLatin1String(name));
     // The spoken name has no ellipsis; the text shows that a dialog follows.
     a->setProperty("accessibleName", tq(accessible));
