@@ -34,7 +34,7 @@ namespace {
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<std::string_view, 3> kKindLabels = {"Home", "Commercial", "Plot"};
-constexpr std::array<std::string_view, 3> kKindIcons = {"home", "storefront", "crop_square"};
+constexpr std::array<std::string_view, 3> kKindIcons = {"home", "storefront", "landscape"};
 
 constexpr const char* kSitePattern = "Site %1";
 constexpr const char* kCopyPattern = "%1 (copy)";
@@ -300,7 +300,7 @@ QSize SiteSwitcher::sizeHint() const {
   const QFontMetrics fm(font());
   const int text = std::min(fm.horizontalAdvance(_shown), maxNameWidth);
   // Padding, kind icon, gap, name, gap, chevron, padding.
-  return {10 + 20 + 8 + text + 4 + 18 + 8, 40};
+  return {10 + 20 + 8 + text + 2 + 4 + 18 + 8, 40};
 }
 
 QSize SiteSwitcher::minimumSizeHint() const {
@@ -324,7 +324,7 @@ void SiteSwitcher::paintEvent(QPaintEvent*) {
   p.drawPixmap(x, mid - 10, iconPixmap(siteKindIcon(_kind.toStdString()), 20, QColor(hud::accent)));
   x += 28;
   const int chevron = 18;
-  const int textRight = r.right() - 8 - chevron - 4;
+  const int textRight = r.left() + r.width() - 8 - chevron - 4;
   const QString text =
       fontMetrics().elidedText(_name, Qt::ElideRight, std::min(maxNameWidth, textRight - x));
   p.setPen(isEnabled() ? th.onSurface : withOpacity(th.onSurface, 0.38));

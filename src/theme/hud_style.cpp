@@ -448,7 +448,9 @@ QSize HudStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
         if (m->menuItemType == QStyleOptionMenuItem::Separator) return QSize(size.width(), 9);
         const int icon = m->maxIconWidth;
         const int check = menuCheckColumn(m, widget);
-        return QSize(8 + icon + size.width() + 18 + check, std::max(size.height(), 18) + 16);
+        // A second column (a shortcut, a time) keeps its distance from the text.
+        const int gap = m->reservedShortcutWidth > 0 ? 24 : 0;
+        return QSize(8 + icon + size.width() + 18 + check + gap, std::max(size.height(), 18) + 16);
       }
       break;
     default:

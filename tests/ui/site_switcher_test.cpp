@@ -504,7 +504,7 @@ TEST_F(SiteSwitcherTest, Screenshots) {
   const std::string home = sites->currentId();
   ASSERT_TRUE(waitFor(sites->setDetails(home, "home", "Anita Mehta", "12 Lake Road, Pune")));
   addSite("Shop 3, Market Road", "commercial");
-  addSite("Corner plot by the old temple on Station Road, Pune", "plot");
+  const std::string plot = addSite("Corner plot by the old temple on Station Road, Pune", "plot");
   ASSERT_TRUE(waitFor(sites->switchTo(home)));
 
   const struct {
@@ -554,6 +554,14 @@ TEST_F(SiteSwitcherTest, Screenshots) {
       save(confirm->grab(), tag + QStringLiteral("-delete.png"));
       confirm->reject();
     }
+    // A long name, cut, with the keyboard's focus ring.
+    ASSERT_TRUE(waitFor(sites->switchTo(plot)));
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    switcher->setFocus(Qt::TabFocusReason);
+    settle(3);
+    save(window->grab(QRect(0, 0, window->width(), HomeShell::titleBarHeight)),
+         tag + QStringLiteral("-long.png"));
+    ASSERT_TRUE(waitFor(sites->switchTo(home)));
     settle();
     window.reset();
     settle();
