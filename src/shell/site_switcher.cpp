@@ -22,6 +22,8 @@
 #include "store/site_store.h"
 #include "theme/theme.h"
 #include "utils/when_done.h"
+#include "widgets/accessibility.h"
+#include "widgets/check_button.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_message.h"
 #include "widgets/hud_label.h"
@@ -165,7 +167,8 @@ SiteDialog::SiteDialog(Mode mode, const Values& initial, QWidget* parent) : QDia
   const int chosen = kindIndex(initial.kind.toStdString());
   for (size_t i = 0; i < kSiteKinds.size(); ++i) {
     const QString label = tq(kKindLabels[i]);
-    auto* b = new QPushButton(icon(kKindIcons[i], 18, th.onSurface, th.primary), label, kindBox);
+    auto* b = new CheckButton(label, kindBox);
+    b->setIcon(icon(kKindIcons[i], 18, th.onSurface, th.primary));
     b->setObjectName(QStringLiteral("siteDialog.kind.") + qs(kSiteKinds[i]));
     b->setProperty("segment", true);
     b->setCheckable(true);
@@ -264,6 +267,7 @@ const std::vector<std::string_view>& SiteSwitcher::texts() {
 
 SiteSwitcher::SiteSwitcher(SiteStore* sites, QWidget* window, QWidget* parent)
     : QToolButton(parent), _sites(sites), _window(window) {
+  installAccessibility();  // the menu's commands are spoken without their "…"
   setObjectName(QStringLiteral("siteSwitcher"));
   setAccessibleName(tq(kSiteText));
   setAutoRaise(true);

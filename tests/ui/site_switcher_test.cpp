@@ -418,13 +418,46 @@ TEST_F(SiteSwitcherTest, EveryControlHasItsNames) {
       {"exportSiteAction", "Export site…", "Export site"},
       {"importSiteAction", "Import site…", "Import site"},
   };
+  // What a screen reader finds in the open menu.
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+  ASSERT_NE(list, nullptr);
+  auto spoken = [list](QAction* a) -> QAccessibleInterface* {
+    for (int i = 0; i < list->childCount(); ++i)
+      if (QAccessibleInterface* item = list->child(i); item && item->object() == a) return item;
+    return nullptr;
+  };
   for (const auto& c : commands) {
+    SCOPED_TRACE(c.object);
     QAction* a = action(menu, c.object);
-    ASSERT_NE(a, nullptr) << c.object;
+    ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(), QString::fromUtf8(c.text));
-    EXPECT_EQ(a->property("accessibleName").toString(), QString::fromUtf8(c.spoken));
+    QAccessibleInterface* item = spoken(a);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(c.spoken));
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(list->indexOfChild(item), menu->actions().indexOf(a));
+    EXPECT_EQ(item->parent()->object(), menu);
   }
-  menu->close();
+  // Off, with the reason; and the command that opens a dialog, pressed as a screen reader does.
+  QAccessibleInterface* del = spoken(action(menu, "deleteSiteAction"));
+  EXPECT_TRUE(del->state().disabled);
+  EXPECT_EQ(del->text(QAccessible::Description),
+            QStringLiteral("The last site cannot be deleted."));
+  EXPECT_TRUE(spoken(action(menu, "newSiteAction"))->text(QAccessible::Description).isEmpty());
+  // The site rows keep the toolkit's items: the name and the time, the one in use checked.
+  QAccessibleInterface* row = spoken(siteRows(menu)[0]);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->text(QAccessible::Name).startsWith(QStringLiteral("My home")));
+  EXPECT_TRUE(row->state().checked);
+  QAccessibleActionInterface* press = spoken(action(menu, "newSiteAction"))->actionInterface();
+  ASSERT_NE(press, nullptr);
+  press->doAction(QAccessibleActionInterface::pressAction());
+  QPointer<SiteDialog> opened = shownDialog<SiteDialog>();
+  ASSERT_FALSE(opened.isNull());
+  EXPECT_EQ(opened->objectName(), QStringLiteral("newSiteDialog"));
+  EXPECT_FALSE(menu->isVisible());
+  opened->reject();
+  settle();
 
   SiteDialog* dialog = switcher->editSite();
   ASSERT_NE(dialog, nullptr);
