@@ -20,6 +20,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -852,8 +853,23 @@ void HudStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         p->setFont(m->font);
         p->drawText(textRect, tf, label);
         if (!shortcut.isEmpty()) {
+          // On the text's baseline: each centred on its own, a column in another script (a
+          // Hindi time beside an English name) would sit a little higher or lower.
+          QString plain = label;
+          plain.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+          plain.remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+          auto baselineBelowCentre = [&](const QString& text) -> qreal {
+            QTextLayout layout(text, m->font, p->device());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            return line.isValid() ? line.ascent() - line.height() / 2 : 0;
+          };
+          const qreal shift =
+              plain.isEmpty() ? 0 : baselineBelowCentre(plain) - baselineBelowCentre(shortcut);
           p->setPen(th.onSurfaceVariant);
-          p->drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, shortcut);
+          p->drawText(textRect.translated(0, qRound(shift)), Qt::AlignVCenter | Qt::AlignRight,
+                      shortcut);
         }
         p->restore();
       }
