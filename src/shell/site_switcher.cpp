@@ -381,6 +381,9 @@ void SiteSwitcher::_buildMenu() {
     a->setData(qs(e.id));
     a->setCheckable(true);
     a->setChecked(e.id == current);
+    // Spoken as the name, then when it changed (not the row's text with its tab).
+    a->setProperty("accessibleName", name);
+    a->setProperty("accessibleDescription", when);
     if (fm.horizontalAdvance(name) > 280) a->setToolTip(name);
     const std::string id = e.id;
     connect(a, &QAction::triggered, this, [this, a, id] {

@@ -78,6 +78,8 @@ class MenuCommandAccessible : public QAccessibleInterface, public QAccessibleAct
   QString text(QAccessible::Text t) const override {
     if (!_action) return {};
     if (t == QAccessible::Name) return _action->property(kSpokenName).toString();
+    if (t == QAccessible::Description && _action->property(kSpokenDescription).isValid())
+      return _action->property(kSpokenDescription).toString();
     // A tool tip of its own (why a command is off, say); not the one made from the text.
     const QString tip = _action->toolTip();
     if (t == QAccessible::Description && tip != _action->iconText() &&
@@ -125,6 +127,7 @@ class MenuCommandAccessible : public QAccessibleInterface, public QAccessibleAct
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   static constexpr const char* kSpokenName = "accessibleName";
+  static constexpr const char* kSpokenDescription = "accessibleDescription";
 
  private:
   QMenu* menu() const { return _action ? qobject_cast<QMenu*>(_action->parent()) : nullptr; }

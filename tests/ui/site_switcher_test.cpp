@@ -193,6 +193,16 @@ TEST_F(SiteSwitcherTest, PickingASiteWithTheKeyboardPutsItInUseAndTheButtonFollo
   EXPECT_EQ(sites->currentId(), home);
   EXPECT_EQ(switched.count(), 1);
   EXPECT_TRUE(siteRows(switcher->siteMenu())[0]->isChecked());
+
+  // A screen reader presses the other row.
+  menu = openWithKey(Qt::Key_Return);
+  QAccessibleInterface* row = QAccessible::queryAccessibleInterface(siteRows(menu)[1]);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Shop 3"));
+  row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(waitUntil([&] { return sites->currentId() != home; }));
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(switched.count(), 2);
 }
 
 TEST_F(SiteSwitcherTest, ANewSiteIsTypedInTheDialogAndPutInUse) {
@@ -444,10 +454,12 @@ TEST_F(SiteSwitcherTest, EveryControlHasItsNames) {
   EXPECT_EQ(del->text(QAccessible::Description),
             QStringLiteral("The last site cannot be deleted."));
   EXPECT_TRUE(spoken(action(menu, "newSiteAction"))->text(QAccessible::Description).isEmpty());
-  // The site rows keep the toolkit's items: the name and the time, the one in use checked.
+  // A site row: its name, then when it changed; the one in use checked.
   QAccessibleInterface* row = spoken(siteRows(menu)[0]);
   ASSERT_NE(row, nullptr);
-  EXPECT_TRUE(row->text(QAccessible::Name).startsWith(QStringLiteral("My home")));
+  EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("My home"));
+  EXPECT_TRUE(row->text(QAccessible::Description).startsWith(QStringLiteral("Today, ")));
+  EXPECT_TRUE(row->state().checkable);
   EXPECT_TRUE(row->state().checked);
   QAccessibleActionInterface* press = spoken(action(menu, "newSiteAction"))->actionInterface();
   ASSERT_NE(press, nullptr);
