@@ -386,12 +386,16 @@ void SiteSwitcher::_buildMenu() {
     a->setProperty("accessibleDescription", when);
     if (fm.horizontalAdvance(name) > 280) a->setToolTip(name);
     const std::string id = e.id;
-    connect(a, &QAction::triggered, this, [this, a, id] {
-      // A checkable action unchecks itself when picked again; the store says what is in use.
-      a->setChecked(id == _sites->currentId());
-      if (id == _sites->currentId()) return;
-      _whenMade(_sites->switchTo(id));
-    });
+    // A checkable action unchecks itself when picked again; the store says what is in use.
+    connect(a, &QAction::triggered, a, [this, a, id] { a->setChecked(id == _sites->currentId()); });
+    // Queued: whoever rebuilds the window after a switch must not delete this menu while it is
+    // still delivering the pick.
+    connect(
+        a, &QAction::triggered, a,
+        [this, id] {
+          if (id != _sites->currentId()) _whenMade(_sites->switchTo(id));
+        },
+        Qt::QueuedConnection);
   }
   _menu->addSeparator();
 
