@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -89,6 +90,13 @@ QString limited(QString text) {
   if (text.size() > SiteDialog::maxNameLength)
     text = text.left(SiteDialog::maxNameLength).trimmed();
   return text;
+}
+
+// A name as a tool tip, shown as typed even when it looks like markup.
+QString toolTipOf(const QString& name) {
+  return Qt::mightBeRichText(name)
+             ? QStringLiteral("<p>") + name.toHtmlEscaped() + QStringLiteral("</p>")
+             : name;
 }
 
 QFont buttonFont(const QString& text) {
@@ -294,7 +302,7 @@ void SiteSwitcher::_refresh() {
   _kind = kind;
   _shown = shown;
   setFont(f);
-  setToolTip(name.toHtmlEscaped());
+  setToolTip(toolTipOf(name));
   setAccessibleDescription(name);
   updateGeometry();
   update();
@@ -384,7 +392,7 @@ void SiteSwitcher::_buildMenu() {
     // Spoken as the name, then when it changed (not the row's text with its tab).
     a->setProperty("accessibleName", name);
     a->setProperty("accessibleDescription", when);
-    if (fm.horizontalAdvance(name) > 280) a->setToolTip(name);
+    if (fm.horizontalAdvance(name) > 280) a->setToolTip(toolTipOf(name));
     const std::string id = e.id;
     // A checkable action unchecks itself when picked again; the store says what is in use.
     connect(a, &QAction::triggered, a, [this, a, id] { a->setChecked(id == _sites->currentId()); });
@@ -546,10 +554,14 @@ QDialog* SiteSwitcher::deleteSite() {
   const std::string id = _sites->currentId();
   const auto site = _sites->site(id);
   if (!site) return nullptr;
-  return askToConfirm(anchor, tq(kDeleteTitle).arg(qs(site->name)), tq(kDeleteText), tq(kDelete),
-                      [this, id](bool yes) {
-                        if (yes) _whenMade(_sites->remove(id));
-                      });
+  ConfirmDialog* dialog = askToConfirm(anchor, tq(kDeleteTitle).arg(qs(site->name)),
+                                       tq(kDeleteText), tq(kDelete), [this, id](bool yes) {
+                                         if (yes) _whenMade(_sites->remove(id));
+                                       });
+  // The name as typed, even when it looks like markup.
+  if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("confirmDialog.title")))
+    title->setTextFormat(Qt::PlainText);
+  return dialog;
 }
 
 }  // namespace vaastu

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTimeZone>
 
 #include "engine/i18n.h"
@@ -493,6 +494,31 @@ TEST_F(SiteSwitcherTest, LongNamesAreCutOnTheButtonAndWholeInItsTooltip) {
   EXPECT_LE(switcher->sizeHint().width(), SiteSwitcher::maxNameWidth + 80);
   EXPECT_EQ(switcher->toolTip(), name);
   EXPECT_EQ(switcher->accessibleDescription(), name);
+
+  // Names are shown as typed, also those that look like markup or carry a "&".
+  for (const QString& odd : {QStringLiteral("<b>Shop</b> & co"), QStringLiteral("R & D lab")}) {
+    ASSERT_TRUE(waitFor(sites->rename(sites->currentId(), odd.toStdString())));
+    settle();
+    EXPECT_EQ(switcher->fullName(), odd);
+    QTextDocument shown;
+    shown.setHtml(Qt::mightBeRichText(switcher->toolTip()) ? switcher->toolTip()
+                                                           : switcher->toolTip().toHtmlEscaped());
+    EXPECT_EQ(shown.toPlainText(), odd);
+    QMenu* menu = openWithKey(Qt::Key_Return);
+    EXPECT_EQ(siteRows(menu)[0]->text().section(QLatin1Char('\t'), 0, 0),
+              QString(odd).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    menu->close();
+  }
+  addSite("Shop 3", "commercial");
+  ASSERT_TRUE(waitFor(sites->switchTo(sites->sites()[0].id)));
+  switcher->deleteSite();
+  ConfirmDialog* confirm = shownConfirmDialog();
+  ASSERT_NE(confirm, nullptr);
+  auto* title = confirm->findChild<QLabel*>(QStringLiteral("confirmDialog.title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->textFormat(), Qt::PlainText);
+  EXPECT_EQ(title->text(), QStringLiteral("Delete “R & D lab”?"));
+  confirm->reject();
 }
 
 TEST(SiteChangedText, ShowsTheDayAsPeopleSayIt) {
