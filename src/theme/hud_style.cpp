@@ -20,6 +20,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -181,6 +182,11 @@ bool applyThemePalette(QWidget* w) {
     return true;
   }
   return false;
+}
+
+// The width of the check-mark column of a menu with checkable items (not of a drop-down's list).
+int menuCheckColumn(const QStyleOptionMenuItem* item, const QWidget* widget) {
+  return item->menuHasCheckableItems && qobject_cast<const QMenu*>(widget) ? 26 : 0;
 }
 
 }  // namespace
@@ -442,7 +448,10 @@ QSize HudStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
       if (const auto* m = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
         if (m->menuItemType == QStyleOptionMenuItem::Separator) return QSize(size.width(), 9);
         const int icon = m->maxIconWidth;
-        return QSize(8 + icon + size.width() + 18, std::max(size.height(), 18) + 16);
+        const int check = menuCheckColumn(m, widget);
+        // A second column (a shortcut, a time) keeps its distance from the text.
+        const int gap = m->reservedShortcutWidth > 0 ? 24 : 0;
+        return QSize(8 + icon + size.width() + 18 + check + gap, std::max(size.height(), 18) + 16);
       }
       break;
     default:
@@ -830,15 +839,37 @@ void HudStyle::drawControl(ControlElement element, const QStyleOption* option, Q
           shortcut = label.mid(tab + 1);
           label = label.left(tab);
         }
-        const QRect textRect(x, r.top(), r.right() - 18 - x, r.height());
+        // A menu of choices keeps a column at the right for the mark of the chosen one.
+        const int check = menuCheckColumn(m, w);
+        if (check > 0 && m->checkType != QStyleOptionMenuItem::NotCheckable && m->checked) {
+          const QColor mark = enabled ? th.primary : withOpacity(th.onSurface, 0.38);
+          p->drawPixmap(QRect(r.right() - 8 - 18, r.top() + (r.height() - 18) / 2, 18, 18),
+                        iconPixmap("check", 18, mark));
+        }
+        const QRect textRect(x, r.top(), r.right() - 18 - check - x, r.height());
         int tf = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine;
         if (!proxy()->styleHint(SH_UnderlineShortcut, m, w)) tf |= Qt::TextHideMnemonic;
         p->save();
         p->setFont(m->font);
         p->drawText(textRect, tf, label);
         if (!shortcut.isEmpty()) {
+          // On the text's baseline: each centred on its own, a column in another script (a
+          // Hindi time beside an English name) would sit a little higher or lower.
+          QString plain = label;
+          plain.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+          plain.remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+          auto baselineBelowCentre = [&](const QString& text) -> qreal {
+            QTextLayout layout(text, m->font, p->device());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            return line.isValid() ? line.ascent() - line.height() / 2 : 0;
+          };
+          const qreal shift =
+              plain.isEmpty() ? 0 : baselineBelowCentre(plain) - baselineBelowCentre(shortcut);
           p->setPen(th.onSurfaceVariant);
-          p->drawText(textRect, Qt::AlignVCenter | Qt::AlignRight, shortcut);
+          p->drawText(textRect.translated(0, qRound(shift)), Qt::AlignVCenter | Qt::AlignRight,
+                      shortcut);
         }
         p->restore();
       }
