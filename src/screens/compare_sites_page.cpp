@@ -19,6 +19,7 @@
 #include "widgets/plain_card.h"
 #include "widgets/quality_chip.h"
 #include "widgets/section_card.h"
+#include "widgets/site_kind.h"
 #include "widgets/tab_body.h"
 
 namespace vaastu {
@@ -29,12 +30,6 @@ constexpr int kGap = 8;
 constexpr int kRowLabelMaxWidth = 100;
 // The widest a site's name is shown on its chip.
 constexpr int kChipTextMax = 200;
-
-std::string_view kindIcon(const std::string& kind) {
-  if (kind == "commercial") return "storefront";
-  if (kind == "plot") return "crop_square";
-  return "home";
-}
 
 QString kindWord(const std::string& kind) {
   if (kind == "commercial") return tq("Commercial");
@@ -99,7 +94,7 @@ QWidget* siteName(const CompareTable::Column& column, int pixelSize, QWidget* pa
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
-  auto* icon = iconLabel(kindIcon(column.kind), pixelSize + 4, th.primary);
+  auto* icon = iconLabel(siteKindIcon(column.kind), pixelSize + 4, th.primary);
   icon->setToolTip(kindWord(column.kind));
   row->addWidget(icon, 0, Qt::AlignTop);
   auto* name = new QLabel(column.name);
@@ -492,7 +487,7 @@ void CompareSitesPage::_syncChips() {
     c->setAccessibleName(name);
     c->setAccessibleDescription(kindWord(e.site.kind));
     if (c->property("kind").toString() != QString::fromStdString(e.site.kind)) {
-      c->setIcon(icon(kindIcon(e.site.kind), 18, th.onSurfaceVariant, bestColour()));
+      c->setIcon(icon(siteKindIcon(e.site.kind), 18, th.onSurfaceVariant, bestColour()));
       c->setProperty("kind", QString::fromStdString(e.site.kind));
     }
   }

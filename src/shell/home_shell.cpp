@@ -29,9 +29,12 @@
 #include "engine/build_info.h"
 #include "i18n/i18n.h"
 #include "platform/platform.h"
+#include "screens/compare_sites_page.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/reset_undo.h"
 #include "shell/shell_texts.h"
+#include "shell/site_file_actions.h"
+#include "shell/site_switcher.h"
 #include "shell/tavo_apps_button.h"
 #include "store/practice_store.h"
 #include "store/site_store.h"
@@ -191,6 +194,7 @@ void HomeShell::_buildPage() {
   _titleBar = nullptr;
   _title = nullptr;
   _drawerButton = _langButton = _themeButton = _overflowButton = nullptr;
+  _siteSwitcher = nullptr;
   _langMenu = _overflowMenu = nullptr;
   _railArea = nullptr;
   _railEntries.clear();
@@ -268,6 +272,18 @@ QWidget* HomeShell::_buildTitleBar() {
   _title->setObjectName(QStringLiteral("titleText"));
   _title->setFont(hudFont(19, 700, 1.2, tq("Vaastu")));
   row->addWidget(_title, 1);
+
+  // The site in use, and the list of sites.
+  if (_sites) {
+    _siteSwitcher = new SiteSwitcher(_sites, this, bar);
+    connect(_siteSwitcher, &SiteSwitcher::compareRequested, this, &HomeShell::openCompareSites);
+    connect(_siteSwitcher, &SiteSwitcher::exportRequested, this,
+            [this] { exportSiteWithDialog(this, _sites); });
+    connect(_siteSwitcher, &SiteSwitcher::importRequested, this,
+            [this] { importSiteWithDialog(this, _sites); });
+    row->addWidget(_siteSwitcher);
+    _title->setSizePolicy(QSizePolicy::Ignored, _title->sizePolicy().verticalPolicy());
+  }
 
   // The suite apps button's place.
   auto* appsSlot = new QWidget(bar);
@@ -545,6 +561,9 @@ void HomeShell::_applyLayoutMode() {
   if (_railArea) _railArea->setVisible(wide);
   if (_drawerButton) _drawerButton->setVisible(!wide);
   if (wide) closeDrawer();
+  // Beside the site switcher, the title takes the room left over, and in the narrowest
+  // windows none: the site in use matters more there, and the tab's name is in the drawer.
+  if (_title && _siteSwitcher) _title->setVisible(width() >= narrowTitleWidth);
   _updateTitle();
 }
 
@@ -614,6 +633,13 @@ void HomeShell::_onStoreChanged() {
   if (_full || !_store->loaded()) return;
   _full = true;
   _buildPage();
+}
+
+CompareSitesPage* HomeShell::openCompareSites() {
+  if (!_sites || !_full) return nullptr;
+  auto* page = new CompareSitesPage(_sites, this);
+  page->open();
+  return page;
 }
 
 void HomeShell::_onSiteSwitched() {

@@ -26,13 +26,17 @@ class HudBackground;
 class ResetUndo;
 class VaastuStore;
 class PracticeStore;
+class CompareSitesPage;
 class SiteStore;
+class SiteSwitcher;
 
 class HomeShell : public QWidget {
   Q_OBJECT
  public:
   static constexpr int wideBreakpoint = 800;
   static constexpr int titleBarHeight = 56;
+  // Narrower windows show the site switcher without the title beside it.
+  static constexpr int narrowTitleWidth = 560;
 
   // `sites` may be null (no site list: the tabs show the one set of inputs).
   HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotifier* themeMode,
@@ -68,6 +72,10 @@ class HomeShell : public QWidget {
   QToolButton* overflowButton() const { return _overflowButton; }
   QToolButton* drawerButton() const { return _drawerButton; }
   QMenu* languageMenu() const { return _langMenu; }
+  // The site switcher (null without a site list, and on the progress page).
+  SiteSwitcher* siteSwitcher() const { return _siteSwitcher; }
+  // Opens the comparison of the sites over the window.
+  CompareSitesPage* openCompareSites();
   QMenu* overflowMenu() const { return _overflowMenu; }
 
   // Runs "Reset": every Vaastu input back to its default (awaited), practice records kept;
@@ -138,6 +146,7 @@ class HomeShell : public QWidget {
   QToolButton* _langButton = nullptr;
   QToolButton* _themeButton = nullptr;
   QToolButton* _overflowButton = nullptr;
+  SiteSwitcher* _siteSwitcher = nullptr;
   QMenu* _langMenu = nullptr;
   QMenu* _overflowMenu = nullptr;
   QWidget* _railArea = nullptr;

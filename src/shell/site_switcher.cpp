@@ -36,8 +36,6 @@ namespace {
 
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 3> kKindLabels = {"Home", "Commercial", "Plot"};
-constexpr std::array<std::string_view, 3> kKindIcons = {"home", "storefront", "landscape"};
 
 constexpr const char* kSitePattern = "Site %1";
 constexpr const char* kCopyPattern = "%1 (copy)";
@@ -105,14 +103,6 @@ QFont buttonFont(const QString& text) {
 
 }  // namespace
 
-std::string_view siteKindIcon(std::string_view kind) {
-  return kKindIcons[size_t(kindIndex(kind))];
-}
-
-std::string_view siteKindLabel(std::string_view kind) {
-  return kKindLabels[size_t(kindIndex(kind))];
-}
-
 QString siteChangedText(const std::string& isoUtc, const QDateTime& now) {
   if (isoUtc.empty()) return {};
   QDateTime when = QDateTime::fromString(qs(isoUtc), Qt::ISODate);
@@ -174,9 +164,9 @@ SiteDialog::SiteDialog(Mode mode, const Values& initial, QWidget* parent) : QDia
   const HudTheme& th = currentHudTheme();
   const int chosen = kindIndex(initial.kind.toStdString());
   for (size_t i = 0; i < kSiteKinds.size(); ++i) {
-    const QString label = tq(kKindLabels[i]);
+    const QString label = tq(siteKindLabel(kSiteKinds[i]));
     auto* b = new CheckButton(label, kindBox);
-    b->setIcon(icon(kKindIcons[i], 18, th.onSurface, th.primary));
+    b->setIcon(icon(siteKindIcon(kSiteKinds[i]), 18, th.onSurface, th.primary));
     b->setObjectName(QStringLiteral("siteDialog.kind.") + qs(kSiteKinds[i]));
     b->setProperty("segment", true);
     b->setCheckable(true);
@@ -267,7 +257,7 @@ const std::vector<std::string_view>& SiteSwitcher::texts() {
         kCreate,        kKind,        kName,         kClient,           kAddress,
         kBack,          kSave,        kDelete};
     v.insert(v.end(), kMonths.begin(), kMonths.end());
-    v.insert(v.end(), kKindLabels.begin(), kKindLabels.end());
+    for (std::string_view kind : kSiteKinds) v.push_back(siteKindLabel(kind));
     return v;
   }();
   return all;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "widgets/site_kind.h"
+
 class QButtonGroup;
 class QLineEdit;
 class QMenu;
@@ -23,11 +25,6 @@ class QPushButton;
 namespace vaastu {
 
 class SiteStore;
-
-// The Material icon of a site kind ("home", "commercial", "plot"); the home icon for others.
-std::string_view siteKindIcon(std::string_view kind);
-// The English label of a site kind, a catalogue key.
-std::string_view siteKindLabel(std::string_view kind);
 
 // When a site last changed, for the site list, in the current language and local time:
 // "Today, 09:12", "Yesterday, 18:40", "16 Dec, 09:12", or "3 Mar 2025" in another year. Empty

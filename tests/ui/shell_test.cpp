@@ -4,10 +4,12 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,12 +21,16 @@
 
 #include "engine/i18n.h"
 #include "engine/json.h"
+#include "engine/vaastu_site.h"
 #include "i18n/i18n.h"
+#include "screens/compare_sites_page.h"
 #include "screens/screen_table.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/home_shell.h"
 #include "shell/reset_undo.h"
 #include "shell/shell_texts.h"
+#include "shell/site_file_actions.h"
+#include "shell/site_switcher.h"
 #include "shell/vaastu_app.h"
 #include "store/practice_store.h"
 #include "store/preferences.h"
@@ -638,6 +644,62 @@ TEST_F(AppTest, AnotherSiteInUseIsShownOnTheSameTabAndEndsTheResetsWayBack) {
   ASSERT_TRUE(waitFor(sites->switchTo(sites->sites().front().id)));
   settle();
   EXPECT_EQ(app->vaastuStore()->entranceFacing(), "E");
+}
+
+TEST_F(AppTest, TheTitleBarsSiteSwitcherLeadsToTheComparisonAndToSiteFiles) {
+  auto app = startApp(QSize(1100, 760));
+  HomeShell* shell = app->shell();
+  SiteStore* sites = app->siteStore();
+  ASSERT_TRUE(waitUntil([&] { return sites->loaded(); }));
+  ASSERT_TRUE(waitFor(sites->create("Shop 3", "commercial")));
+  settle();
+  SiteSwitcher* switcher = shell->siteSwitcher();
+  ASSERT_NE(switcher, nullptr);
+  EXPECT_EQ(switcher->accessibleName(), QStringLiteral("Site"));
+  EXPECT_EQ(switcher->accessibleDescription(), QStringLiteral("Shop 3"));
+
+  // From the keyboard: the menu, then "Compare sites" opens the page over the window.
+  switcher->setFocus();
+  QTest::keyClick(switcher, Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] { return switcher->siteMenu() && switcher->siteMenu()->isVisible(); }));
+  if (const QString dir = qEnvironmentVariable("VAASTU_SHOTS_DIR"); !dir.isEmpty()) {
+    QDir().mkpath(dir);
+    shell->screen()->grabWindow(0).save(QDir(dir).filePath(QStringLiteral("shell-site-menu.png")));
+  }
+  auto* compare = switcher->siteMenu()->findChild<QAction*>(QStringLiteral("compareSitesAction"));
+  ASSERT_NE(compare, nullptr);
+  ASSERT_TRUE(compare->isEnabled());
+  switcher->siteMenu()->hide();
+  compare->trigger();
+  ASSERT_TRUE(waitUntil([&] {
+    auto* page = shell->findChild<CompareSitesPage*>();
+    return page && page->isVisible();
+  }));
+  shell->findChild<CompareSitesPage*>()->dismiss();
+  settle();
+
+  // "Import site…" asks for a file and adds the site it holds.
+  QTemporaryDir files;
+  const QString path = files.filePath(QStringLiteral("shop.vaastu"));
+  {
+    SiteFile file;
+    file.site.name = "Client shop";
+    file.site.kind = "commercial";
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(writeSiteFile(file)));
+  }
+  setSiteFileChooser(
+      [path](QWidget*, bool saving, const QString&) { return saving ? QString() : path; });
+  QTest::keyClick(switcher, Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] { return switcher->siteMenu()->isVisible(); }));
+  auto* import = switcher->siteMenu()->findChild<QAction*>(QStringLiteral("importSiteAction"));
+  ASSERT_NE(import, nullptr);
+  switcher->siteMenu()->hide();
+  import->trigger();
+  ASSERT_TRUE(waitUntil([&] { return sites->count() == 3; }));
+  setSiteFileChooser({});
+  EXPECT_EQ(sites->sites().back().site.name, "Client shop");
 }
 
 TEST_F(AppTest, RootOffersBothStoresAndSignalsTheFirstFullFrame) {
