@@ -134,17 +134,7 @@ SiteDialog::SiteDialog(Mode mode, const Values& initial, QWidget* parent) : QDia
   const bool create = mode == Mode::Create;
   const QString title = create ? tq(kNewSite) : tq(kDetailsTitle);
   setObjectName(create ? QStringLiteral("newSiteDialog") : QStringLiteral("siteDetailsDialog"));
-  setWindowTitle(title);
-  setAccessibleName(title);
-  setModal(true);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(24, 22, 24, 18);
-  column->setSpacing(12);
-
-  auto* heading = hudLabel(title, TextStyle::TitleMedium);
-  heading->setObjectName(QStringLiteral("siteDialog.title"));
-  heading->setWordWrap(true);
-  column->addWidget(heading);
+  QVBoxLayout* column = dialogColumn(this, title, QStringLiteral("siteDialog"));
 
   _name = new QLineEdit(limited(initial.name));
   _name->setObjectName(QStringLiteral("siteDialog.name"));

@@ -11,21 +11,25 @@
 
 namespace vaastu {
 
+QVBoxLayout* dialogColumn(QDialog* dialog, const QString& title, const QString& prefix) {
+  dialog->setWindowTitle(title);
+  dialog->setAccessibleName(title);
+  dialog->setModal(true);
+  auto* column = new QVBoxLayout(dialog);
+  column->setContentsMargins(24, 22, 24, 18);
+  column->setSpacing(12);
+  auto* heading = hudLabel(title, TextStyle::TitleMedium);
+  heading->setObjectName(prefix + QStringLiteral(".title"));
+  heading->setWordWrap(true);
+  column->addWidget(heading);
+  return column;
+}
+
 ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& confirmLabel,
                              QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("confirmDialog"));
-  setWindowTitle(title);
-  setAccessibleName(title);
-  setModal(true);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(24, 22, 24, 18);
-  column->setSpacing(12);
-
-  auto* heading = hudLabel(title, TextStyle::TitleMedium);
-  heading->setObjectName(QStringLiteral("confirmDialog.title"));
-  heading->setWordWrap(true);
-  column->addWidget(heading);
+  QVBoxLayout* column = dialogColumn(this, title, QStringLiteral("confirmDialog"));
   if (!text.isEmpty()) {
     auto* body = hudLabel(text, TextStyle::BodyMedium, "secondary");
     body->setObjectName(QStringLiteral("confirmDialog.text"));

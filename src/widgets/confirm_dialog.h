@@ -8,8 +8,14 @@
 #include <functional>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace vaastu {
+
+// The frame every dialog of the app shares: its window title and accessible name, modal, a
+// column with the usual margins and the title as the heading (objectName "<prefix>.title").
+// Returns the column, for the dialog's own content.
+QVBoxLayout* dialogColumn(QDialog* dialog, const QString& title, const QString& prefix);
 
 class ConfirmDialog : public QDialog {
   Q_OBJECT

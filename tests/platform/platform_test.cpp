@@ -16,41 +16,16 @@
 #include <vector>
 
 #include "store/qt_test_support.h"
+#include "support/env_guard.h"
 #include "support/recording_opener.h"
 
 namespace vaastu {
 namespace {
 
+using testing::EnvGuard;
 using testing::readAll;
 using testing::waitUntil;
 using testing::writeAll;
-
-// Sets environment variables for one test and puts the old values back afterwards.
-class EnvGuard {
- public:
-  ~EnvGuard() {
-    for (auto& [name, old] : _saved) {
-      if (old)
-        qputenv(name.c_str(), *old);
-      else
-        qunsetenv(name.c_str());
-    }
-  }
-  // nullopt unsets the variable.
-  void set(const std::string& name, const std::optional<QString>& value) {
-    if (!_saved.count(name))
-      _saved[name] = qEnvironmentVariableIsSet(name.c_str())
-                         ? std::optional<QByteArray>(qgetenv(name.c_str()))
-                         : std::nullopt;
-    if (value)
-      qputenv(name.c_str(), value->toLocal8Bit());
-    else
-      qunsetenv(name.c_str());
-  }
-
- private:
-  std::map<std::string, std::optional<QByteArray>> _saved;
-};
 
 // ---- Folders ----
 

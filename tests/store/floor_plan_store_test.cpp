@@ -9,6 +9,7 @@
 
 #include "qt_test_support.h"
 #include "store/pref_keys.h"
+#include "support/env_guard.h"
 
 namespace vaastu {
 namespace {
@@ -53,8 +54,8 @@ TEST_F(FloorPlanStoreTest, StateSurvivesARestart) {
 TEST_F(FloorPlanStoreTest, ResetForgetsThePlanAndItsImages) {
   QTemporaryDir data;
   ASSERT_TRUE(data.isValid());
-  const QByteArray saved = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+  testing::EnvGuard env;
+  env.setDataHome(data.path());
   ASSERT_TRUE(QDir().mkpath(FloorPlanStore::imageDir()));
   ASSERT_TRUE(testing::writeAll(FloorPlanStore::imageDir() + QStringLiteral("/plan-abc.png"), "x"));
   ASSERT_TRUE(FloorPlanStore::imageDir().startsWith(data.path()));
@@ -71,10 +72,6 @@ TEST_F(FloorPlanStoreTest, ResetForgetsThePlanAndItsImages) {
   settle();
   EXPECT_FALSE(prefs()->contains(kKey));
   EXPECT_FALSE(QFileInfo::exists(FloorPlanStore::imageDir() + QStringLiteral("/plan-abc.png")));
-  if (saved.isEmpty())
-    qunsetenv("XDG_DATA_HOME");
-  else
-    qputenv("XDG_DATA_HOME", saved);
 }
 
 struct UnreadableCase {

@@ -13,6 +13,7 @@
 #include "store/qt_test_support.h"
 #include "store/site_store.h"
 #include "store/vaastu_store.h"
+#include "support/env_guard.h"
 
 namespace vaastu {
 namespace {
@@ -50,18 +51,14 @@ class SiteFilesTest : public testing::TempPrefsFixture {
  protected:
   void SetUp() override {
     TempPrefsFixture::SetUp();
-    _savedData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(_dir.filePath(QStringLiteral("data"))));
+    _env.setDataHome(_dir.filePath(QStringLiteral("data")));
     ASSERT_TRUE(waitFor(vaastu.init()));
     sites = std::make_unique<SiteStore>(&vaastu);
     ASSERT_TRUE(waitFor(sites->init()));
   }
   void TearDown() override {
     sites.reset();
-    if (_savedData.isEmpty())
-      qunsetenv("XDG_DATA_HOME");
-    else
-      qputenv("XDG_DATA_HOME", _savedData);
+    _env.restore();
     TempPrefsFixture::TearDown();
   }
   QString write(const QByteArray& bytes) {
@@ -73,7 +70,7 @@ class SiteFilesTest : public testing::TempPrefsFixture {
 
   VaastuStore vaastu;
   std::unique_ptr<SiteStore> sites;
-  QByteArray _savedData;
+  testing::EnvGuard _env;
 };
 
 TEST_F(SiteFilesTest, EachKindOfFileIsTakenOrRefusedForItsReason) {

@@ -15,6 +15,7 @@
 #include "store/pref_keys.h"
 #include "store/qt_test_support.h"
 #include "store/vaastu_store.h"
+#include "support/env_guard.h"
 #include "support/test_paths.h"
 
 namespace vaastu {
@@ -271,19 +272,11 @@ class SiteImagesTest : public SiteStoreTest {
  protected:
   void SetUp() override {
     SiteStoreTest::SetUp();
-    _savedData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(_dir.filePath(QStringLiteral("data"))));
+    _env.setDataHome(_dir.filePath(QStringLiteral("data")));
     ASSERT_TRUE(QDir().mkpath(FloorPlanStore::imageDir()));
   }
-  void TearDown() override {
-    if (_savedData.isEmpty())
-      qunsetenv("XDG_DATA_HOME");
-    else
-      qputenv("XDG_DATA_HOME", _savedData);
-    SiteStoreTest::TearDown();
-  }
   bool imageThere(const char* name) { return QFile::exists(FloorPlanStore::imagePath(name)); }
-  QByteArray _savedData;
+  testing::EnvGuard _env;
 };
 
 TEST_F(SiteImagesTest, APlanImageStaysWhileAnySiteNamesIt) {

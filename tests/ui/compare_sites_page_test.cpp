@@ -370,12 +370,7 @@ TEST_F(CompareSitesTest, Pictures) {
   if (!dir.isEmpty()) QDir().mkpath(dir);
   addThree();
   plantest::AppFontScope font;
-  struct Variant {
-    const char* lang;
-    Brightness brightness;
-    QSize size;
-    const char* tag;
-  };
+  using Variant = screentest::ShotVariant;
   const Variant variants[] = {
       {"en", Brightness::Dark, QSize(1100, 820), "en-dark-wide"},
       {"en", Brightness::Light, QSize(1100, 820), "en-light-wide"},

@@ -14,6 +14,7 @@
 #include "screens/floor_plan_page.h"
 #include "screens_support.h"
 #include "store/floor_plan_store.h"
+#include "support/env_guard.h"
 #include "theme/theme.h"
 #include "widgets/check_button.h"
 #include "widgets/hud_switch.h"
@@ -26,9 +27,8 @@ using namespace screentest;
 class FloorPlanShots : public ScreenTest {
  protected:
   void SetUp() override {
-    _savedData = qgetenv("XDG_DATA_HOME");
     ASSERT_TRUE(_data.isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(_data.path()));
+    _env.setDataHome(_data.path());
     ScreenTest::SetUp();
   }
   void TearDown() override {
@@ -36,7 +36,7 @@ class FloorPlanShots : public ScreenTest {
     settle();
     applyHudTheme(Brightness::Dark);
     ScreenTest::TearDown();
-    qputenv("XDG_DATA_HOME", _savedData);
+    _env.restore();
   }
 
   FloorPlanPage* openPage(QSize size) {
@@ -82,7 +82,7 @@ class FloorPlanShots : public ScreenTest {
   }
 
   QTemporaryDir _data;
-  QByteArray _savedData;
+  testing::EnvGuard _env;
   QPointer<FloorPlanPage> page;
   QString dir = qEnvironmentVariable("VAASTU_SHOTS_DIR");
 };
@@ -98,12 +98,7 @@ TEST_F(FloorPlanShots, TheHouseInBothThemesSizesAndLanguages) {
   ASSERT_TRUE(plantest::drawSamplePlan(QSize(1200, 900)).save(planFile));
 
   plantest::AppFontScope font;
-  struct Variant {
-    const char* lang;
-    Brightness brightness;
-    QSize size;
-    const char* tag;
-  };
+  using Variant = screentest::ShotVariant;
   const Variant variants[] = {
       {"en", Brightness::Dark, QSize(1280, 800), "en-dark-wide"},
       {"en", Brightness::Light, QSize(600, 900), "en-light-narrow"},

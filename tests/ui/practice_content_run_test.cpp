@@ -22,6 +22,7 @@
 #include "screens_support.h"
 #include "store/practice_store.h"
 #include "suite/tavo_content.h"
+#include "support/env_guard.h"
 #include "utils/practice_content.h"
 
 namespace vaastu {
@@ -56,8 +57,7 @@ class PracticeContentRunTest : public ScreenTest, public ::testing::WithParamInt
   void SetUp() override {
     ASSERT_TRUE(_data.isValid());
     // The content folder of this test alone.
-    _savedDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(_data.path()));
+    _env.setDataHome(_data.path());
     ScreenTest::SetUp();
     practice = std::make_unique<PracticeStore>();
     ASSERT_TRUE(waitFor(practice->init()));
@@ -76,10 +76,7 @@ class PracticeContentRunTest : public ScreenTest, public ::testing::WithParamInt
     // The next tests read the packaged content again.
     PracticeData::resetCache();
     setPracticeContentReader({});
-    if (_savedDataHome.isNull())
-      qunsetenv("XDG_DATA_HOME");
-    else
-      qputenv("XDG_DATA_HOME", _savedDataHome);
+    _env.restore();
   }
 
   // Stores `text` as the downloaded practice content of `version`, as a refresh does.
@@ -129,7 +126,7 @@ class PracticeContentRunTest : public ScreenTest, public ::testing::WithParamInt
 
  private:
   QTemporaryDir _data;
-  QByteArray _savedDataHome;
+  testing::EnvGuard _env;
 };
 
 TEST_P(PracticeContentRunTest, EveryTabShowsTheContentKnownAtTheStart) {

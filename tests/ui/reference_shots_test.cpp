@@ -57,12 +57,7 @@ TEST_F(ReferenceShots, GuideAndAnalysisTabsInBothThemesSizesAndLanguages) {
     if (i < 4) store->setCommercial(std::string(rule.area), codes[i++]);
   settle();
 
-  struct Variant {
-    const char* lang;
-    Brightness brightness;
-    QSize size;
-    const char* tag;
-  };
+  using Variant = screentest::ShotVariant;
   const Variant variants[] = {
       {"en", Brightness::Dark, QSize(1280, 800), "en-dark-wide"},
       {"en", Brightness::Light, QSize(600, 900), "en-light-narrow"},

@@ -22,6 +22,7 @@
 #include "store/pref_keys.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
+#include "support/env_guard.h"
 #include "ui_test_support.h"
 
 namespace vaastu {
@@ -35,8 +36,7 @@ class ResetUndoTest : public ::testing::Test {
     ASSERT_TRUE(_dir.isValid());
     // The plan images go to the application's data folder: a private one per test, as tests
     // run side by side.
-    _savedData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(_dir.path()));
+    _env.setDataHome(_dir.path());
     qputenv("VAASTU_PREFS_FILE", QFile::encodeName(_dir.filePath(QStringLiteral("prefs.json"))));
     Preferences::resetInstanceForTesting();
     ASSERT_TRUE(waitFor(setLang(QStringLiteral("en"))));
@@ -47,7 +47,7 @@ class ResetUndoTest : public ::testing::Test {
     settle();
     QDir(FloorPlanStore::imageDir()).removeRecursively();
     Preferences::resetInstanceForTesting();
-    qputenv("XDG_DATA_HOME", _savedData);
+    _env.restore();
   }
 
   Preferences* prefs() {
@@ -83,7 +83,7 @@ class ResetUndoTest : public ::testing::Test {
   QWidget* message() { return shell->findChild<QWidget*>(QStringLiteral("snackBar")); }
 
   QTemporaryDir _dir;
-  QByteArray _savedData;
+  testing::EnvGuard _env;
   VaastuStore store;
   PracticeStore practice;
   ThemeModeNotifier mode;

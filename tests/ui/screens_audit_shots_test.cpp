@@ -45,12 +45,7 @@ TEST_F(AuditShots, EveryStateInBothThemesSizesAndLanguages) {
   store->setAnalyzer("Master Bedroom", "SW");
   store->setAnalyzer("Living / Drawing Room", "N");
 
-  struct Variant {
-    const char* lang;
-    Brightness brightness;
-    QSize size;
-    const char* tag;
-  };
+  using Variant = screentest::ShotVariant;
   const Variant variants[] = {
       {"en", Brightness::Dark, QSize(1280, 800), "en-dark-wide"},
       {"en", Brightness::Light, QSize(600, 900), "en-light-narrow"},

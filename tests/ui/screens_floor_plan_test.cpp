@@ -18,6 +18,7 @@
 #include "screens_support.h"
 #include "store/floor_plan_store.h"
 #include "store/pref_keys.h"
+#include "support/env_guard.h"
 #include "widgets/check_button.h"
 #include "widgets/hud_switch.h"
 #include "widgets/score_ring.h"
@@ -30,10 +31,9 @@ using namespace screentest;
 class FloorPlanTest : public ScreenTest {
  protected:
   void SetUp() override {
-    _savedData = qgetenv("XDG_DATA_HOME");
     ASSERT_TRUE(_data.isValid());
     // The plan images go to the application's data folder: a private one per test.
-    qputenv("XDG_DATA_HOME", QFile::encodeName(_data.path()));
+    _env.setDataHome(_data.path());
     ScreenTest::SetUp();
     planFile = _data.filePath(QStringLiteral("sample-plan.png"));
     ASSERT_TRUE(plantest::drawSamplePlan(QSize(1200, 900)).save(planFile));
@@ -43,7 +43,7 @@ class FloorPlanTest : public ScreenTest {
     settle();
     ScreenTest::TearDown();
     FloorPlanPage::setFileChooser({});
-    qputenv("XDG_DATA_HOME", _savedData);
+    _env.restore();
   }
 
   // The Analyzer in a window, and the page opened with its button.
@@ -91,7 +91,7 @@ class FloorPlanTest : public ScreenTest {
   std::string code(const char* room) { return VaastuStore::lookup(store->analyzer(), room); }
 
   QTemporaryDir _data;
-  QByteArray _savedData;
+  testing::EnvGuard _env;
   QString planFile;
   AnalyzerScreen* analyzer = nullptr;
   QPointer<FloorPlanPage> page;

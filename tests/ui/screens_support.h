@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "i18n/i18n.h"
 #include "store/preferences.h"
 #include "store/vaastu_store.h"
+#include "theme/theme.h"
 #include "ui_test_support.h"
 
 namespace vaastu::screentest {
@@ -26,6 +28,14 @@ namespace vaastu::screentest {
 using uitest::settle;
 using uitest::waitFor;
 using uitest::waitUntil;
+
+// One picture of a screenshot test: language, theme, window size and the tag of its file name.
+struct ShotVariant {
+  const char* lang;
+  Brightness brightness;
+  QSize size;
+  const char* tag;
+};
 
 // Runs the rest of a scope in a catalogue language (engine lookup only: nothing is saved).
 class LanguageScope {

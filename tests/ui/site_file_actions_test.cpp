@@ -12,6 +12,7 @@
 #include "engine/vaastu_site.h"
 #include "screens_support.h"
 #include "store/site_store.h"
+#include "support/env_guard.h"
 
 namespace vaastu {
 namespace {
@@ -23,8 +24,7 @@ class SiteFileActionsTest : public screentest::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    _savedData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(_dir.filePath(QStringLiteral("data"))));
+    _env.setDataHome(_dir.filePath(QStringLiteral("data")));
     sites = std::make_unique<SiteStore>(store.get());
     ASSERT_TRUE(waitFor(sites->init()));
     host(new QWidget, QSize(700, 500));
@@ -36,10 +36,7 @@ class SiteFileActionsTest : public screentest::ScreenTest {
   void TearDown() override {
     setSiteFileChooser({});
     sites.reset();
-    if (_savedData.isEmpty())
-      qunsetenv("XDG_DATA_HOME");
-    else
-      qputenv("XDG_DATA_HOME", _savedData);
+    _env.restore();
     ScreenTest::TearDown();
   }
   QString messageText() {
@@ -55,7 +52,7 @@ class SiteFileActionsTest : public screentest::ScreenTest {
   std::unique_ptr<SiteStore> sites;
   std::vector<std::pair<bool, QString>> asked;
   QString answer;
-  QByteArray _savedData;
+  testing::EnvGuard _env;
 };
 
 TEST_F(SiteFileActionsTest, AnExportedSiteComesBackAsANewSiteTheMessageCanOpen) {
