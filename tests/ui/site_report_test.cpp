@@ -18,11 +18,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "engine/i18n.h"
 #include "engine/vaastu.h"
 #include "engine/vaastu_site.h"
+#include "engine/vaastu_site_report.h"
 #include "i18n/i18n.h"
 #include "screens/site_report_pdf.h"
 #include "support/test_paths.h"
@@ -268,6 +270,64 @@ TEST_F(SiteReportPdf, PrintsTheSamePages) {
   EXPECT_GE(pages, 2);
   EXPECT_EQ(pageCount(poppler(QStringLiteral("pdfinfo"), {printed})), pages);
   EXPECT_TRUE(squeezed(pdfText(printed)).contains(squeezed(qs(sampleSite().name))));
+}
+
+// Every text the report can hold is translated: the report of a home with a plan, a shop and a
+// bare plot in each language has no piece left as in English (but the user's own words).
+TEST(SiteReportTexts, EveryPieceIsTranslatedInEveryLanguage) {
+  Site shop;
+  shop.name = "Shop 12";
+  shop.kind = "commercial";
+  shop.inputs.biz = "restaurant";
+  shop.inputs.commercial = {{"Owner / Cash counter", "S"}, {"Kitchen", "SE"}};
+  shop.inputs.entranceFacing = "SW";
+  shop.inputs.plotShape = "lshape";
+  shop.inputs.plotCut = "NE";
+  shop.inputs.plotExt = "SE";
+  shop.inputs.plotRoad = "S";
+  shop.inputs.plotSlope = "W";
+  Site plot;
+  plot.name = "Plot 7";
+  plot.kind = "plot";
+  Site home = siteWithPlan();
+  home.inputs.analyzer.push_back({"Septic Tank", "NE"});
+  home.inputs.analyzer.push_back({"Underground water / Borewell", "SW"});
+  const std::set<QString> own = {QStringLiteral("Flat 4B Lake View"), QStringLiteral("R. Iyer"),
+                                 QStringLiteral("12 Lake Road, Chennai"), QStringLiteral("Shop 12"),
+                                 QStringLiteral("Plot 7")};
+  auto pieces = [](const Site& site) {
+    SiteReportOptions options;
+    options.planImage = true;
+    options.date = "2026-12-16";
+    return qs(buildSiteReport(site, options).plainText())
+        .split(QRegularExpression(QStringLiteral("[\\n\\t]")), Qt::SkipEmptyParts);
+  };
+  QStringList missing;
+  for (const Site& site : {home, shop, plot}) {
+    setCurrentLanguage("en");
+    const QStringList english = pieces(site);
+    for (const Language& lang : languages()) {
+      if (lang.code == "en") continue;
+      setCurrentLanguage(lang.code);
+      const QStringList other = pieces(site);
+      ASSERT_EQ(other.size(), english.size()) << lang.code;
+      for (qsizetype i = 0; i < english.size(); ++i)
+        if (other[i] == english[i] &&
+            english[i].contains(QRegularExpression(QStringLiteral("[a-z]{2}"))) &&
+            !own.count(english[i]))
+          missing << QString::fromLatin1(lang.code.data(), lang.code.size()) +
+                         QStringLiteral(": ") + english[i];
+    }
+  }
+  setCurrentLanguage("en");
+  missing.removeDuplicates();
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+  // The renderer's own texts too.
+  for (const Language& lang : languages()) {
+    if (lang.code == "en") continue;
+    for (std::string_view key : kSiteReportPdfTexts)
+      EXPECT_TRUE(hasTranslation(lang.code, key)) << lang.code << " " << key;
+  }
 }
 
 TEST(SiteReportFileName, RefusedCharactersBecomeDashes) {
