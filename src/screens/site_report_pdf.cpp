@@ -135,9 +135,12 @@ class ReportLayout {
         _cursor.setBlockFormat(f);
       }
       for (const ReportBlock& b : s.blocks) blockOf(b, plan);
+      // The guidance note goes with the summary, where it is read, not alone on a last page.
+      if (s.id == "summary" && !report.closing.empty()) {
+        block(2, 0);
+        _cursor.insertText(qs(report.closing), charFormat(8.5, false, paper().onSurfaceVariant));
+      }
     }
-    block(14, 0);
-    _cursor.insertText(qs(report.closing), charFormat(8.5, false, paper().onSurfaceVariant));
     keepHeadingsWithNext();
   }
 
@@ -200,7 +203,7 @@ class ReportLayout {
     // The whole width, unless that makes it taller than most of a page.
     const QSizeF page = _doc.pageSize() * (formatDpi() / _device->logicalDpiY());
     QSizeF size =
-        QSizeF(plan.size()).scaled(page.width(), page.height() * 0.56, Qt::KeepAspectRatio);
+        QSizeF(plan.size()).scaled(page.width(), page.height() * 0.5, Qt::KeepAspectRatio);
     block(4, 2, Qt::AlignHCenter);
     QTextImageFormat f;
     f.setName(QString::fromLatin1(kPlanResource));
@@ -242,11 +245,11 @@ class ReportLayout {
     auto put = [&](int row, int col, const std::string& text, const QTextCharFormat& cf,
                    const QColor& fill) {
       QTextTableCell cell = tab->cellAt(row, col);
-      if (fill.isValid()) {
-        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-        cellFormat.setBackground(fill);
-        cell.setFormat(cellFormat);
-      }
+      QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+      if (fill.isValid()) cellFormat.setBackground(fill);
+      // The cells of a row share their first baseline, whatever script (and font) each holds.
+      cellFormat.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+      cell.setFormat(cellFormat);
       QTextCursor c = cell.firstCursorPosition();
       QTextBlockFormat bf;
       bf.setLineHeight(110, QTextBlockFormat::ProportionalHeight);
