@@ -76,11 +76,13 @@ const HudTheme& paper() {
   return theme;
 }
 
-QFont reportFont(qreal points, bool bold = false) {
+// The report's font at a size; `dpi` is the resolution its pixels are counted in, for the wider
+// word space Odia text is given (see wordSpacingFor).
+QFont reportFont(qreal points, bool bold = false, int dpi = kDpi) {
   QFont f = QGuiApplication::font();
   f.setPointSizeF(points);
   f.setBold(bold);
-  f.setWordSpacing(0);
+  f.setWordSpacing(wordSpacingFor(qRound(points * dpi / 72.0)));
   return f;
 }
 
@@ -89,6 +91,7 @@ QTextCharFormat charFormat(qreal points, bool bold = false, const QColor& colour
   f.setFont(reportFont(points, bold), QTextCharFormat::FontPropertiesSpecifiedOnly);
   f.setFontPointSize(points);
   f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+  f.setFontWordSpacing(wordSpacingFor(qRound(points * kDpi / 72.0)));
   f.setForeground(colour);
   return f;
 }
@@ -396,7 +399,7 @@ bool paintSiteReport(QPagedPaintDevice* device, const Site& site, const QImage& 
   const int pages = std::max(1, doc.pageCount());
   const qreal pageHeight = doc.pageSize().height();
 
-  const QFont small = reportFont(8.5);
+  const QFont small = reportFont(8.5, false, device->logicalDpiY());
   const QColor secondary = paper().onSurfaceVariant;
   const QColor rule = paper().outlineVariant;
   const QString siteName = qs(report.siteName);
