@@ -27,6 +27,7 @@
 #include "engine/vaastu_site_report.h"
 #include "i18n/i18n.h"
 #include "screens/site_report_pdf.h"
+#include "store/floor_plan_store.h"
 #include "support/test_paths.h"
 
 namespace vaastu {
@@ -211,6 +212,26 @@ TEST_F(SiteReportPdf, PlanImageWithItsOverlays) {
   const QString bare = path(QStringLiteral("bare.pdf"));
   ASSERT_TRUE(writeSiteReportPdf(siteWithPlan(), QImage(), bare));
   EXPECT_FALSE(squeezed(pdfText(bare)).contains(squeezed(tq("Zone areas"))));
+}
+
+TEST_F(SiteReportPdf, PlanPictureFromThePlanFolder) {
+  // In the application the picture is the copy among the plan images the site's plan names.
+  const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+  const Site site = siteWithPlan();
+  EXPECT_TRUE(sitePlanImage(site).isNull());
+  const QString without = path(QStringLiteral("without.pdf"));
+  ASSERT_TRUE(writeSiteReportPdf(site, without));
+  ASSERT_TRUE(QDir().mkpath(FloorPlanStore::imageDir()));
+  ASSERT_TRUE(planImage().save(FloorPlanStore::imagePath("plan-test.png")));
+  EXPECT_EQ(sitePlanImage(site).size(), planImage().size());
+  const QString with = path(QStringLiteral("with.pdf"));
+  ASSERT_TRUE(writeSiteReportPdf(site, with));
+  qputenv("XDG_DATA_HOME", savedData);
+  EXPECT_FALSE(squeezed(pdfText(without)).contains(squeezed(tq("Zone areas"))));
+  EXPECT_TRUE(squeezed(pdfText(with)).contains(squeezed(tq("Zone areas"))));
+  EXPECT_TRUE(poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), with})
+                  .contains(QStringLiteral("image")));
 }
 
 TEST_F(SiteReportPdf, FailedWriteLeavesNoFileAndKeepsAnEarlierOne) {
