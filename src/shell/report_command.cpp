@@ -37,6 +37,8 @@ void quietenForReport() {
 }
 
 int runReportCommand(const StartOptions& options) {
+  if (options.report.isEmpty())
+    return fail(QStringLiteral("the site file (--report SITE.vaastu) is missing"));
   if (options.out.isEmpty()) return fail(QStringLiteral("--out FILE.pdf is missing"));
   if (!options.lang.isEmpty()) {
     if (!isLanguageCode(options.lang.toStdString()))

@@ -53,8 +53,10 @@ StartOptions parseStartOptions(const QStringList& args) {
       o.drawer = true;
     } else if (a == QLatin1String("--menu") && hasValue) {
       o.menu = args[++i];
-    } else if (a == QLatin1String("--report") && hasValue) {
-      o.report = args[++i];
+    } else if (a == QLatin1String("--report")) {
+      // A report run even without its file: it ends with a message rather than a window.
+      o.reportRun = true;
+      if (hasValue) o.report = args[++i];
     } else if (a == QLatin1String("--out") && hasValue) {
       o.out = args[++i];
     }
@@ -127,7 +129,7 @@ int runApplication(QApplication& app) {
   loadIconFont();
 
   const StartOptions opt = parseStartOptions(app.arguments());
-  if (!opt.report.isEmpty()) {
+  if (opt.reportRun) {
     // A report run: no window, no single-instance link, nothing saved but the PDF.
     whenDone(i18nReady, &app, [&opt] { QCoreApplication::exit(runReportCommand(opt)); });
     return app.exec();

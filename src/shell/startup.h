@@ -24,8 +24,9 @@ struct StartOptions {
   QString tab;
   bool drawer = false;
   QString menu;
-  QString report;  // a site file
-  QString out;     // the PDF to write
+  bool reportRun = false;  // "--report" was given
+  QString report;          // a site file
+  QString out;             // the PDF to write
 };
 
 StartOptions parseStartOptions(const QStringList& args);

@@ -487,18 +487,23 @@ TEST_P(ReportCommandFails, ExitsTwoWithOneLineAndNoFile) {
   else if (*c.file)
     site = write(QStringLiteral("site.vaastu"), c.file);
   // An earlier file of the output's name survives.
-  const QString out = _dir.filePath(QString::fromLatin1(c.out));
-  if (!QString::fromLatin1(c.out).contains(QLatin1Char('/')))
-    write(QString::fromLatin1(c.out), "earlier");
-  QStringList args = {QStringLiteral("--report"), site, QStringLiteral("--out"), out};
+  const QString outName = QString::fromLatin1(c.out);
+  const QString out = _dir.filePath(outName);
+  const bool underFile = outName.contains(QLatin1Char('/'));
+  if (!outName.isEmpty() && !underFile) write(outName, "earlier");
+  const bool noSite = QByteArray(c.file) == "NONE";
+  QStringList args;
+  if (!noSite) args << QStringLiteral("--report") << site;
+  if (!outName.isEmpty()) args << QStringLiteral("--out") << out;
   if (*c.lang) args << QStringLiteral("--lang") << QString::fromLatin1(c.lang);
+  if (noSite) args << QStringLiteral("--report");  // last, without its file
   const Run r = run(args);
   EXPECT_EQ(r.code, 2) << r.err.toStdString();
   EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.stderrHas))) << r.err.toStdString();
-  if (QString::fromLatin1(c.out).contains(QLatin1Char('/'))) {
+  if (underFile) {
     EXPECT_FALSE(QFileInfo::exists(out));
-  } else {
+  } else if (!outName.isEmpty()) {
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("earlier"));
@@ -509,22 +514,24 @@ TEST_P(ReportCommandFails, ExitsTwoWithOneLineAndNoFile) {
   names.removeAll(QStringLiteral("site.vaastu"));
   names.removeAll(QStringLiteral("good.vaastu"));
   names.removeAll(QStringLiteral("badimage.vaastu"));
-  names.removeAll(QString::fromLatin1(c.out));
+  names.removeAll(outName);
   names.removeAll(QStringLiteral("prefs.json"));
   EXPECT_TRUE(names.isEmpty()) << names.join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, ReportCommandFails,
-    ::testing::Values(BadRun{"MissingFile", "", "", "r.pdf", "cannot be read"},
-                      BadRun{"NotJson", "hello", "", "r.pdf", "not a site file"},
-                      BadRun{"WrongFormat", R"({"format":"other","version":1})", "", "r.pdf",
-                             "not a site file"},
-                      BadRun{"NewerVersion", R"({"format":"vaastu-site","version":9,"site":{}})",
-                             "", "r.pdf", "newer version"},
-                      BadRun{"BadImage", "BADIMAGE", "", "r.pdf", "not a picture"},
-                      BadRun{"UnknownLanguage", "GOOD", "xx", "r.pdf", "unknown language \"xx\""},
-                      BadRun{"OutputUnderAFile", "GOOD", "", "blocker/r.pdf", "blocker"}),
+    ::testing::Values(
+        BadRun{"MissingFile", "", "", "r.pdf", "cannot be read"},
+        BadRun{"NotJson", "hello", "", "r.pdf", "not a site file"},
+        BadRun{"WrongFormat", R"({"format":"other","version":1})", "", "r.pdf", "not a site file"},
+        BadRun{"NewerVersion", R"({"format":"vaastu-site","version":9,"site":{}})", "", "r.pdf",
+               "newer version"},
+        BadRun{"BadImage", "BADIMAGE", "", "r.pdf", "not a picture"},
+        BadRun{"UnknownLanguage", "GOOD", "xx", "r.pdf", "unknown language \"xx\""},
+        BadRun{"OutputUnderAFile", "GOOD", "", "blocker/r.pdf", "blocker"},
+        BadRun{"NoOutput", "GOOD", "", "", "--out FILE.pdf is missing"},
+        BadRun{"NoSiteFile", "NONE", "", "r.pdf", "site file (--report SITE.vaastu) is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
