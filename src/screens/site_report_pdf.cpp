@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPageLayout>
@@ -80,6 +82,18 @@ const HudTheme& paper() {
 // word space Odia text is given (see wordSpacingFor).
 QFont reportFont(qreal points, bool bold = false, int dpi = kDpi) {
   QFont f = QGuiApplication::font();
+  // The system's fallback for Kannada and Gujarati is a serif face, whose Latin digits then
+  // stand out in a line of sans: the sans faces of those scripts are asked for first.
+  static const QStringList families = [] {
+    QStringList list = QGuiApplication::font().families();
+    if (list.isEmpty()) list << QFontInfo(QGuiApplication::font()).family();
+    qsizetype at = 1;
+    for (const QString& family :
+         {QStringLiteral("Noto Sans Kannada"), QStringLiteral("Noto Sans Gujarati")})
+      if (QFontDatabase::hasFamily(family) && !list.contains(family)) list.insert(at++, family);
+    return list;
+  }();
+  f.setFamilies(families);
   f.setPointSizeF(points);
   f.setBold(bold);
   f.setWordSpacing(wordSpacingFor(qRound(points * dpi / 72.0)));
