@@ -4,7 +4,7 @@
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  vaastu::beforeApplication();
+  vaastu::beforeApplication(argc, argv);
   QApplication app(argc, argv);
   return vaastu::runApplication(app);
 }

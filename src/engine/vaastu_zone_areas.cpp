@@ -246,4 +246,11 @@ Json zoneAreasJson(const std::vector<ZoneShare>& shares) {
   return out;
 }
 
+int zoneShareMark(double share, int zones) {
+  const double fair = 1.0 / (zones > 0 ? zones : 8);
+  if (share < kZoneCutBelow * fair) return -1;
+  if (share > kZoneExtendedAbove * fair) return 1;
+  return 0;
+}
+
 }  // namespace vaastu

@@ -23,6 +23,13 @@ struct ZoneShare {
 std::vector<ZoneShare> zoneAreas(std::span<const PlanPoint> outline, PlanPoint centre,
                                  double bearing, int zones);
 
+// A zone holding less than kZoneCutBelow of its fair share (1/zones) reads as cut, one holding
+// more than kZoneExtendedAbove of it as extended.
+inline constexpr double kZoneCutBelow = 0.5;
+inline constexpr double kZoneExtendedAbove = 1.5;
+// -1 for a cut zone, 1 for an extended one, else 0.
+int zoneShareMark(double share, int zones);
+
 // {code: share, ...} in the order given, each share rounded to 6 decimals.
 Json zoneAreasJson(const std::vector<ZoneShare>& shares);
 

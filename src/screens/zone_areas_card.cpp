@@ -36,10 +36,7 @@ QString markText(int mark) {
 }  // namespace
 
 int ZoneAreasCard::markOf(double share, int zones) {
-  const double fair = 1.0 / zones;
-  if (share < ZoneAreasCard::cutBelow * fair) return -1;
-  if (share > ZoneAreasCard::extendedAbove * fair) return 1;
-  return 0;
+  return zoneShareMark(share, zones);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -42,8 +42,8 @@ class ZoneAreasCard : public QWidget {
   Q_OBJECT
  public:
   // A zone below this part of its fair share is cut, above the other extended.
-  static constexpr double cutBelow = 0.5;
-  static constexpr double extendedAbove = 1.5;
+  static constexpr double cutBelow = kZoneCutBelow;
+  static constexpr double extendedAbove = kZoneExtendedAbove;
   static constexpr std::array<std::string_view, 15> fixedTexts = {
       "Zone areas",
       "Each zone's share of the area around the centre. The line marks a fair share (an eighth, "

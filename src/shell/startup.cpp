@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "i18n/i18n.h"
@@ -17,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "shell/home_shell.h"
+#include "shell/report_command.h"
 #include "shell/vaastu_app.h"
 #include "store/preferences.h"
 #include "suite/tavo_jump.h"
@@ -51,6 +53,12 @@ StartOptions parseStartOptions(const QStringList& args) {
       o.drawer = true;
     } else if (a == QLatin1String("--menu") && hasValue) {
       o.menu = args[++i];
+    } else if (a == QLatin1String("--report")) {
+      // A report run even without its file: it ends with a message rather than a window.
+      o.reportRun = true;
+      if (hasValue) o.report = args[++i];
+    } else if (a == QLatin1String("--out") && hasValue) {
+      o.out = args[++i];
     }
   }
   return o;
@@ -76,7 +84,12 @@ void bringToFront(QWidget* window) {
 
 }  // namespace
 
-void beforeApplication() {
+void beforeApplication(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--report") == 0) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      quietenForReport();
+    }
   // Decoding the large catalogue takes a while: let a worker do it while the toolkit starts.
   prefetchCatalogue();
   QApplication::setApplicationName(QStringLiteral("Vaastu"));
@@ -116,6 +129,11 @@ int runApplication(QApplication& app) {
   loadIconFont();
 
   const StartOptions opt = parseStartOptions(app.arguments());
+  if (opt.reportRun) {
+    // A report run: no window, no single-instance link, nothing saved but the PDF.
+    whenDone(i18nReady, &app, [&opt] { QCoreApplication::exit(runReportCommand(opt)); });
+    return app.exec();
+  }
   std::unique_ptr<VaastuApp> root;
 
   // One optional argument is a link of this application ("davuzazizo://plot?l=60&b=40"); when

@@ -13,6 +13,8 @@ namespace vaastu {
 // "--screenshot FILE" saves the window after its first full frame, with "--size WxH", "--lang
 // CODE", "--light", "--tab KEY", "--drawer" and
 // "--menu language|overflow" (then the whole screen is saved, popup included) to set the scene.
+// "--report SITE.vaastu --out FILE.pdf [--lang CODE]" writes the site report of a site file
+// without a window (see runReportCommand).
 struct StartOptions {
   bool smoke = false;
   QString screenshot;
@@ -22,12 +24,16 @@ struct StartOptions {
   QString tab;
   bool drawer = false;
   QString menu;
+  bool reportRun = false;  // "--report" was given
+  QString report;          // a site file
+  QString out;             // the PDF to write
 };
 
 StartOptions parseStartOptions(const QStringList& args);
 
-// Names the application before the QApplication exists, and starts decoding the catalogue.
-void beforeApplication();
+// Names the application before the QApplication exists, and starts decoding the catalogue. A
+// report run (`--report` among the arguments) gets the offscreen platform: it shows no window.
+void beforeApplication(int argc, char** argv);
 
 // Runs the application until it quits; returns the exit code.
 int runApplication(QApplication& app);
