@@ -30,6 +30,7 @@
 #include "i18n/i18n.h"
 #include "platform/platform.h"
 #include "screens/compare_sites_page.h"
+#include "screens/site_report_pdf.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/reset_undo.h"
 #include "shell/shell_texts.h"
@@ -341,6 +342,29 @@ QWidget* HomeShell::_buildTitleBar() {
   reset->setObjectName(QStringLiteral("resetAction"));
   reset->setEnabled(!_resetRunning);
   connect(reset, &QAction::triggered, this, &HomeShell::resetInputs);
+  if (_sites) {
+    // The site in use as a report: a PDF file, or on paper.
+    _overflowMenu->addSeparator();
+    QAction* report = _overflowMenu->addAction(tq("Export report…"));
+    report->setObjectName(QStringLiteral("exportReportAction"));
+    connect(
+        report, &QAction::triggered, this,
+        [this] {
+          if (const std::optional<Site> site = _sites->site(_sites->currentId()))
+            exportSiteReportWithDialog(*site, this);
+        },
+        Qt::QueuedConnection);
+    QAction* print = _overflowMenu->addAction(tq("Print…"));
+    print->setObjectName(QStringLiteral("printReportAction"));
+    connect(
+        print, &QAction::triggered, this,
+        [this] {
+          if (const std::optional<Site> site = _sites->site(_sites->currentId()))
+            printSiteReport(*site, this);
+        },
+        Qt::QueuedConnection);
+    _overflowMenu->addSeparator();
+  }
   QAction* keys = _overflowMenu->addAction(tq("Keyboard shortcuts"));
   keys->setObjectName(QStringLiteral("shortcutsAction"));
   connect(keys, &QAction::triggered, this, &HomeShell::showShortcuts, Qt::QueuedConnection);

@@ -25,6 +25,7 @@
 #include "i18n/i18n.h"
 #include "screens/compare_sites_page.h"
 #include "screens/screen_table.h"
+#include "screens/site_report_pdf.h"
 #include "screens/vaastu_tabs.h"
 #include "shell/home_shell.h"
 #include "shell/reset_undo.h"
@@ -700,6 +701,25 @@ TEST_F(AppTest, TheTitleBarsSiteSwitcherLeadsToTheComparisonAndToSiteFiles) {
   ASSERT_TRUE(waitUntil([&] { return sites->count() == 3; }));
   setSiteFileChooser({});
   EXPECT_EQ(sites->sites().back().site.name, "Client shop");
+
+  // "Export report…" in the window's menu writes the site in use as a PDF.
+  const QString pdf = files.filePath(QStringLiteral("report.pdf"));
+  QString suggested;
+  setReportFileChooser([&](QWidget*, const QString& s) {
+    suggested = s;
+    return pdf;
+  });
+  auto* report = shell->overflowMenu()->findChild<QAction*>(QStringLiteral("exportReportAction"));
+  ASSERT_NE(report, nullptr);
+  report->trigger();
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(pdf); }));
+  setReportFileChooser({});
+  EXPECT_TRUE(suggested.contains(QStringLiteral("Shop 3"))) << suggested.toStdString();
+  QFile written(pdf);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.read(5) == "%PDF-");
+  EXPECT_NE(shell->overflowMenu()->findChild<QAction*>(QStringLiteral("printReportAction")),
+            nullptr);
 }
 
 TEST_F(AppTest, RootOffersBothStoresAndSignalsTheFirstFullFrame) {
