@@ -85,8 +85,14 @@ QFont reportFont(qreal points, bool bold = false, int dpi = kDpi) {
   // The system's fallback for Kannada and Gujarati is a serif face, whose Latin digits then
   // stand out in a line of sans: the sans faces of those scripts are asked for first.
   static const QStringList families = [] {
+    // The first family is the real face behind the default: a generic alias ("Sans Serif")
+    // would leave the faces below to draw the Latin digits and stops, out of line.
     QStringList list = QGuiApplication::font().families();
-    if (list.isEmpty()) list << QFontInfo(QGuiApplication::font()).family();
+    const QString real = QFontInfo(QGuiApplication::font()).family();
+    if (list.isEmpty())
+      list << real;
+    else
+      list[0] = real;
     qsizetype at = 1;
     for (const QString& family :
          {QStringLiteral("Noto Sans Kannada"), QStringLiteral("Noto Sans Gujarati")})
@@ -487,7 +493,8 @@ void printSiteReport(const Site& site, QWidget* parent) {
   const QImage plan = sitePlanImage(site);
   QPrintPreviewDialog preview(&printer, parent);
   preview.setObjectName(QStringLiteral("siteReport.printPreview"));
-  preview.setWindowTitle(tq("Print…"));
+  preview.setWindowTitle(qs(site.name) + QStringLiteral(" — ") + tq("Site report"));
+  preview.resize(900, 760);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&site, &plan](QPrinter* p) { paintSiteReport(p, site, plan); });
   preview.exec();

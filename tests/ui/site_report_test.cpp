@@ -12,10 +12,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <set>
@@ -29,6 +32,7 @@
 #include "screens/site_report_pdf.h"
 #include "store/floor_plan_store.h"
 #include "support/test_paths.h"
+#include "theme/theme.h"
 
 namespace vaastu {
 namespace {
@@ -291,6 +295,37 @@ TEST_F(SiteReportPdf, PrintsTheSamePages) {
   EXPECT_GE(pages, 2);
   EXPECT_EQ(pageCount(poppler(QStringLiteral("pdfinfo"), {printed})), pages);
   EXPECT_TRUE(squeezed(pdfText(printed)).contains(squeezed(qs(sampleSite().name))));
+}
+
+TEST_F(SiteReportPdf, PrintOpensAPreviewOfTheReport) {
+  for (const Brightness look : {Brightness::Dark, Brightness::Light}) {
+    applyHudTheme(look);
+    const QString tag = look == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    QString title;
+    bool sawPages = false;
+    // The preview runs its own loop: look at it from inside, then close it as Escape would.
+    QTimer::singleShot(300, &window, [&] {
+      auto* preview =
+          window.findChild<QPrintPreviewDialog*>(QStringLiteral("siteReport.printPreview"));
+      if (!preview) return;
+      title = preview->windowTitle();
+      auto* pages = preview->findChild<QPrintPreviewWidget*>();
+      sawPages = pages && pages->pageCount() >= 2;
+      if (const QString dir = qEnvironmentVariable("VAASTU_SHOTS_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(dir);
+        preview->grab().save(
+            QDir(dir).filePath(QStringLiteral("site-report-print-preview-%1.png").arg(tag)));
+      }
+      preview->reject();
+    });
+    printSiteReport(sampleSite(), &window);
+    EXPECT_TRUE(sawPages);
+    EXPECT_TRUE(title.contains(qs(sampleSite().name))) << title.toStdString();
+  }
+  applyHudTheme(Brightness::Dark);
 }
 
 // Every text the report can hold is translated: the report of a home with a plan, a shop and a
