@@ -345,24 +345,19 @@ QWidget* HomeShell::_buildTitleBar() {
   if (_sites) {
     // The site in use as a report: a PDF file, or on paper.
     _overflowMenu->addSeparator();
-    QAction* report = _overflowMenu->addAction(tq("Export report…"));
-    report->setObjectName(QStringLiteral("exportReportAction"));
-    connect(
-        report, &QAction::triggered, this,
-        [this] {
-          if (const std::optional<Site> site = _sites->site(_sites->currentId()))
-            exportSiteReportWithDialog(*site, this);
-        },
-        Qt::QueuedConnection);
-    QAction* print = _overflowMenu->addAction(tq("Print…"));
-    print->setObjectName(QStringLiteral("printReportAction"));
-    connect(
-        print, &QAction::triggered, this,
-        [this] {
-          if (const std::optional<Site> site = _sites->site(_sites->currentId()))
-            printSiteReport(*site, this);
-        },
-        Qt::QueuedConnection);
+    auto onSite = [this](const char* text, const char* name, void (*act)(const Site&, QWidget*)) {
+      QAction* a = _overflowMenu->addAction(tq(text));
+      a->setObjectName(QLatin1String(name));
+      connect(
+          a, &QAction::triggered, this,
+          [this, act] {
+            if (const std::optional<Site> site = _sites->site(_sites->currentId()))
+              act(*site, this);
+          },
+          Qt::QueuedConnection);
+    };
+    onSite("Export report…", "exportReportAction", exportSiteReportWithDialog);
+    onSite("Print…", "printReportAction", printSiteReport);
     _overflowMenu->addSeparator();
   }
   QAction* keys = _overflowMenu->addAction(tq("Keyboard shortcuts"));

@@ -75,10 +75,7 @@ class CompareSitesTest : public ScreenTest {
   CompareSitesPage* open(QSize size = QSize(1100, 900)) {
     if (page) page->dismiss();
     settle();
-    window = std::make_unique<QWidget>();
-    window->resize(size);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    showEmptyWindow(size);
     page = new CompareSitesPage(sites.get(), window.get());
     page->open();
     settle(3);

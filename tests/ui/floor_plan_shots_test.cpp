@@ -42,10 +42,7 @@ class FloorPlanShots : public ScreenTest {
   FloorPlanPage* openPage(QSize size) {
     if (page) page->dismiss();
     settle();
-    window = std::make_unique<QWidget>();
-    window->resize(size);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    showEmptyWindow(size);
     page = new FloorPlanPage(store.get(), window.get());
     page->open();
     EXPECT_TRUE(waitUntil([&] { return page->loaded(); }));

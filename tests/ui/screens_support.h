@@ -64,6 +64,15 @@ class ScreenTest : public ::testing::Test {
     Preferences::resetInstanceForTesting();
   }
 
+  // An empty window of `size` on screen, for the pages laid over a window.
+  QWidget* showEmptyWindow(QSize size) {
+    window = std::make_unique<QWidget>();
+    window->resize(size);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window.get();
+  }
+
   // Shows `screen` in a window of `size` and lets it lay out.
   template <typename S>
   S* host(S* screen, QSize size = QSize(900, 1000)) {
