@@ -185,11 +185,14 @@ TEST_P(SiteReportLanguages, PagesSayWhatTheSiteHolds) {
     EXPECT_TRUE(has(tq("Page %1 / %2").arg(page).arg(pages))) << page;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, SiteReportLanguages,
-                         ::testing::Values(LangCase{"en", 0, "Vaastu"},
-                                           LangCase{"hi", u'\u0915', "वास्तु"},
-                                           LangCase{"ta", u'\u0B95', ""}),
-                         [](const auto& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SiteReportLanguages,
+    ::testing::Values(LangCase{"en", 0, "Vaastu"}, LangCase{"hi", u'\u0915', "वास्तु"},
+                      LangCase{"ta", u'\u0B95', ""}, LangCase{"bn", u'\u0995', ""},
+                      LangCase{"pa", u'\u0A15', ""}, LangCase{"gu", u'\u0A95', ""},
+                      LangCase{"or", u'\u0B15', ""}, LangCase{"te", u'\u0C15', ""},
+                      LangCase{"kn", u'\u0C95', ""}, LangCase{"ml", u'\u0D15', ""}),
+    [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(SiteReportPdf, PlanImageWithItsOverlays) {
   const QString out = path(QStringLiteral("plan.pdf"));
