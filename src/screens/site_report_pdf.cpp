@@ -477,7 +477,13 @@ class Writer {
       pango_layout_set_height(l, -1);
       pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_END);
     }
-    const QByteArray utf8 = text.toUtf8();
+    // Control characters other than line breaks and tabs mean nothing on paper: blanks.
+    QString clean = text;
+    for (QChar& c : clean)
+      if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) ||
+          c.unicode() == 0x7f)
+        c = QLatin1Char(' ');
+    const QByteArray utf8 = clean.toUtf8();
     pango_layout_set_text(l, utf8.constData(), static_cast<int>(utf8.size()));
     // The word space Odia text is given on the screens, counted in points here.
     const qreal extra = wordSpacingFor(qRound(s.size * kDpi / 72.0), text) * 72.0 / kDpi;
@@ -680,32 +686,64 @@ class Writer {
     return h + 2 * kCellPadding;
   }
 
-  void drawRow(const std::vector<Cell>& cells, const std::vector<double>& widths) {
+  // Draws a row; one taller than the room left on the page goes on over the next pages, cut
+  // between lines, under the heading row (`head`, when the table has one) again.
+  void drawRow(const std::vector<Cell>& cells, const std::vector<double>& widths,
+               const std::vector<Cell>* head = nullptr) {
     double baseline = 0;
     const double h = rowHeight(cells, &baseline);
-    double x = kLeft;
-    for (size_t col = 0; col < cells.size(); ++col) {
-      const Cell& c = cells[col];
-      if (c.fill.isValid()) {
-        colour(c.fill);
-        cairo_rectangle(_cr, x, _y, widths[col], h);
-        cairo_fill(_cr);
+    auto topOf = [&](const Cell& c) { return kCellPadding + baseline - c.text.firstBaseline; };
+    double from = 0;  // the part of the row drawn so far
+    double lead = 0;  // the padding above a part continued on a new page
+    for (;;) {
+      double to = h;
+      if (lead + h - from > kBottom - _y) {
+        // Cut above the first line, in any cell, that would not end on this page.
+        const double limit = from + kBottom - _y - lead;
+        to = limit;
+        for (const Cell& c : cells) {
+          for (const Line& line : c.text.lines) {
+            const double top = topOf(c) + line.top;
+            if (top >= from && top + line.height > limit) {
+              to = std::min(to, top);
+              break;
+            }
+          }
+        }
+        if (to <= from) to = limit;  // a line taller than a page: cut through it
       }
-      const double top = _y + kCellPadding + baseline - c.text.firstBaseline;
-      for (const Line& line : c.text.lines)
-        drawLine(line, x + kCellPadding, top + line.top, c.colour);
-      x += widths[col];
+      const double height = lead + to - from;
+      double x = kLeft;
+      for (size_t col = 0; col < cells.size(); ++col) {
+        const Cell& c = cells[col];
+        if (c.fill.isValid()) {
+          colour(c.fill);
+          cairo_rectangle(_cr, x, _y, widths[col], height);
+          cairo_fill(_cr);
+        }
+        for (const Line& line : c.text.lines) {
+          const double top = topOf(c) + line.top;
+          if (top >= from && top < to)
+            drawLine(line, x + kCellPadding, _y + lead + top - from, c.colour);
+        }
+        x += widths[col];
+      }
+      // The cells' borders, collapsed into one line between neighbours.
+      colour(paper().outlineVariant);
+      cairo_set_line_width(_cr, kBorder);
+      x = kLeft;
+      for (double w : widths) {
+        cairo_rectangle(_cr, x, _y, w, height);
+        x += w;
+      }
+      cairo_stroke(_cr);
+      _y += height;
+      if (to >= h) break;
+      newPage();
+      if (head) drawRow(*head, widths);
+      from = to;
+      lead = kCellPadding;
     }
-    // The cells' borders, collapsed into one line between neighbours.
-    colour(paper().outlineVariant);
-    cairo_set_line_width(_cr, kBorder);
-    x = kLeft;
-    for (double w : widths) {
-      cairo_rectangle(_cr, x, _y, w, h);
-      x += w;
-    }
-    cairo_stroke(_cr);
-    _y += h;
   }
 
   void table(const ReportTable& t, bool labels) {
@@ -724,8 +762,9 @@ class Writer {
       const std::string& quality = r < t.qualities.size() ? t.qualities[r] : std::string();
       const std::vector<Cell> cells = row(t, t.rows[r], quality, false, labels, widths);
       const double h = rowHeight(cells, &baseline);
-      // A row does not split: it starts the next page, under the heading row again.
-      if (_y + (headDrawn ? 0 : headHeight) + h > kBottom && _y > kTop) {
+      // A row that fits on a page is not split: it starts the next one, under the heading row.
+      if (_y + (headDrawn ? 0 : headHeight) + h > kBottom && _y > kTop &&
+          headHeight + h <= kBottom - kTop) {
         newPage();
         headDrawn = false;
       }
@@ -733,7 +772,7 @@ class Writer {
         drawRow(head, widths);
         headDrawn = true;
       }
-      drawRow(cells, widths);
+      drawRow(cells, widths, header ? &head : nullptr);
     }
     _below = 4;
   }

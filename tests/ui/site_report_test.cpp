@@ -235,6 +235,33 @@ TEST_F(SiteReportPdf, PlanPictureFromThePlanFolder) {
                   .contains(QStringLiteral("image")));
 }
 
+TEST_F(SiteReportPdf, LongTextsGoOnOverPages) {
+  // An address many pages long: its table row goes on over the pages, cut between lines, and
+  // every word of it is there; a name without a break opportunity wraps inside the page.
+  Site site = sampleSite();
+  QStringList words;
+  for (int i = 0; i < 3000; ++i)
+    words << QStringLiteral("street%1").arg(i, 4, 10, QLatin1Char('0'));
+  site.address = words.join(QLatin1Char(' ')).toStdString();
+  site.name = std::string(300, 'N');
+  site.client = "R.\x01Iyer";  // a control character shows as a blank
+  const QString out = path(QStringLiteral("long.pdf"));
+  ASSERT_TRUE(writeSiteReportPdf(site, QImage(), out));
+  keep(out, QStringLiteral("site_report_long.pdf"));
+  const int pages = pageCount(poppler(QStringLiteral("pdfinfo"), {out}));
+  EXPECT_GE(pages, 5);
+  EXPECT_LE(pages, 12);
+  const QString text = pdfText(out);
+  QStringList found;
+  for (const auto& m : QRegularExpression(QStringLiteral("street\\d{4}")).globalMatch(text))
+    found << m.captured();
+  EXPECT_EQ(found, words);
+  const QString flat = letters(text);
+  EXPECT_TRUE(flat.contains(QString(300, QLatin1Char('N'))));
+  EXPECT_TRUE(flat.contains(QStringLiteral("RIyer")));
+  EXPECT_TRUE(flat.contains(letters(tq("Page %1 / %2").arg(pages).arg(pages))));
+}
+
 TEST_F(SiteReportPdf, FailedWriteLeavesNoFileAndKeepsAnEarlierOne) {
   // A folder where the file should be, and a file where its folder should be.
   ASSERT_TRUE(QDir(_dir.path()).mkdir(QStringLiteral("taken.pdf")));
