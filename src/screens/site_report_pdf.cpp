@@ -375,9 +375,9 @@ constexpr double kPageW = 210 / 25.4 * 72;
 constexpr double kPageH = 297 / 25.4 * 72;
 constexpr double kMargin = kMarginMm / 25.4 * 72;
 constexpr double kLeft = kMargin, kWidth = kPageW - 2 * kMargin;
-constexpr double kBand = 20;                              // header and footer bands
-constexpr double kBodyTop = kMargin + kBand;              // the body between them
-constexpr double kBodyBottom = kPageH - kMargin - kBand;  //
+constexpr double kBand = 20;                  // header and footer bands
+constexpr double kBodyTop = kMargin + kBand;  // the body between them
+constexpr double kBodyBottom = kPageH - kMargin - kBand;
 constexpr double kTop = kBodyTop + kPageInset, kBottom = kBodyBottom - kPageInset;
 constexpr double kKeepWithHeading = 64;  // a heading's first lines or a table's first rows
 constexpr double kLineHeight = 1.15, kCellLineHeight = 1.10;
