@@ -165,7 +165,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVO_SERVER_URL}/vaastu")
-# The linked libraries (Qt 6, libsodium, libarchive, the C++ run time) come from
+# The linked libraries (Qt 6, libsodium, libarchive, Pango and Cairo, the C++ run time) come from
 # dpkg-shlibdeps with the versions this build needs; what is only loaded or looked up at run
 # time is named here: Qt's SVG plug-ins (the window icon is an SVG), the image plug-ins for
 # floor plans (WebP), the fonts for the Indic scripts and the room icons.

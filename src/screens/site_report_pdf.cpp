@@ -1,5 +1,8 @@
 #include "screens/site_report_pdf.h"
 
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +14,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -24,6 +26,7 @@
 #include <QUrl>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "engine/vaastu_floor_plan.h"
 #include "engine/vaastu_site_report.h"
@@ -359,6 +362,455 @@ QImage planPicture(const Site& site, const QImage& planImage) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The saved PDF, drawn with Cairo and shaped with Pango: Pango hands Cairo each glyph cluster
+// with the letters it stands for, so text copied or searched in the PDF reads as written in
+// every script (the toolkit's PDF writer maps a glyph back through the font's character map
+// only, which loses the letters of Indic conjuncts and reordered vowel signs). The pages look
+// as paintSiteReport draws them: the same sizes, spacing, colours and faces.
+
+namespace pdf {
+
+constexpr double kPageW = 210 / 25.4 * 72;
+constexpr double kPageH = 297 / 25.4 * 72;
+constexpr double kMargin = kMarginMm / 25.4 * 72;
+constexpr double kLeft = kMargin, kWidth = kPageW - 2 * kMargin;
+constexpr double kBand = 20;                  // header and footer bands
+constexpr double kBodyTop = kMargin + kBand;  // the body between them
+constexpr double kBodyBottom = kPageH - kMargin - kBand;
+constexpr double kTop = kBodyTop + kPageInset, kBottom = kBodyBottom - kPageInset;
+constexpr double kKeepWithHeading = 64;  // a heading's first lines or a table's first rows
+constexpr double kLineHeight = 1.15, kCellLineHeight = 1.10;
+constexpr double kBorder = 0.5, kCellPadding = 3.5;
+
+struct LayoutDeleter {
+  void operator()(PangoLayout* l) const { g_object_unref(l); }
+};
+using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
+
+// The families of the report's faces, as the screens have them: the real face behind the
+// default font first (Latin, digits, stops), then the sans faces of the Indian scripts (Lohit
+// Odia where installed; see wordSpacingFor).
+std::string families() {
+  static const std::string list = [] {
+    QStringList names{QFontInfo(QGuiApplication::font()).family()};
+    for (const char* family :
+         {"Noto Sans Devanagari", "Noto Sans Bengali", "Noto Sans Gurmukhi", "Noto Sans Gujarati",
+          "Lohit Odia", "Noto Sans Oriya", "Noto Sans Tamil", "Noto Sans Telugu",
+          "Noto Sans Kannada", "Noto Sans Malayalam"})
+      if (!names.contains(QLatin1String(family))) names << QLatin1String(family);
+    return names.join(QStringLiteral(", ")).toStdString();
+  }();
+  return list;
+}
+
+struct Style {
+  double size = 10;  // points
+  bool bold = false;
+  QColor colour = Qt::black;
+  PangoAlignment align = PANGO_ALIGN_LEFT;
+  double lineHeight = kLineHeight;
+};
+
+// One line of a laid-out text, in points from the text's top.
+struct Line {
+  PangoLayoutLine* line;
+  double x, top, height, baseline;
+};
+
+struct Text {
+  LayoutPtr layout;
+  std::vector<Line> lines;  // placed at the style's line height
+  double height = 0;
+  double firstBaseline = 0;
+};
+
+class Writer {
+ public:
+  Writer(cairo_t* cr, const SiteReport& report, const QImage& plan, int totalPages, bool images)
+      : _cr(cr), _report(report), _plan(plan), _totalPages(totalPages), _images(images) {}
+
+  // Draws every page; the number of pages.
+  int write() {
+    startPage();
+    const QColor accent = ink(QColor(hud::accent));
+    paragraph(qs(_report.title).toUpper(), {.size = 10, .bold = true, .colour = accent}, 0, 0);
+    paragraph(qs(_report.siteName), {.size = 20, .bold = true}, 2, 6);
+    if (!_report.details.empty()) {
+      ReportTable details;
+      details.widths = {22, 78};
+      for (const auto& [label, value] : _report.details) {
+        details.rows.push_back({label, value});
+        details.qualities.emplace_back();
+      }
+      table(details, true);
+    }
+    for (const ReportSection& s : _report.sections) {
+      // The plan and its caption fill most of a page: they start one.
+      if (s.id == "plan" && _y > kTop) newPage();
+      heading(qs(s.heading), 14, 16);
+      for (const ReportBlock& b : s.blocks) blockOf(b);
+      // The guidance note goes with the summary, where it is read, not alone on a last page.
+      if (s.id == "summary" && !_report.closing.empty())
+        paragraph(qs(_report.closing), {.size = 8.5, .colour = paper().onSurfaceVariant}, 2, 0);
+    }
+    endPage();
+    return _page;
+  }
+
+ private:
+  void colour(const QColor& c) { cairo_set_source_rgb(_cr, c.redF(), c.greenF(), c.blueF()); }
+
+  Text lay(const QString& text, const Style& s, double width, bool oneLine = false) const {
+    Text t;
+    t.layout.reset(pango_cairo_create_layout(_cr));
+    PangoLayout* l = t.layout.get();
+    PangoFontDescription* font = pango_font_description_from_string(families().c_str());
+    pango_font_description_set_absolute_size(font, s.size * PANGO_SCALE);
+    pango_font_description_set_weight(font, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(l, font);
+    pango_font_description_free(font);
+    pango_layout_set_width(l, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(l, s.align);
+    if (oneLine) {
+      pango_layout_set_height(l, -1);
+      pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_END);
+    }
+    // Control characters other than line breaks and tabs mean nothing on paper: blanks.
+    QString clean = text;
+    for (QChar& c : clean)
+      if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) ||
+          c.unicode() == 0x7f)
+        c = QLatin1Char(' ');
+    const QByteArray utf8 = clean.toUtf8();
+    pango_layout_set_text(l, utf8.constData(), static_cast<int>(utf8.size()));
+    // The word space Odia text is given on the screens, counted in points here.
+    const qreal extra = wordSpacingFor(qRound(s.size * kDpi / 72.0), text) * 72.0 / kDpi;
+    if (extra > 0) {
+      PangoAttrList* attrs = pango_attr_list_new();
+      for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != ' ') continue;
+        PangoAttribute* a = pango_attr_letter_spacing_new(static_cast<int>(extra * PANGO_SCALE));
+        a->start_index = static_cast<guint>(i);
+        a->end_index = static_cast<guint>(i + 1);
+        pango_attr_list_insert(attrs, a);
+      }
+      pango_layout_set_attributes(l, attrs);
+      pango_attr_list_unref(attrs);
+    }
+    // Lines as the screens space them: the line's own height times the line height, the
+    // extra below it.
+    PangoLayoutIter* it = pango_layout_get_iter(l);
+    double y = 0;
+    do {
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(it, nullptr, &logical);
+      const double ascent = (pango_layout_iter_get_baseline(it) - logical.y) / double(PANGO_SCALE);
+      const double h = logical.height / double(PANGO_SCALE);
+      t.lines.push_back({pango_layout_iter_get_line_readonly(it), logical.x / double(PANGO_SCALE),
+                         y, h * s.lineHeight, ascent});
+      y += h * s.lineHeight;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    t.height = y;
+    t.firstBaseline = t.lines.empty() ? 0 : t.lines.front().baseline;
+    return t;
+  }
+
+  void drawLine(const Line& line, double x, double top, const QColor& c) {
+    colour(c);
+    cairo_move_to(_cr, x + line.x, top + line.baseline);
+    pango_cairo_show_layout_line(_cr, line.line);
+  }
+
+  // Text a single line high, its foot on `bottom`, cut short with an ellipsis to `width`.
+  double label(const QString& text, double x, double bottom, double width, PangoAlignment align) {
+    const Text t = lay(text, {.size = 8.5, .align = align, .lineHeight = 1}, width, true);
+    int w = 0, h = 0;
+    pango_layout_get_size(t.layout.get(), &w, &h);
+    colour(paper().onSurfaceVariant);
+    cairo_move_to(_cr, x, bottom - h / double(PANGO_SCALE));
+    pango_cairo_show_layout(_cr, t.layout.get());
+    PangoRectangle logical;
+    pango_layout_get_extents(t.layout.get(), nullptr, &logical);
+    return logical.width / double(PANGO_SCALE);
+  }
+
+  void startPage() {
+    // Running header: the site's name, the report's title, a thin rule.
+    const double headBottom = kMargin + kBand - 6;
+    const QString title = qs(_report.title);
+    const double titleWidth =
+        label(title, kLeft + kWidth * 0.6, headBottom, kWidth * 0.4, PANGO_ALIGN_RIGHT);
+    label(qs(_report.siteName), kLeft, headBottom, std::max(1.0, kWidth - titleWidth - 12),
+          PANGO_ALIGN_LEFT);
+    colour(paper().outlineVariant);
+    cairo_set_line_width(_cr, 0.5);
+    cairo_move_to(_cr, kLeft, headBottom + 2);
+    cairo_line_to(_cr, kLeft + kWidth, headBottom + 2);
+    cairo_stroke(_cr);
+    _y = kTop;
+    _below = 0;
+  }
+
+  void endPage() {
+    label(tq("Page %1 / %2").arg(_page).arg(std::max(_totalPages, _page)), kLeft, kPageH - kMargin,
+          kWidth, PANGO_ALIGN_CENTER);
+    cairo_show_page(_cr);
+  }
+
+  void newPage() {
+    endPage();
+    ++_page;
+    startPage();
+  }
+
+  // Room for the next block: the larger of the last block's space below and this one's above
+  // (none at the top of a page).
+  void gap(double above) {
+    if (_y > kTop) _y += std::max(_below, above);
+    _below = 0;
+  }
+
+  // A paragraph flowed line by line over as many pages as it needs.
+  void paragraph(const QString& text, const Style& s, double above, double below) {
+    gap(above);
+    const Text t = lay(text, s, kWidth);
+    for (const Line& line : t.lines) {
+      if (_y + line.height > kBottom && _y > kTop) newPage();
+      drawLine(line, kLeft, _y, s.colour);
+      _y += line.height;
+    }
+    _below = below;
+  }
+
+  // A heading left at the foot of a page, with too little room for what it heads below it,
+  // starts the next page instead.
+  void heading(const QString& text, double size, double above) {
+    const Style s{.size = size, .bold = true, .colour = ink(QColor(hud::accent))};
+    const double h = lay(text, s, kWidth).height;
+    if (_y > kTop && _y + std::max(_below, above) + h + kKeepWithHeading > kBottom) newPage();
+    paragraph(text, s, above, 4);
+  }
+
+  void blockOf(const ReportBlock& b) {
+    switch (b.kind) {
+      case ReportBlock::Kind::Score: {
+        const QColor c = b.quality.empty() ? QColor(Qt::black) : ink(qualityColor(b.quality));
+        paragraph(qs(b.text), {.size = 13, .bold = true, .colour = c}, 2, 4);
+        break;
+      }
+      case ReportBlock::Kind::Paragraph:
+        paragraph(qs(b.text), {.size = 10}, 0, 4);
+        break;
+      case ReportBlock::Kind::Note:
+        paragraph(qs(b.text), {.size = 9, .colour = paper().onSurfaceVariant}, 0, 4);
+        break;
+      case ReportBlock::Kind::Subheading:
+        heading(qs(b.text), 11, 8);
+        break;
+      case ReportBlock::Kind::Table:
+        table(b.table, b.table.columns.empty());
+        break;
+      case ReportBlock::Kind::PlanImage:
+        image(qs(b.text));
+        break;
+    }
+  }
+
+  void image(const QString& caption) {
+    if (_plan.isNull()) return;
+    // The whole width, unless that makes it taller than half a page.
+    const QSizeF size =
+        QSizeF(_plan.size()).scaled(kWidth, (kBodyBottom - kBodyTop) * 0.5, Qt::KeepAspectRatio);
+    gap(4);
+    if (_y + size.height() > kBottom && _y > kTop) newPage();
+    const double x = kLeft + (kWidth - size.width()) / 2;
+    if (_images) {
+      const QImage picture = _plan.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      cairo_surface_t* surface = cairo_image_surface_create_for_data(
+          const_cast<uchar*>(picture.constBits()), CAIRO_FORMAT_ARGB32, picture.width(),
+          picture.height(), static_cast<int>(picture.bytesPerLine()));
+      cairo_save(_cr);
+      cairo_translate(_cr, x, _y);
+      cairo_scale(_cr, size.width() / picture.width(), size.height() / picture.height());
+      cairo_set_source_surface(_cr, surface, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(_cr), CAIRO_FILTER_GOOD);
+      cairo_paint(_cr);
+      cairo_restore(_cr);
+      // The surface borrows the picture's pixels: it is finished with before they go.
+      cairo_surface_finish(surface);
+      cairo_surface_destroy(surface);
+    }
+    _y += size.height();
+    _below = 2;
+    paragraph(caption,
+              {.size = 8.5, .colour = paper().onSurfaceVariant, .align = PANGO_ALIGN_CENTER}, 2, 6);
+  }
+
+  struct Cell {
+    Text text;
+    QColor colour;
+    QColor fill;
+  };
+
+  // A table's row: its cells share their first baseline, whatever script (and face) each holds.
+  std::vector<Cell> row(const ReportTable& t, const std::vector<std::string>& texts,
+                        const std::string& quality, bool head, bool labels,
+                        const std::vector<double>& widths) const {
+    const QColor headFill = over(paper().primary, 0.12, QColor(Qt::white));
+    const QColor labelFill = over(paper().outlineVariant, 0.18, QColor(Qt::white));
+    std::vector<Cell> cells;
+    for (size_t col = 0; col < widths.size(); ++col) {
+      const std::string text = col < texts.size() ? texts[col] : std::string();
+      const bool isLabel = !head && labels && col == 0;
+      Style s{.size = 9, .bold = head || isLabel, .lineHeight = kCellLineHeight};
+      if (!head && static_cast<int>(col) == t.qualityColumn && !quality.empty()) {
+        s.colour = ink(qualityColor(quality));
+        s.bold = true;
+      }
+      cells.push_back({lay(qs(text), s, widths[col] - 2 * kCellPadding), s.colour,
+                       head      ? headFill
+                       : isLabel ? labelFill
+                                 : QColor()});
+    }
+    return cells;
+  }
+
+  static double rowHeight(const std::vector<Cell>& cells, double* baseline) {
+    double first = 0, h = 0;
+    for (const Cell& c : cells) first = std::max(first, c.text.firstBaseline);
+    for (const Cell& c : cells) h = std::max(h, first - c.text.firstBaseline + c.text.height);
+    *baseline = first;
+    return h + 2 * kCellPadding;
+  }
+
+  // Draws a row; one taller than the room left on the page goes on over the next pages, cut
+  // between lines, under the heading row (`head`, when the table has one) again.
+  void drawRow(const std::vector<Cell>& cells, const std::vector<double>& widths,
+               const std::vector<Cell>* head = nullptr) {
+    double baseline = 0;
+    const double h = rowHeight(cells, &baseline);
+    auto topOf = [&](const Cell& c) { return kCellPadding + baseline - c.text.firstBaseline; };
+    double from = 0;  // the part of the row drawn so far
+    double lead = 0;  // the padding above a part continued on a new page
+    for (;;) {
+      double to = h;
+      if (lead + h - from > kBottom - _y) {
+        // Cut above the first line, in any cell, that would not end on this page.
+        const double limit = from + kBottom - _y - lead;
+        to = limit;
+        for (const Cell& c : cells) {
+          for (const Line& line : c.text.lines) {
+            const double top = topOf(c) + line.top;
+            if (top >= from && top + line.height > limit) {
+              to = std::min(to, top);
+              break;
+            }
+          }
+        }
+        if (to <= from) to = limit;  // a line taller than a page: cut through it
+      }
+      const double height = lead + to - from;
+      double x = kLeft;
+      for (size_t col = 0; col < cells.size(); ++col) {
+        const Cell& c = cells[col];
+        if (c.fill.isValid()) {
+          colour(c.fill);
+          cairo_rectangle(_cr, x, _y, widths[col], height);
+          cairo_fill(_cr);
+        }
+        for (const Line& line : c.text.lines) {
+          const double top = topOf(c) + line.top;
+          if (top >= from && top < to)
+            drawLine(line, x + kCellPadding, _y + lead + top - from, c.colour);
+        }
+        x += widths[col];
+      }
+      // The cells' borders, collapsed into one line between neighbours.
+      colour(paper().outlineVariant);
+      cairo_set_line_width(_cr, kBorder);
+      x = kLeft;
+      for (double w : widths) {
+        cairo_rectangle(_cr, x, _y, w, height);
+        x += w;
+      }
+      cairo_stroke(_cr);
+      _y += height;
+      if (to >= h) break;
+      newPage();
+      if (head) drawRow(*head, widths);
+      from = to;
+      lead = kCellPadding;
+    }
+  }
+
+  void table(const ReportTable& t, bool labels) {
+    if (t.rows.empty()) return;
+    std::vector<double> widths;
+    for (int w : t.widths) widths.push_back(kWidth * w / 100.0);
+    const bool header = !t.columns.empty();
+    gap(0);
+    _y += 3;  // the table's own space above
+    std::vector<Cell> head;
+    if (header) head = row(t, t.columns, {}, true, labels, widths);
+    double baseline = 0;
+    const double headHeight = header ? rowHeight(head, &baseline) : 0;
+    bool headDrawn = false;
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      const std::string& quality = r < t.qualities.size() ? t.qualities[r] : std::string();
+      const std::vector<Cell> cells = row(t, t.rows[r], quality, false, labels, widths);
+      const double h = rowHeight(cells, &baseline);
+      // A row that fits on a page is not split: it starts the next one, under the heading row.
+      if (_y + (headDrawn ? 0 : headHeight) + h > kBottom && _y > kTop &&
+          headHeight + h <= kBottom - kTop) {
+        newPage();
+        headDrawn = false;
+      }
+      if (header && !headDrawn) {
+        drawRow(head, widths);
+        headDrawn = true;
+      }
+      drawRow(cells, widths, header ? &head : nullptr);
+    }
+    _below = 4;
+  }
+
+  cairo_t* _cr;
+  const SiteReport& _report;
+  const QImage& _plan;
+  int _totalPages;
+  bool _images;
+  int _page = 1;
+  double _y = kTop;
+  double _below = 0;  // the last block's space below
+};
+
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+  if (closure)
+    static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws the report into `out` (nowhere when null); the number of pages, 0 when Cairo failed.
+int render(QByteArray* out, const SiteReport& report, const QImage& plan, const QString& title,
+           int totalPages) {
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendTo, out, kPageW, kPageH);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Vaastu");
+  cairo_t* cr = cairo_create(surface);
+  const int pages = Writer(cr, report, plan, totalPages, out != nullptr).write();
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  return status == CAIRO_STATUS_SUCCESS ? pages : 0;
+}
+
+}  // namespace pdf
+
 QPageLayout a4Layout() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
@@ -467,23 +919,21 @@ bool writeSiteReportPdf(const Site& site, const QString& path, QString* error) {
 
 bool writeSiteReportPdf(const Site& site, const QImage& planImage, const QString& path,
                         QString* error) {
-  // Laid out in memory, then written in one atomic replace: nothing half-written ever appears.
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  bool painted = false;
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kDpi);
-    writer.setPageLayout(a4Layout());
-    writer.setTitle(qs(site.name) + QStringLiteral(" — ") + tq("Site report"));
-    writer.setCreator(QStringLiteral("Vaastu"));
-    painted = paintSiteReport(&writer, site, planImage);
-  }
-  if (!painted || buffer.data().isEmpty()) {
+  const QImage plan = planPicture(site, planImage);
+  SiteReportOptions options;
+  options.date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+  options.planImage = !plan.isNull();
+  const SiteReport report = buildSiteReport(site, options);
+  const QString title = qs(site.name) + QStringLiteral(" — ") + tq("Site report");
+  // Laid out once to count the pages for "Page n / N", then drawn in memory and written in one
+  // atomic replace: nothing half-written ever appears.
+  QByteArray bytes;
+  const int pages = pdf::render(nullptr, report, plan, title, 0);
+  if (pages == 0 || pdf::render(&bytes, report, plan, title, pages) == 0 || bytes.isEmpty()) {
     if (error) *error = QStringLiteral("the report could not be laid out");
     return false;
   }
-  return platform::writeFileAtomic(path, buffer.data(), error);
+  return platform::writeFileAtomic(path, bytes, error);
 }
 
 void printSiteReport(const Site& site, QWidget* parent) {

@@ -31,7 +31,9 @@ QImage sitePlanImage(const Site& site);
 bool paintSiteReport(QPagedPaintDevice* device, const Site& site, const QImage& planImage);
 
 // Writes the report as a PDF to `path` atomically: the file appears whole or not at all, and an
-// earlier file of that name stays as it was when writing fails. `error` receives a short
+// earlier file of that name stays as it was when writing fails. The pages are those
+// paintSiteReport paints, drawn with Cairo and Pango so that the text searched or copied out of
+// the PDF is the text as written in every script. `error` receives a short
 // English reason. The first form reads the plan image with sitePlanImage.
 bool writeSiteReportPdf(const Site& site, const QString& path, QString* error = nullptr);
 bool writeSiteReportPdf(const Site& site, const QImage& planImage, const QString& path,

@@ -20,7 +20,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/ .*//')
 for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 \
-           libsodium23 libarchive13 libstdc++6 qt6-image-formats-plugins fonts-noto-core \
+           libsodium23 libarchive13 libpangocairo-1.0-0 libcairo2 libstdc++6 \
+           qt6-image-formats-plugins fonts-noto-core \
            fonts-noto-color-emoji fonts-lohit-orya; do
   grep -qxF "$dep" <<<"$depends_names" || fail "Depends lacks $dep: $depends"
 done

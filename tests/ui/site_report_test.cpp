@@ -1,6 +1,6 @@
-// The site report as a PDF: what the pages say in three scripts (read back with pdftotext and
-// pdfinfo), the atomic write, the export dialog's file name and message, and the headless
-// `vaastu --report` command's outcomes.
+// The site report as a PDF: what the pages say in three scripts, read back letter for letter
+// with pdftotext (and pdfinfo, pdfimages), the atomic write, the export dialog's file name and
+// message, and the headless `vaastu --report` command's outcomes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -59,33 +60,14 @@ void keep(const QString& pdf, const QString& name) {
   QFile::copy(pdf, target);
 }
 
-// Letters and digits only, compatibility forms folded ("ﬁ" is "fi"), so a phrase is found
-// however it was wrapped over lines or cells, and whatever punctuation pdftotext gives.
-QString squeezed(const QString& text) {
+// The letters, marks and digits of a text, in order (canonical composition, compatibility forms
+// folded: "ﬁ" is "fi"), without spaces, punctuation or joiners: a phrase is found whole however
+// it was wrapped over lines or cells, while every letter and vowel sign must be there as written.
+QString letters(const QString& text) {
   QString out;
   for (const QChar c : text.normalized(QString::NormalizationForm_KC))
-    if (c.isLetterOrNumber()) out += c;
+    if (c.isLetterOrNumber() || c.isMark()) out += c;
   return out;
-}
-
-// How far `needle` is from its closest stretch of `hay`: the fewest characters to drop, add or
-// change, over the needle's length. The text pdftotext reads out of a Qt PDF loses the letters
-// drawn by a conjunct's ligature glyph in the Indic scripts (the glyph maps back to no letter),
-// so a phrase in those scripts is found when most of its letters are there in order.
-double distanceIn(const QString& needle, const QString& hay) {
-  const qsizetype m = needle.size();
-  if (m == 0) return 0;
-  std::vector<int> prev(static_cast<size_t>(hay.size()) + 1, 0), cur(prev.size());
-  for (qsizetype i = 1; i <= m; ++i) {
-    cur[0] = static_cast<int>(i);
-    for (qsizetype j = 1; j <= hay.size(); ++j) {
-      const int change = prev[static_cast<size_t>(j - 1)] + (needle[i - 1] == hay[j - 1] ? 0 : 1);
-      cur[static_cast<size_t>(j)] =
-          std::min({change, prev[static_cast<size_t>(j)] + 1, cur[static_cast<size_t>(j - 1)] + 1});
-    }
-    std::swap(prev, cur);
-  }
-  return *std::min_element(prev.begin(), prev.end()) / double(m);
 }
 
 int pageCount(const QString& info) {
@@ -143,6 +125,8 @@ struct LangCase {
   const char* code;
   // A character of the language's script that its texts must hold.
   char16_t script;
+  // A word the report must hold as written ("" for none).
+  const char* word;
 };
 
 class SiteReportLanguages : public SiteReportPdf, public ::testing::WithParamInterface<LangCase> {};
@@ -164,21 +148,30 @@ TEST_P(SiteReportLanguages, PagesSayWhatTheSiteHolds) {
   EXPECT_LE(pages, 8);
 
   const QString text = pdfText(out);
-  const QString flat = squeezed(text);
+  const QString flat = letters(text);
   ASSERT_FALSE(text.isEmpty());
-  EXPECT_TRUE(flat.contains(squeezed(qs(site.name))));
-  EXPECT_TRUE(flat.contains(squeezed(qs(site.client))));
+  // Every text reads back letter for letter, in every script: conjuncts and reordered vowel
+  // signs included.
+  auto has = [&flat](const QString& phrase) { return flat.contains(letters(phrase)); };
+  EXPECT_TRUE(has(qs(site.name)));
+  EXPECT_TRUE(has(qs(site.client)));
   const HomeResult home = analyze(site.inputs.analyzer);
   EXPECT_TRUE(text.contains(QStringLiteral("%1 / 100").arg(home.score))) << home.score;
-  // Whole in English; in the Indic scripts close enough (see distanceIn).
-  const double tolerance = GetParam().script ? 0.5 : 0;
   for (const auto& [room, code] : site.inputs.analyzer)
-    EXPECT_LE(distanceIn(squeezed(tq(room)), flat), tolerance) << room;
+    EXPECT_TRUE(has(tq(room))) << room << " " << tq(room).toStdString();
+  // The report's title and every heading.
+  SiteReportOptions options;
+  options.date = "2026-12-16";
+  const SiteReport report = buildSiteReport(site, options);
+  EXPECT_TRUE(has(qs(report.title))) << report.title;
+  for (const ReportSection& s : report.sections) EXPECT_TRUE(has(qs(s.heading))) << s.heading;
+  if (*GetParam().word) {
+    EXPECT_TRUE(has(QString::fromUtf8(GetParam().word))) << GetParam().word;
+  }
   // The first dosha's remedy, in the language's script.
   ASSERT_FALSE(home.doshas.empty());
-  const QString remedy = squeezed(tq(home.doshas[0].remedy));
-  EXPECT_LE(distanceIn(remedy, flat), tolerance) << remedy.toStdString() << "\n"
-                                                 << text.toStdString();
+  const QString remedy = tq(home.doshas[0].remedy);
+  EXPECT_TRUE(has(remedy)) << remedy.toStdString() << "\n" << text.toStdString();
   if (GetParam().script) {
     EXPECT_TRUE(remedy.contains(QChar(GetParam().script)));
     // The pages' text is mostly in the script.
@@ -188,22 +181,26 @@ TEST_P(SiteReportLanguages, PagesSayWhatTheSiteHolds) {
     EXPECT_GT(scriptLetters, 500);
   }
   // The running footer on every page.
-  const QString last = tq("Page %1 / %2").arg(pages).arg(pages);
-  EXPECT_LE(distanceIn(squeezed(last), flat), tolerance) << last.toStdString();
+  for (int page = 1; page <= pages; ++page)
+    EXPECT_TRUE(has(tq("Page %1 / %2").arg(page).arg(pages))) << page;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, SiteReportLanguages,
-                         ::testing::Values(LangCase{"en", 0}, LangCase{"hi", u'\u0915'},
-                                           LangCase{"ta", u'\u0B95'}),
-                         [](const auto& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SiteReportLanguages,
+    ::testing::Values(LangCase{"en", 0, "Vaastu"}, LangCase{"hi", u'\u0915', "वास्तु"},
+                      LangCase{"ta", u'\u0B95', ""}, LangCase{"bn", u'\u0995', ""},
+                      LangCase{"pa", u'\u0A15', ""}, LangCase{"gu", u'\u0A95', ""},
+                      LangCase{"or", u'\u0B15', ""}, LangCase{"te", u'\u0C15', ""},
+                      LangCase{"kn", u'\u0C95', ""}, LangCase{"ml", u'\u0D15', ""}),
+    [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(SiteReportPdf, PlanImageWithItsOverlays) {
   const QString out = path(QStringLiteral("plan.pdf"));
   ASSERT_TRUE(writeSiteReportPdf(siteWithPlan(), planImage(), out));
   keep(out, QStringLiteral("site_report_plan_en.pdf"));
-  const QString flat = squeezed(pdfText(out));
-  EXPECT_TRUE(flat.contains(squeezed(tq("Floor plan"))));
-  EXPECT_TRUE(flat.contains(squeezed(tq("Zone areas"))));
+  const QString flat = letters(pdfText(out));
+  EXPECT_TRUE(flat.contains(letters(tq("Floor plan"))));
+  EXPECT_TRUE(flat.contains(letters(tq("Zone areas"))));
   // The plan is embedded as an image at print resolution (its longer side near 2400 pixels).
   const QString images = poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
   const QStringList rows = images.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -215,7 +212,7 @@ TEST_F(SiteReportPdf, PlanImageWithItsOverlays) {
   // No picture, no plan section, though the site names a plan.
   const QString bare = path(QStringLiteral("bare.pdf"));
   ASSERT_TRUE(writeSiteReportPdf(siteWithPlan(), QImage(), bare));
-  EXPECT_FALSE(squeezed(pdfText(bare)).contains(squeezed(tq("Zone areas"))));
+  EXPECT_FALSE(letters(pdfText(bare)).contains(letters(tq("Zone areas"))));
 }
 
 TEST_F(SiteReportPdf, PlanPictureFromThePlanFolder) {
@@ -232,10 +229,37 @@ TEST_F(SiteReportPdf, PlanPictureFromThePlanFolder) {
   const QString with = path(QStringLiteral("with.pdf"));
   ASSERT_TRUE(writeSiteReportPdf(site, with));
   qputenv("XDG_DATA_HOME", savedData);
-  EXPECT_FALSE(squeezed(pdfText(without)).contains(squeezed(tq("Zone areas"))));
-  EXPECT_TRUE(squeezed(pdfText(with)).contains(squeezed(tq("Zone areas"))));
+  EXPECT_FALSE(letters(pdfText(without)).contains(letters(tq("Zone areas"))));
+  EXPECT_TRUE(letters(pdfText(with)).contains(letters(tq("Zone areas"))));
   EXPECT_TRUE(poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), with})
                   .contains(QStringLiteral("image")));
+}
+
+TEST_F(SiteReportPdf, LongTextsGoOnOverPages) {
+  // An address many pages long: its table row goes on over the pages, cut between lines, and
+  // every word of it is there; a name without a break opportunity wraps inside the page.
+  Site site = sampleSite();
+  QStringList words;
+  for (int i = 0; i < 3000; ++i)
+    words << QStringLiteral("street%1").arg(i, 4, 10, QLatin1Char('0'));
+  site.address = words.join(QLatin1Char(' ')).toStdString();
+  site.name = std::string(300, 'N');
+  site.client = "R.\x01Iyer";  // a control character shows as a blank
+  const QString out = path(QStringLiteral("long.pdf"));
+  ASSERT_TRUE(writeSiteReportPdf(site, QImage(), out));
+  keep(out, QStringLiteral("site_report_long.pdf"));
+  const int pages = pageCount(poppler(QStringLiteral("pdfinfo"), {out}));
+  EXPECT_GE(pages, 5);
+  EXPECT_LE(pages, 12);
+  const QString text = pdfText(out);
+  QStringList found;
+  for (const auto& m : QRegularExpression(QStringLiteral("street\\d{4}")).globalMatch(text))
+    found << m.captured();
+  EXPECT_EQ(found, words);
+  const QString flat = letters(text);
+  EXPECT_TRUE(flat.contains(QString(300, QLatin1Char('N'))));
+  EXPECT_TRUE(flat.contains(QStringLiteral("RIyer")));
+  EXPECT_TRUE(flat.contains(letters(tq("Page %1 / %2").arg(pages).arg(pages))));
 }
 
 TEST_F(SiteReportPdf, FailedWriteLeavesNoFileAndKeepsAnEarlierOne) {
@@ -280,21 +304,36 @@ TEST_F(SiteReportPdf, FailedWriteLeavesNoFileAndKeepsAnEarlierOne) {
 }
 
 TEST_F(SiteReportPdf, PrintsTheSamePages) {
-  // Printing paints the same pages on the printer the dialog hands over.
-  const QString written = path(QStringLiteral("written.pdf"));
-  ASSERT_TRUE(writeSiteReportPdf(sampleSite(), QImage(), written));
-  const QString printed = path(QStringLiteral("printed.pdf"));
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printed);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    ASSERT_TRUE(paintSiteReport(&printer, sampleSite(), QImage()));
+  // Printing paints the same pages on the printer the dialog hands over, in Latin and in an
+  // Indic script, with and without the plan.
+  for (const char* lang : {"en", "hi"}) {
+    for (const bool withPlan : {false, true}) {
+      setCurrentLanguage(lang);
+      const Site site = withPlan ? siteWithPlan() : sampleSite();
+      const QImage picture = withPlan ? planImage() : QImage();
+      const QString tag =
+          QString::fromLatin1(lang) + (withPlan ? QStringLiteral("_plan") : QString());
+      const QString written = path(QStringLiteral("written_%1.pdf").arg(tag));
+      ASSERT_TRUE(writeSiteReportPdf(site, picture, written));
+      const QString printed = path(QStringLiteral("printed_%1.pdf").arg(tag));
+      {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        // As the print dialog starts: A4 with the report's margins.
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(16, 16, 16, 16), QPageLayout::Millimeter));
+        ASSERT_TRUE(paintSiteReport(&printer, site, picture));
+      }
+      keep(written, QStringLiteral("site_report_written_%1.pdf").arg(tag));
+      keep(printed, QStringLiteral("site_report_printed_%1.pdf").arg(tag));
+      const int pages = pageCount(poppler(QStringLiteral("pdfinfo"), {written}));
+      EXPECT_GE(pages, 2) << tag.toStdString();
+      EXPECT_EQ(pageCount(poppler(QStringLiteral("pdfinfo"), {printed})), pages)
+          << tag.toStdString();
+      EXPECT_TRUE(letters(pdfText(printed)).contains(letters(qs(site.name))));
+    }
   }
-  const int pages = pageCount(poppler(QStringLiteral("pdfinfo"), {written}));
-  EXPECT_GE(pages, 2);
-  EXPECT_EQ(pageCount(poppler(QStringLiteral("pdfinfo"), {printed})), pages);
-  EXPECT_TRUE(squeezed(pdfText(printed)).contains(squeezed(qs(sampleSite().name))));
 }
 
 TEST_F(SiteReportPdf, PrintOpensAPreviewOfTheReport) {
@@ -492,11 +531,12 @@ TEST_F(ReportCommand, WritesTheReportOfASiteFile) {
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   keep(out, QStringLiteral("site_report_plan_hi.pdf"));
   EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-  const QString text = squeezed(pdfText(out));
+  const QString text = letters(pdfText(out));
   EXPECT_TRUE(text.contains(QStringLiteral("Flat4BLakeView")));
   setCurrentLanguage("hi");
-  EXPECT_LE(distanceIn(squeezed(tq("Floor plan")), text), 0.5) << text.toStdString();
-  EXPECT_LE(distanceIn(squeezed(tq("Kitchen")), text), 0.5);
+  EXPECT_TRUE(text.contains(letters(tq("Floor plan")))) << text.toStdString();
+  for (const char* room : {"Kitchen", "Master Bedroom"})
+    EXPECT_TRUE(text.contains(letters(tq(room)))) << room;
   setCurrentLanguage("en");
   EXPECT_GE(pageCount(poppler(QStringLiteral("pdfinfo"), {out})), 2);
 }
