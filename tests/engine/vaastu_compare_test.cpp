@@ -13,37 +13,37 @@ namespace vaastu {
 namespace {
 
 // The inputs a row reads, in short.
-struct Spec {
+struct Sketch {
   TextPairs rooms;
   std::string shape, cut;
   std::string facing;
   double length = 40, breadth = 30;
 };
 
-Spec rooms(const TextPairs& r) {
-  Spec s;
+Sketch rooms(const TextPairs& r) {
+  Sketch s;
   s.rooms = r;
   return s;
 }
-Spec plot(const std::string& shape, const std::string& cut = "") {
-  Spec s;
+Sketch plot(const std::string& shape, const std::string& cut = "") {
+  Sketch s;
   s.shape = shape;
   s.cut = cut;
   return s;
 }
-Spec facing(const std::string& code) {
-  Spec s;
+Sketch facing(const std::string& code) {
+  Sketch s;
   s.facing = code;
   return s;
 }
-Spec size(double length, double breadth) {
-  Spec s;
+Sketch size(double length, double breadth) {
+  Sketch s;
   s.length = length;
   s.breadth = breadth;
   return s;
 }
 
-Site siteOf(const Spec& s) {
+Site siteOf(const Sketch& s) {
   Site site;
   site.name = "Site";
   site.inputs.analyzer = s.rooms;
@@ -67,7 +67,7 @@ std::string shown(CompareRow row, const CompareCell& c) {
 struct CompareCase {
   std::string name;
   CompareRow row;
-  std::vector<Spec> sites;
+  std::vector<Sketch> sites;
   std::vector<std::string> cells;
   std::string best;  // one mark per site: '*' best, '.' not
 };
@@ -81,7 +81,7 @@ class SiteCompare : public testing::TestWithParam<CompareCase> {};
 TEST_P(SiteCompare, ShowsTheValuesAndMarksTheBest) {
   const CompareCase& c = GetParam();
   std::vector<Site> sites;
-  for (const Spec& s : c.sites) sites.push_back(siteOf(s));
+  for (const Sketch& s : c.sites) sites.push_back(siteOf(s));
   const SiteComparison cmp = compareSites(sites);
   ASSERT_EQ(cmp.lines.size(), kCompareRows.size());
   const CompareLine& line = cmp.line(c.row);
