@@ -81,6 +81,17 @@ const HudTheme& paper() {
   return theme;
 }
 
+// The site's details (kind, client, address, date) as a two-column table of labels and values.
+ReportTable detailsTable(const SiteReport& report) {
+  ReportTable details;
+  details.widths = {22, 78};
+  for (const auto& [label, value] : report.details) {
+    details.rows.push_back({label, value});
+    details.qualities.emplace_back();
+  }
+  return details;
+}
+
 // The report's font at a size; `dpi` is the resolution its pixels are counted in, for the wider
 // word space Odia text is given (see wordSpacingFor).
 QFont reportFont(qreal points, bool bold = false, int dpi = kDpi) {
@@ -143,15 +154,7 @@ class ReportLayout {
     _cursor.insertText(qs(report.title).toUpper(), charFormat(10, true, accent));
     block(2, 6);
     _cursor.insertText(qs(report.siteName), charFormat(20, true));
-    if (!report.details.empty()) {
-      ReportTable details;
-      details.widths = {22, 78};
-      for (const auto& [label, value] : report.details) {
-        details.rows.push_back({label, value});
-        details.qualities.emplace_back();
-      }
-      table(details, true);
-    }
+    if (!report.details.empty()) table(detailsTable(report), true);
     for (const ReportSection& s : report.sections) {
       heading(qs(s.heading), 14, 16);
       // The plan and its caption fill most of a page: they start one.
@@ -436,15 +439,7 @@ class Writer {
     const QColor accent = ink(QColor(hud::accent));
     paragraph(qs(_report.title).toUpper(), {.size = 10, .bold = true, .colour = accent}, 0, 0);
     paragraph(qs(_report.siteName), {.size = 20, .bold = true}, 2, 6);
-    if (!_report.details.empty()) {
-      ReportTable details;
-      details.widths = {22, 78};
-      for (const auto& [label, value] : _report.details) {
-        details.rows.push_back({label, value});
-        details.qualities.emplace_back();
-      }
-      table(details, true);
-    }
+    if (!_report.details.empty()) table(detailsTable(_report), true);
     for (const ReportSection& s : _report.sections) {
       // The plan and its caption fill most of a page: they start one.
       if (s.id == "plan" && _y > kTop) newPage();
