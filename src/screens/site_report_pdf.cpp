@@ -120,6 +120,27 @@ QFont reportFont(qreal points, bool bold = false, int dpi = kDpi) {
   return f;
 }
 
+// How a score line, a paragraph and a note are set, the same on paper and in the saved file:
+// size in points, weight, colour and the space above and below in points.
+struct BlockLook {
+  qreal size = 10;
+  bool bold = false;
+  QColor colour = Qt::black;
+  double above = 0;
+  double below = 4;
+};
+
+BlockLook lookOf(const ReportBlock& b) {
+  switch (b.kind) {
+    case ReportBlock::Kind::Score:
+      return {13, true, b.quality.empty() ? QColor(Qt::black) : ink(qualityColor(b.quality)), 2, 4};
+    case ReportBlock::Kind::Note:
+      return {9, false, paper().onSurfaceVariant, 0, 4};
+    default:
+      return {};
+  }
+}
+
 QTextCharFormat charFormat(qreal points, bool bold = false, const QColor& colour = Qt::black) {
   QTextCharFormat f;
   f.setFont(reportFont(points, bold), QTextCharFormat::FontPropertiesSpecifiedOnly);
@@ -200,20 +221,14 @@ class ReportLayout {
 
   void blockOf(const ReportBlock& b, const QImage& plan) {
     switch (b.kind) {
-      case ReportBlock::Kind::Score: {
-        block(2, 4);
-        const QColor c = b.quality.empty() ? QColor(Qt::black) : ink(qualityColor(b.quality));
-        _cursor.insertText(qs(b.text), charFormat(13, true, c));
+      case ReportBlock::Kind::Score:
+      case ReportBlock::Kind::Paragraph:
+      case ReportBlock::Kind::Note: {
+        const BlockLook l = lookOf(b);
+        block(l.above, l.below);
+        _cursor.insertText(qs(b.text), charFormat(l.size, l.bold, l.colour));
         break;
       }
-      case ReportBlock::Kind::Paragraph:
-        block(0, 4);
-        _cursor.insertText(qs(b.text), charFormat(10));
-        break;
-      case ReportBlock::Kind::Note:
-        block(0, 4);
-        _cursor.insertText(qs(b.text), charFormat(9, false, paper().onSurfaceVariant));
-        break;
       case ReportBlock::Kind::Subheading:
         heading(qs(b.text), 11, 8);
         break;
@@ -591,17 +606,14 @@ class Writer {
 
   void blockOf(const ReportBlock& b) {
     switch (b.kind) {
-      case ReportBlock::Kind::Score: {
-        const QColor c = b.quality.empty() ? QColor(Qt::black) : ink(qualityColor(b.quality));
-        paragraph(qs(b.text), {.size = 13, .bold = true, .colour = c}, 2, 4);
+      case ReportBlock::Kind::Score:
+      case ReportBlock::Kind::Paragraph:
+      case ReportBlock::Kind::Note: {
+        const BlockLook l = lookOf(b);
+        paragraph(qs(b.text), {.size = l.size, .bold = l.bold, .colour = l.colour}, l.above,
+                  l.below);
         break;
       }
-      case ReportBlock::Kind::Paragraph:
-        paragraph(qs(b.text), {.size = 10}, 0, 4);
-        break;
-      case ReportBlock::Kind::Note:
-        paragraph(qs(b.text), {.size = 9, .colour = paper().onSurfaceVariant}, 0, 4);
-        break;
       case ReportBlock::Kind::Subheading:
         heading(qs(b.text), 11, 8);
         break;
