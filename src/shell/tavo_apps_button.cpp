@@ -56,8 +56,10 @@ void TavoAppsButton::paintEvent(QPaintEvent* event) {
   QToolButton::paintEvent(event);
   if (!_firstFrame) {
     _firstFrame = true;
-    // After the first frame, so that the window is on screen before any suite work starts.
-    QTimer::singleShot(0, this, [this] { startTavoStartupCheck(this); });
+    // A moment after the first frame: the registry fetch brings up the TLS stack (several MB
+    // of libraries and their set-up), which would otherwise compete with the first frames and
+    // the user's first clicks.
+    QTimer::singleShot(startupCheckDelayMs, this, [this] { startTavoStartupCheck(this); });
   }
   if (_count <= 0) return;
   QPainter p(this);

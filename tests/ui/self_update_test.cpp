@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include "engine/build_info.h"
 #include "i18n/i18n.h"
 #include "shell/home_shell.h"
+#include "shell/tavo_apps_button.h"
 #include "shell/tavo_update_flow.h"
 #include "store/practice_store.h"
 #include "store/pref_keys.h"
@@ -170,6 +172,27 @@ TEST_F(SelfUpdateFlow, AnUnreadableReadyEntryIsRemoved) {
 }
 
 // --- The start-up check ----------------------------------------------------------------------
+
+// The apps button starts the check once, a moment after its first frame rather than with it,
+// so the first frames don't wait for the network stack.
+TEST_F(SelfUpdateFlow, TheAppsButtonStartsTheCheckOnceAMomentAfterItsFirstFrame) {
+  int started = 0;
+  setTavoStartupCheck([&](QWidget*) { ++started; });
+  auto* button = new TavoAppsButton(_window.get());
+  button->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+  QElapsedTimer shown;
+  shown.start();
+  button->repaint();
+  testing::settle();
+  if (shown.elapsed() < TavoAppsButton::startupCheckDelayMs - 200) {
+    EXPECT_EQ(started, 0);
+  }
+  ASSERT_TRUE(waitUntil([&] { return started > 0; }, TavoAppsButton::startupCheckDelayMs + 3000));
+  button->repaint();
+  QTest::qWait(TavoAppsButton::startupCheckDelayMs + 200);
+  EXPECT_EQ(started, 1);
+}
 
 TEST_F(SelfUpdateFlow, DownloadsSilentlyArmsTheExitHookAndOffersRestartNow) {
   const QString archive = serveArchive(QStringLiteral("vaastu-425131.zip"), goodEntries());
