@@ -468,13 +468,27 @@ namespace {
 
 // Decodes the pending language `code` of `text` into `decoded`. A language whose object cannot
 // be read (which the scan rules out) is left without texts, that is English.
+std::optional<Stretches> scanStretches(std::string_view jsonText);
+
 void decodeInto(Catalogue& decoded, Stretches& pending, std::string_view text,
                 std::string_view code) {
   auto it = pending.find(code);
   if (it == pending.end()) return;
-  const Stretch stretch = it->second;
+  Stretch stretch = it->second;
   std::string lang = it->first;
   pending.erase(it);
+  // An index's stretches are checked here, when their language is first read, rather than all
+  // at start: touching each language's first and last bytes would page in most of the text.
+  // One that is no object's borders is found again from the whole text.
+  if (text[stretch.begin] != '{' || text[stretch.end - 1] != '}') {
+    const std::optional<Stretches> all = scanStretches(text);
+    const auto found = all ? all->find(lang) : Stretches::const_iterator();
+    if (!all || found == all->end()) {
+      decoded.erase(lang);
+      return;
+    }
+    stretch = found->second;
+  }
   Catalogue one;
   CatalogueReader reader(one, lang);
   bool read = false;
@@ -580,8 +594,7 @@ CatalogueData parseIndexedCatalogue(std::string_view jsonText, std::string_view 
     const size_t second = rest.find(' ');
     size_t begin = 0, end = 0;
     if (second == std::string_view::npos || !number(rest.substr(0, second), begin) ||
-        !number(rest.substr(second + 1), end) || begin >= end || end > jsonText.size() ||
-        jsonText[begin] != '{' || jsonText[end - 1] != '}')
+        !number(rest.substr(second + 1), end) || begin >= end || end > jsonText.size())
       return data;
     stretches.insert_or_assign(std::string(word), Stretch{begin, end});
   }

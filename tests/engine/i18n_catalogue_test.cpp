@@ -261,12 +261,22 @@ TEST_F(CatalogueDecodingTest, IndexedTextReadsOnlyTheLanguagesInUse) {
       {"no size", "hi 6 20\n"},
       {"other size", "size 3\nhi 6 20\n"},
       {"past the end", size + "hi 6 " + std::to_string(text.size() + 1) + "\n"},
-      {"not an object", size + "hi 0 4\n"},
       {"backwards", size + "hi 20 6\n"},
       {"not a number", size + "hi six 20\n"},
       {"missing end", size + "hi 6\n"},
   };
   for (const Bad& b : bad) EXPECT_FALSE(parseIndexedCatalogue(text, b.index).ok()) << b.why;
+
+  // A stretch that does not lie on an object's borders is found again from the whole text when
+  // its language is first read.
+  for (const std::string& off : {size + "hi 0 4\n", size + "hi " + std::to_string(hi + 1) + " " +
+                                                         std::to_string(hiEnd) + "\n"}) {
+    CatalogueData shifted = parseIndexedCatalogue(text, off);
+    ASSERT_TRUE(shifted.ok()) << off;
+    installCatalogue(std::move(shifted));
+    setCurrentLanguage("hi");
+    EXPECT_EQ(t("Compass"), "कम्पास") << off;
+  }
 
   // A stretch that is no object's text leaves its language in English.
   const std::string broken = size + "hi " + std::to_string(hi) + " " + std::to_string(taEnd) + "\n";
