@@ -165,13 +165,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVO_SERVER_URL}/vaastu")
-# The linked libraries (Qt 6, libsodium, libarchive, Pango and Cairo, the C++ run time) come from
-# dpkg-shlibdeps with the versions this build needs; what is only loaded or looked up at run
-# time is named here: Qt's SVG plug-ins (the window icon is an SVG), the image plug-ins for
-# floor plans (WebP), the fonts for the Indic scripts and the room icons.
+# The linked libraries (Qt 6, libsodium, the C++ run time) come from dpkg-shlibdeps with the
+# versions this build needs; what is only loaded or looked up at run time is named here:
+# libarchive (opened for the first update), Cairo and Pango (opened for the first saved report),
+# Qt's SVG plug-ins (the window icon is an SVG), the image plug-ins for floor plans (WebP), the
+# fonts for the Indic scripts and the room icons.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6svg6, qt6-image-formats-plugins, fonts-noto-core, fonts-noto-color-emoji, fonts-lohit-orya")
+    "libarchive13, libcairo2, libpango-1.0-0, libpangocairo-1.0-0, libglib2.0-0, libqt6svg6, \
+qt6-image-formats-plugins, fonts-noto-core, fonts-noto-color-emoji, fonts-lohit-orya")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 # The desktop database, the icon cache and the man index are refreshed by the triggers of
 # desktop-file-utils, hicolor-icon-theme and man-db: no maintainer scripts.

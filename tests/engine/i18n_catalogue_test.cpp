@@ -270,7 +270,7 @@ TEST_F(CatalogueDecodingTest, IndexedTextReadsOnlyTheLanguagesInUse) {
   // A stretch that does not lie on an object's borders is found again from the whole text when
   // its language is first read.
   for (const std::string& off : {size + "hi 0 4\n", size + "hi " + std::to_string(hi + 1) + " " +
-                                                         std::to_string(hiEnd) + "\n"}) {
+                                                        std::to_string(hiEnd) + "\n"}) {
     CatalogueData shifted = parseIndexedCatalogue(text, off);
     ASSERT_TRUE(shifted.ok()) << off;
     installCatalogue(std::move(shifted));

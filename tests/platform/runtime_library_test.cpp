@@ -1,0 +1,34 @@
+// Libraries opened when a feature first needs them: found by their file names, functions
+// resolved by name, and every failure told rather than left as a null pointer.
+#include "platform/runtime_library.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+namespace vaastu::platform {
+namespace {
+
+TEST(RuntimeLibraries, TheFirstNameThatLoadsServesItsFunctions) {
+  RuntimeLibraries libraries{{"libvaastu-not-there.so.0", "libz.so.1", "zlib1.dll"}};
+  decltype(&::zlibVersion) version = nullptr;
+  libraries.resolve("zlibVersion", version);
+  ASSERT_NE(version, nullptr) << libraries.error().toStdString();
+  EXPECT_STREQ(version(), ZLIB_VERSION);
+  EXPECT_TRUE(libraries.ok());
+}
+
+TEST(RuntimeLibraries, AMissingLibraryOrFunctionIsTold) {
+  RuntimeLibraries missing{{"libz.so.1", "zlib1.dll"}, {"libvaastu-not-there.so.0"}};
+  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), QStringLiteral("libvaastu-not-there.so.0 is not installed"));
+  // The libraries that did load still serve their functions.
+  EXPECT_NE(missing.resolve("zlibVersion"), nullptr);
+
+  RuntimeLibraries zlib{{"libz.so.1", "zlib1.dll"}};
+  EXPECT_EQ(zlib.resolve("vaastu_no_such_function"), nullptr);
+  EXPECT_EQ(zlib.error(), QStringLiteral("vaastu_no_such_function was not found"));
+}
+
+}  // namespace
+}  // namespace vaastu::platform
