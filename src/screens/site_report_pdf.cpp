@@ -396,14 +396,15 @@ namespace pdf {
 #define VAASTU_REPORT_PDF_FUNCTIONS(X)                                                             \
   X(cairo_create)                                                                                  \
   X(cairo_destroy)                                                                                 \
-  X(cairo_fill) X(cairo_get_source) X(cairo_image_surface_create_for_data) X(cairo_line_to) X(     \
-      cairo_move_to) X(cairo_paint) X(cairo_pattern_set_filter)                                    \
-      X(cairo_pdf_surface_create_for_stream) X(cairo_pdf_surface_set_metadata) X(                  \
-          cairo_rectangle) X(cairo_restore) X(cairo_save) X(cairo_scale) X(cairo_set_line_width)   \
-          X(cairo_set_source_rgb) X(cairo_set_source_surface) X(cairo_show_page) X(                \
-              cairo_status) X(cairo_stroke) X(cairo_surface_destroy) X(cairo_surface_finish)       \
-              X(cairo_surface_status) X(cairo_translate) X(g_object_unref) X(                      \
-                  pango_attr_letter_spacing_new) X(pango_attr_list_insert) X(pango_attr_list_new)  \
+  X(cairo_fill)                                                                                    \
+  X(cairo_get_source)                                                                              \
+  X(cairo_image_surface_create_for_data) X(cairo_line_to) X(cairo_move_to) X(cairo_paint) X(       \
+      cairo_pattern_set_filter) X(cairo_pdf_surface_create_for_stream)                             \
+      X(cairo_pdf_surface_set_metadata) X(cairo_rectangle) X(cairo_restore) X(cairo_save) X(       \
+          cairo_scale) X(cairo_set_line_width) X(cairo_set_source_rgb) X(cairo_set_source_surface) \
+          X(cairo_show_page) X(cairo_status) X(cairo_stroke) X(cairo_surface_destroy) X(           \
+              cairo_surface_finish) X(cairo_surface_status) X(cairo_translate) X(g_object_unref)   \
+              X(pango_attr_letter_spacing_new) X(pango_attr_list_insert) X(pango_attr_list_new)    \
                   X(pango_attr_list_unref) X(pango_cairo_create_layout) X(pango_cairo_show_layout) \
                       X(pango_cairo_show_layout_line) X(pango_font_description_free)               \
                           X(pango_font_description_from_string)                                    \

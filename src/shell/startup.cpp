@@ -105,7 +105,6 @@ int runApplication(QApplication& app) {
   QFuture<void> i18nReady = initI18n();
   installQtTranslations(&app);
   installHudStyle();
-  app.setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vaastu.svg")));
   QFont base = app.font();
   base.setPixelSize(14);
   // Debian's Noto Sans Oriya misplaces the u-sign after a conjunct (ନ୍ତୁ); Lohit Odia shapes it
@@ -225,6 +224,10 @@ int runApplication(QApplication& app) {
       QObject::connect(root.get(), &VaastuApp::suiteLinkReady, &app, finishSmoke);
     }
     QObject::connect(root.get(), &VaastuApp::firstFullFrame, &app, [&] {
+      // The main window carries its own icon; the application's, for the windows opened
+      // later, is set once the window is up, so the start does not load the SVG renderer
+      // (the window system would otherwise be handed it at every size first).
+      app.setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vaastu.svg")));
       if (opt.drawer) root->shell()->openDrawer();
       if (!opt.screenshot.isEmpty()) {
         // Give queued rebuilds (language, theme) and the fade time to settle.

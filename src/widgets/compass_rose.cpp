@@ -19,6 +19,7 @@
 #include "theme/theme.h"
 #include "widgets/hud_panel.h"
 #include "widgets/icons.h"
+#include "widgets/pool_render.h"
 
 namespace vaastu {
 
@@ -467,7 +468,7 @@ void CompassRose::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void CompassRose::_paintBackdrop(QPainter& p, int side) {
+void CompassRose::_paintDisc(QPainter& p, int side) {
   const HudTheme& th = currentHudTheme();
   const QColor accent(hud::accent);
   const QPointF c(side / 2.0, side / 2.0);
@@ -518,6 +519,12 @@ void CompassRose::_paintBackdrop(QPainter& p, int side) {
   p.setPen(QPen(withOpacity(space, 0.85), 1.5));
   p.setBrush(withOpacity(space, th.isDark() ? 0.16 : 0.12));
   p.drawEllipse(c, cr, cr);
+}
+
+void CompassRose::_paintCentreLabel(QPainter& p, int side) {
+  const QPointF c(side / 2.0, side / 2.0);
+  const QColor space(hud::space);
+  const qreal cr = centreDiameter / 2.0;
   const QString centre = tq("Centre");
   QFont f = hudFont(11, 800, 0, centre);
   qreal width = QFontMetricsF(f).horizontalAdvance(centre);
@@ -538,11 +545,15 @@ void CompassRose::paintEvent(QPaintEvent*) {
   const qreal dpr = devicePixelRatioF();
   if (_backdrop.isNull() || _backdropSide != side || _backdropDark != th.isDark() ||
       _backdropDpr != dpr) {
-    _backdrop = QPixmap(QSize(side, side) * dpr);
-    _backdrop.setDevicePixelRatio(dpr);
-    _backdrop.fill(Qt::transparent);
-    QPainter bp(&_backdrop);
-    _paintBackdrop(bp, side);
+    QImage backdrop =
+        renderOnPoolThread(QSize(side, side) * dpr, dpr, QImage::Format_ARGB32_Premultiplied,
+                           Qt::transparent, [this, side](QPainter& bp) { _paintDisc(bp, side); });
+    {
+      QPainter bp(&backdrop);
+      bp.setRenderHint(QPainter::Antialiasing);
+      _paintCentreLabel(bp, side);
+    }
+    _backdrop = QPixmap::fromImage(std::move(backdrop));
     _backdropSide = side;
     _backdropDark = th.isDark();
     _backdropDpr = dpr;

@@ -84,7 +84,10 @@ class CompassRose : public QWidget {
   void _setFocusIndex(int index);
   int _indexAt(const QPointF& pos) const;
   int _indexOf(const QString& code) const;
-  void _paintBackdrop(QPainter& p, int side);
+  // The disc, its marks and the centre circle (no text: drawn on a pool thread).
+  void _paintDisc(QPainter& p, int side);
+  // The centre's name over the disc.
+  void _paintCentreLabel(QPainter& p, int side);
 
   std::vector<Button> _buttons;
   QString _selected;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "theme/theme.h"
+#include "widgets/pool_render.h"
 
 namespace vaastu {
 
@@ -87,12 +88,15 @@ QPixmap HudPainter::pixmap(const QSize& size, qreal dpr) const {
   BackdropCache& c = cache();
   if (c.pixmap.isNull() || c.size != size || c.dpr != dpr || c.accent != _accent.rgba() ||
       c.glow != _glow.rgba() || c.base != _base.rgba() || c.dark != _dark) {
-    QPixmap pm(size * dpr);
-    pm.setDevicePixelRatio(dpr);
-    QPainter p(&pm);
-    paint(p, QSizeF(size));
-    p.end();
-    c = BackdropCache{size, dpr, _accent.rgba(), _glow.rgba(), _base.rgba(), _dark, pm};
+    QImage picture = renderOnPoolThread(size * dpr, dpr, QImage::Format_RGB32, Qt::black,
+                                        [this, size](QPainter& p) { paint(p, QSizeF(size)); });
+    c = BackdropCache{size,
+                      dpr,
+                      _accent.rgba(),
+                      _glow.rgba(),
+                      _base.rgba(),
+                      _dark,
+                      QPixmap::fromImage(std::move(picture))};
     ++renders();
   }
   return c.pixmap;

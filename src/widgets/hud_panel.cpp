@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "theme/theme.h"
+#include "widgets/pool_render.h"
 
 namespace vaastu {
 
@@ -104,13 +105,14 @@ const ShadowSlices& shadowSlices(const HudPanelDecoration& d, int margin, qreal 
   if (!d.shadows.isEmpty()) {
     slices.corner = static_cast<int>(std::ceil((margin + d.radius + 4) * dpr));
     const int side = 2 * slices.corner + 1;
-    slices.canvas = QPixmap(side, side);
-    slices.canvas.fill(Qt::transparent);
-    QPainter p(&slices.canvas);
-    p.scale(dpr, dpr);
     const qreal logical = side / dpr;
-    paintShadows(p, QRectF(0, 0, logical, logical).adjusted(margin, margin, -margin, -margin),
-                 d.radius, d.shadows);
+    const QRectF panel = QRectF(0, 0, logical, logical).adjusted(margin, margin, -margin, -margin);
+    slices.canvas = QPixmap::fromImage(
+        renderOnPoolThread(QSize(side, side), 1.0, QImage::Format_ARGB32_Premultiplied,
+                           Qt::transparent, [&](QPainter& p) {
+                             p.scale(dpr, dpr);
+                             paintShadows(p, panel, d.radius, d.shadows);
+                           }));
   }
   return *cache.insert(key, slices);
 }

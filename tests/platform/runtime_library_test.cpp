@@ -3,7 +3,6 @@
 #include "platform/runtime_library.h"
 
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 namespace vaastu::platform {
