@@ -1,0 +1,100 @@
+// Cached decorations drawn on a pool thread: the same pixels as drawn on the GUI thread, drawn
+// there when every pool thread is busy, and drawn in place when already on a pool thread.
+#include "widgets/pool_render.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+
+namespace vaastu {
+namespace {
+
+// Tall antialiased outlines and a thin column: fills the raster engine would split on the GUI
+// thread.
+void decoration(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(255, 120, 0, 160), 3));
+  p.drawRoundedRect(QRectF(8, 8, 180, 280), 16, 16);
+  p.fillRect(QRectF(50, 0, 1, 300), QColor(255, 255, 255, 40));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 120, 255, 90));
+  p.drawEllipse(QPointF(100, 150), 70, 120);
+}
+
+QImage drawnHere(QSize size, qreal dpr) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  decoration(p);
+  return image;
+}
+
+TEST(PoolRender, DrawsTheSamePixelsAsTheGuiThread) {
+  for (qreal dpr : {1.0, 2.0}) {
+    const QSize size = QSize(200, 300) * dpr;
+    const QImage pooled = renderOnPoolThread(size, dpr, QImage::Format_ARGB32_Premultiplied,
+                                             Qt::transparent, decoration);
+    EXPECT_EQ(pooled.devicePixelRatio(), dpr);
+    EXPECT_EQ(pooled, drawnHere(size, dpr)) << "dpr " << dpr;
+  }
+}
+
+TEST(PoolRender, IsDrawnOnAPoolThreadWhenOneIsFree) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->waitForDone();
+  std::atomic<bool> onPool{false};
+  renderOnPoolThread(QSize(10, 10), 1.0, QImage::Format_RGB32, Qt::black, [&](QPainter&) {
+    onPool = pool->contains(QThread::currentThread());
+  });
+  EXPECT_TRUE(onPool);
+}
+
+TEST(PoolRender, ABusyPoolDoesNotHoldItUp) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->waitForDone();
+  QSemaphore release, started;
+  const int threads = pool->maxThreadCount();
+  for (int i = 0; i < threads; ++i)
+    pool->start([&] {
+      started.release();
+      release.acquire();
+    });
+  started.acquire(threads);
+  // Small enough for the raster engine to fill on this thread: a large fill here would itself
+  // wait for the blocked pool.
+  const QThread* drawnOn = nullptr;
+  const QImage image = renderOnPoolThread(QSize(20, 20), 1.0, QImage::Format_RGB32, Qt::black,
+                                          [&](QPainter& p) {
+                                            drawnOn = QThread::currentThread();
+                                            p.fillRect(QRect(5, 5, 10, 10), Qt::red);
+                                          });
+  release.release(threads);
+  pool->waitForDone();
+  EXPECT_EQ(drawnOn, QThread::currentThread());
+  EXPECT_EQ(image.pixel(10, 10), QColor(Qt::red).rgb());
+  EXPECT_EQ(image.pixel(2, 2), QColor(Qt::black).rgb());
+}
+
+// From a pool thread it draws in place rather than waiting for a second pool thread.
+TEST(PoolRender, OnAPoolThreadItDrawsInPlace) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->waitForDone();
+  std::atomic<bool> same{false};
+  QSemaphore done;
+  pool->start([&] {
+    const QThread* caller = QThread::currentThread();
+    renderOnPoolThread(QSize(10, 10), 1.0, QImage::Format_RGB32, Qt::black,
+                       [&](QPainter&) { same = QThread::currentThread() == caller; });
+    done.release();
+  });
+  done.acquire();
+  EXPECT_TRUE(same);
+}
+
+}  // namespace
+}  // namespace vaastu
