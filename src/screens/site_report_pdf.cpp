@@ -393,36 +393,62 @@ namespace pdf {
 // Cairo and Pango are opened the first time a report is saved rather than with the program:
 // linked in, they and the libraries under them would be loaded and set up at every start.
 // Inside this namespace each call below goes through the pointer of the same name.
-#define VAASTU_REPORT_PDF_FUNCTIONS(X)                                                             \
-  X(cairo_create)                                                                                  \
-  X(cairo_destroy)                                                                                 \
-  X(cairo_fill)                                                                                    \
-  X(cairo_get_source)                                                                              \
-  X(cairo_image_surface_create_for_data) X(cairo_line_to) X(cairo_move_to) X(cairo_paint) X(       \
-      cairo_pattern_set_filter) X(cairo_pdf_surface_create_for_stream)                             \
-      X(cairo_pdf_surface_set_metadata) X(cairo_rectangle) X(cairo_restore) X(cairo_save) X(       \
-          cairo_scale) X(cairo_set_line_width) X(cairo_set_source_rgb) X(cairo_set_source_surface) \
-          X(cairo_show_page) X(cairo_status) X(cairo_stroke) X(cairo_surface_destroy) X(           \
-              cairo_surface_finish) X(cairo_surface_status) X(cairo_translate) X(g_object_unref)   \
-              X(pango_attr_letter_spacing_new) X(pango_attr_list_insert) X(pango_attr_list_new)    \
-                  X(pango_attr_list_unref) X(pango_cairo_create_layout) X(pango_cairo_show_layout) \
-                      X(pango_cairo_show_layout_line) X(pango_font_description_free)               \
-                          X(pango_font_description_from_string)                                    \
-                              X(pango_font_description_set_absolute_size) X(                       \
-                                  pango_font_description_set_weight) X(pango_layout_get_extents)   \
-                                  X(pango_layout_get_iter) X(pango_layout_get_size)                \
-                                      X(pango_layout_iter_free) X(pango_layout_iter_get_baseline)  \
-                                          X(pango_layout_iter_get_line_extents)                    \
-                                              X(pango_layout_iter_get_line_readonly)               \
-                                                  X(pango_layout_iter_next_line)                   \
-                                                      X(pango_layout_set_alignment)                \
-                                                          X(pango_layout_set_attributes) X(        \
-                                                              pango_layout_set_ellipsize)          \
-                                                              X(pango_layout_set_font_description) \
-                                                                  X(pango_layout_set_height)       \
-                                                                      X(pango_layout_set_text) X(  \
-                                                                          pango_layout_set_width)  \
-                                                                          X(pango_layout_set_wrap)
+// clang-format off
+#define VAASTU_REPORT_PDF_FUNCTIONS(X) \
+  X(cairo_create) \
+  X(cairo_destroy) \
+  X(cairo_fill) \
+  X(cairo_get_source) \
+  X(cairo_image_surface_create_for_data) \
+  X(cairo_line_to) \
+  X(cairo_move_to) \
+  X(cairo_paint) \
+  X(cairo_pattern_set_filter) \
+  X(cairo_pdf_surface_create_for_stream) \
+  X(cairo_pdf_surface_set_metadata) \
+  X(cairo_rectangle) \
+  X(cairo_restore) \
+  X(cairo_save) \
+  X(cairo_scale) \
+  X(cairo_set_line_width) \
+  X(cairo_set_source_rgb) \
+  X(cairo_set_source_surface) \
+  X(cairo_show_page) \
+  X(cairo_status) \
+  X(cairo_stroke) \
+  X(cairo_surface_destroy) \
+  X(cairo_surface_finish) \
+  X(cairo_surface_status) \
+  X(cairo_translate) \
+  X(g_object_unref) \
+  X(pango_attr_letter_spacing_new) \
+  X(pango_attr_list_insert) \
+  X(pango_attr_list_new) \
+  X(pango_attr_list_unref) \
+  X(pango_cairo_create_layout) \
+  X(pango_cairo_show_layout) \
+  X(pango_cairo_show_layout_line) \
+  X(pango_font_description_free) \
+  X(pango_font_description_from_string) \
+  X(pango_font_description_set_absolute_size) \
+  X(pango_font_description_set_weight) \
+  X(pango_layout_get_extents) \
+  X(pango_layout_get_iter) \
+  X(pango_layout_get_size) \
+  X(pango_layout_iter_free) \
+  X(pango_layout_iter_get_baseline) \
+  X(pango_layout_iter_get_line_extents) \
+  X(pango_layout_iter_get_line_readonly) \
+  X(pango_layout_iter_next_line) \
+  X(pango_layout_set_alignment) \
+  X(pango_layout_set_attributes) \
+  X(pango_layout_set_ellipsize) \
+  X(pango_layout_set_font_description) \
+  X(pango_layout_set_height) \
+  X(pango_layout_set_text) \
+  X(pango_layout_set_width) \
+  X(pango_layout_set_wrap)
+// clang-format on
 
 #define VAASTU_DECLARE(name) decltype(&::name) name = nullptr;
 VAASTU_REPORT_PDF_FUNCTIONS(VAASTU_DECLARE)

@@ -17,18 +17,30 @@ namespace {
 // libarchive is opened when the first update archive is checked rather than with the program
 // (it and the libraries under it would otherwise load at every start). Inside this namespace
 // each call below goes through the pointer of the same name.
-#define VAASTU_ARCHIVE_FUNCTIONS(X)                                                                \
-  X(archive_entry_filetype)                                                                        \
-  X(archive_entry_hardlink)                                                                        \
-  X(archive_entry_is_encrypted)                                                                    \
-  X(archive_entry_pathname_utf8)                                                                   \
-  X(archive_entry_perm) X(archive_entry_set_pathname_utf8) X(archive_entry_set_perm)               \
-      X(archive_entry_symlink) X(archive_read_data_block) X(archive_read_free) X(archive_read_new) \
-          X(archive_read_next_header) X(archive_read_open_filename)                                \
-              X(archive_read_support_format_zip_seekable) X(archive_write_close)                   \
-                  X(archive_write_data_block) X(archive_write_disk_new)                            \
-                      X(archive_write_disk_set_options) X(archive_write_finish_entry)              \
-                          X(archive_write_free) X(archive_write_header)
+// clang-format off
+#define VAASTU_ARCHIVE_FUNCTIONS(X) \
+  X(archive_entry_filetype) \
+  X(archive_entry_hardlink) \
+  X(archive_entry_is_encrypted) \
+  X(archive_entry_pathname_utf8) \
+  X(archive_entry_perm) \
+  X(archive_entry_set_pathname_utf8) \
+  X(archive_entry_set_perm) \
+  X(archive_entry_symlink) \
+  X(archive_read_data_block) \
+  X(archive_read_free) \
+  X(archive_read_new) \
+  X(archive_read_next_header) \
+  X(archive_read_open_filename) \
+  X(archive_read_support_format_zip_seekable) \
+  X(archive_write_close) \
+  X(archive_write_data_block) \
+  X(archive_write_disk_new) \
+  X(archive_write_disk_set_options) \
+  X(archive_write_finish_entry) \
+  X(archive_write_free) \
+  X(archive_write_header)
+// clang-format on
 
 #define VAASTU_DECLARE(name) decltype(&::name) name = nullptr;
 VAASTU_ARCHIVE_FUNCTIONS(VAASTU_DECLARE)

@@ -48,9 +48,8 @@ TEST(PoolRender, IsDrawnOnAPoolThreadWhenOneIsFree) {
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->waitForDone();
   std::atomic<bool> onPool{false};
-  renderOnPoolThread(QSize(10, 10), 1.0, QImage::Format_RGB32, Qt::black, [&](QPainter&) {
-    onPool = pool->contains(QThread::currentThread());
-  });
+  renderOnPoolThread(QSize(10, 10), 1.0, QImage::Format_RGB32, Qt::black,
+                     [&](QPainter&) { onPool = pool->contains(QThread::currentThread()); });
   EXPECT_TRUE(onPool);
 }
 
@@ -68,11 +67,11 @@ TEST(PoolRender, ABusyPoolDoesNotHoldItUp) {
   // Small enough for the raster engine to fill on this thread: a large fill here would itself
   // wait for the blocked pool.
   const QThread* drawnOn = nullptr;
-  const QImage image = renderOnPoolThread(QSize(20, 20), 1.0, QImage::Format_RGB32, Qt::black,
-                                          [&](QPainter& p) {
-                                            drawnOn = QThread::currentThread();
-                                            p.fillRect(QRect(5, 5, 10, 10), Qt::red);
-                                          });
+  const QImage image =
+      renderOnPoolThread(QSize(20, 20), 1.0, QImage::Format_RGB32, Qt::black, [&](QPainter& p) {
+        drawnOn = QThread::currentThread();
+        p.fillRect(QRect(5, 5, 10, 10), Qt::red);
+      });
   release.release(threads);
   pool->waitForDone();
   EXPECT_EQ(drawnOn, QThread::currentThread());
