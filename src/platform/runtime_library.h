@@ -42,3 +42,15 @@ class RuntimeLibraries {
 };
 
 }  // namespace vaastu::platform
+
+// For a list macro `LIST(X)` naming C functions: declares a pointer of each function's name and
+// type in the current namespace, so that unqualified calls there go through it.
+#define VAASTU_RUNTIME_POINTERS(LIST) LIST(VAASTU_RUNTIME_POINTER_)
+#define VAASTU_RUNTIME_POINTER_(name) decltype(&::name) name = nullptr;
+// Fills those pointers from `libraries` (a RuntimeLibraries).
+#define VAASTU_RUNTIME_RESOLVE(LIST, libraries) \
+  do {                                          \
+    auto& vaastuLibraries_ = (libraries);       \
+    LIST(VAASTU_RUNTIME_RESOLVE_)               \
+  } while (false)
+#define VAASTU_RUNTIME_RESOLVE_(name) vaastuLibraries_.resolve(#name, name);

@@ -450,9 +450,7 @@ namespace pdf {
   X(pango_layout_set_wrap)
 // clang-format on
 
-#define VAASTU_DECLARE(name) decltype(&::name) name = nullptr;
-VAASTU_REPORT_PDF_FUNCTIONS(VAASTU_DECLARE)
-#undef VAASTU_DECLARE
+VAASTU_RUNTIME_POINTERS(VAASTU_REPORT_PDF_FUNCTIONS)
 
 // Opens the libraries and finds every function once per run; the English reason when that
 // failed.
@@ -463,9 +461,7 @@ QString loadLibraries() {
         {"libpango-1.0.so.0", "libpango-1.0-0.dll"},
         {"libpangocairo-1.0.so.0", "libpangocairo-1.0-0.dll"},
         {"libgobject-2.0.so.0", "libgobject-2.0-0.dll"}};
-#define VAASTU_RESOLVE(name) libraries.resolve(#name, name);
-    VAASTU_REPORT_PDF_FUNCTIONS(VAASTU_RESOLVE)
-#undef VAASTU_RESOLVE
+    VAASTU_RUNTIME_RESOLVE(VAASTU_REPORT_PDF_FUNCTIONS, libraries);
     return libraries.error();
   }();
   return error;

@@ -42,18 +42,14 @@ namespace {
   X(archive_write_header)
 // clang-format on
 
-#define VAASTU_DECLARE(name) decltype(&::name) name = nullptr;
-VAASTU_ARCHIVE_FUNCTIONS(VAASTU_DECLARE)
-#undef VAASTU_DECLARE
+VAASTU_RUNTIME_POINTERS(VAASTU_ARCHIVE_FUNCTIONS)
 
 // Opens libarchive and finds every function once per run; the English reason when that failed.
 QString loadLibarchive() {
   static const QString error = [] {
     static platform::RuntimeLibraries library{
         {"libarchive.so.13", "archive.dll", "libarchive-13.dll"}};
-#define VAASTU_RESOLVE(name) library.resolve(#name, name);
-    VAASTU_ARCHIVE_FUNCTIONS(VAASTU_RESOLVE)
-#undef VAASTU_RESOLVE
+    VAASTU_RUNTIME_RESOLVE(VAASTU_ARCHIVE_FUNCTIONS, library);
     return library.error();
   }();
   return error;

@@ -29,5 +29,20 @@ TEST(RuntimeLibraries, AMissingLibraryOrFunctionIsTold) {
   EXPECT_EQ(zlib.error(), QStringLiteral("vaastu_no_such_function was not found"));
 }
 
+// The list macros: one pointer per named function, each filled with that function.
+#define VAASTU_TEST_ZLIB_FUNCTIONS(X) X(zlibVersion) X(adler32)
+VAASTU_RUNTIME_POINTERS(VAASTU_TEST_ZLIB_FUNCTIONS)
+
+TEST(RuntimeLibraries, AListFillsAPointerPerFunction) {
+  RuntimeLibraries zlib{{"libz.so.1", "zlib1.dll"}};
+  VAASTU_RUNTIME_RESOLVE(VAASTU_TEST_ZLIB_FUNCTIONS, zlib);
+  ASSERT_TRUE(zlib.ok()) << zlib.error().toStdString();
+  ASSERT_NE(zlibVersion, nullptr);
+  ASSERT_NE(adler32, nullptr);
+  EXPECT_STREQ(zlibVersion(), ZLIB_VERSION);
+  const Bytef text[] = {'V', 'a', 'a', 's', 't', 'u'};
+  EXPECT_EQ(adler32(1, text, sizeof text), 136905333u);  // zlib.adler32(b"Vaastu")
+}
+
 }  // namespace
 }  // namespace vaastu::platform
