@@ -543,15 +543,27 @@ void CompassRose::paintEvent(QPaintEvent*) {
   const HudTheme& th = currentHudTheme();
   const int side = roseSize();
   const qreal dpr = devicePixelRatioF();
+  const qreal left = (width() - side) / 2.0;
   if (_backdrop.isNull() || _backdropSide != side || _backdropDark != th.isDark() ||
       _backdropDpr != dpr) {
+    // The disc and every button at rest, drawn once: a paint then adds only the selected,
+    // hovered and focused buttons. The outlines are filled on a pool thread; the text is
+    // drawn here.
     QImage backdrop =
         renderOnPoolThread(QSize(side, side) * dpr, dpr, QImage::Format_ARGB32_Premultiplied,
-                           Qt::transparent, [this, side](QPainter& bp) { _paintDisc(bp, side); });
+                           Qt::transparent, [this, side, left](QPainter& bp) {
+                             _paintDisc(bp, side);
+                             bp.translate(-left, 0);
+                             for (int i = 0; i < count(); ++i)
+                               _paintButtonOutline(bp, i, ButtonLook::Rest);
+                           });
     {
       QPainter bp(&backdrop);
       bp.setRenderHint(QPainter::Antialiasing);
+      bp.setRenderHint(QPainter::TextAntialiasing);
       _paintCentreLabel(bp, side);
+      bp.translate(-left, 0);
+      for (int i = 0; i < count(); ++i) _paintButtonCode(bp, i, ButtonLook::Rest);
     }
     _backdrop = QPixmap::fromImage(std::move(backdrop));
     _backdropSide = side;
@@ -562,39 +574,51 @@ void CompassRose::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  p.drawPixmap(QPointF((width() - side) / 2.0, 0), _backdrop);
-
-  const QFont codeFont = hudFont(18, 900);
-  p.setFont(codeFont);
-  const qreal radius = buttonDiameter / 2.0;
+  p.drawPixmap(QPointF(left, 0), _backdrop);
   for (int i = 0; i < count(); ++i) {
-    const QRectF r = buttonRect(i);
-    const QColor c = elementColourOf(i);
     const bool selected = codeOf(i) == _selected;
-    const bool hover = i == _hover;
-    if (selected) {
-      paintRoundGlow(p, r.center(), radius, neonGlow(c, 1.2));
-      p.setBrush(c);
-      p.setPen(QPen(th.isDark() ? c.lighter(135) : c.darker(130), 2.5));
-      p.drawEllipse(r.adjusted(1.25, 1.25, -1.25, -1.25));
-      // A soft shade under the white code keeps it readable on the pale element colours.
-      p.setPen(QColor(0, 0, 0, 90));
-      p.drawText(r.translated(0, 1), Qt::AlignCenter, codeOf(i));
-      p.setPen(Qt::white);
-      p.drawText(r, Qt::AlignCenter, codeOf(i));
-    } else {
-      p.setBrush(over(c, hover ? 0.26 : 0.14, th.isDark() ? th.surface : QColor(Qt::white)));
-      p.setPen(QPen(withOpacity(c, 0.8), 1.2));
-      p.drawEllipse(r.adjusted(0.6, 0.6, -0.6, -0.6));
-      p.setPen(readableTextColour(c));
-      p.drawText(r, Qt::AlignCenter, codeOf(i));
+    if (selected || i == _hover) {
+      const ButtonLook look = selected ? ButtonLook::Selected : ButtonLook::Hover;
+      _paintButtonOutline(p, i, look);
+      _paintButtonCode(p, i, look);
     }
     if (hasFocus() && i == _focus) {
       p.setBrush(Qt::NoBrush);
       p.setPen(QPen(th.primary, 2, Qt::DashLine));
-      p.drawEllipse(r.adjusted(-5, -5, 5, 5));
+      p.drawEllipse(buttonRect(i).adjusted(-5, -5, 5, 5));
     }
   }
+}
+
+void CompassRose::_paintButtonOutline(QPainter& p, int index, ButtonLook look) const {
+  const HudTheme& th = currentHudTheme();
+  const QRectF r = buttonRect(index);
+  const QColor c = elementColourOf(index);
+  if (look == ButtonLook::Selected) {
+    paintRoundGlow(p, r.center(), buttonDiameter / 2.0, neonGlow(c, 1.2));
+    p.setBrush(c);
+    p.setPen(QPen(th.isDark() ? c.lighter(135) : c.darker(130), 2.5));
+    p.drawEllipse(r.adjusted(1.25, 1.25, -1.25, -1.25));
+    return;
+  }
+  p.setBrush(over(c, look == ButtonLook::Hover ? 0.26 : 0.14,
+                  th.isDark() ? th.surface : QColor(Qt::white)));
+  p.setPen(QPen(withOpacity(c, 0.8), 1.2));
+  p.drawEllipse(r.adjusted(0.6, 0.6, -0.6, -0.6));
+}
+
+void CompassRose::_paintButtonCode(QPainter& p, int index, ButtonLook look) const {
+  const QRectF r = buttonRect(index);
+  p.setFont(hudFont(18, 900));
+  if (look == ButtonLook::Selected) {
+    // A soft shade under the white code keeps it readable on the pale element colours.
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawText(r.translated(0, 1), Qt::AlignCenter, codeOf(index));
+    p.setPen(Qt::white);
+  } else {
+    p.setPen(readableTextColour(elementColourOf(index)));
+  }
+  p.drawText(r, Qt::AlignCenter, codeOf(index));
 }
 
 }  // namespace vaastu

@@ -88,6 +88,11 @@ class CompassRose : public QWidget {
   void _paintDisc(QPainter& p, int side);
   // The centre's name over the disc.
   void _paintCentreLabel(QPainter& p, int side);
+  // A direction button's circle (with its glow when selected) and its code. Every button is
+  // drawn at rest into the cached disc; a paint draws the selected and hovered ones over it.
+  enum class ButtonLook { Rest, Hover, Selected };
+  void _paintButtonOutline(QPainter& p, int index, ButtonLook look) const;
+  void _paintButtonCode(QPainter& p, int index, ButtonLook look) const;
 
   std::vector<Button> _buttons;
   QString _selected;

@@ -1,6 +1,7 @@
 #include "widgets/hud_background.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -19,17 +20,35 @@ int& renders() {
   return count;
 }
 
-struct BackdropCache {
+// The wash and the glows at a quarter of the size, for the last size and colours drawn.
+struct WashCache {
   QSize size;
-  qreal dpr = 0;
   QRgb accent = 0, glow = 0, base = 0;
   bool dark = false;
-  QPixmap pixmap;
+  QImage small;
 };
 
-BackdropCache& cache() {
-  static BackdropCache c;
+WashCache& washCache() {
+  static WashCache c;
   return c;
+}
+
+// A vertical grid line as an image, blended row by row on this thread: a translucent fill as
+// tall as the window would be handed to the thread pool in pieces, one thread switch each.
+const QImage& gridColumn(const QColor& colour, int height, qreal dpr) {
+  struct Column {
+    QRgb colour = 0;
+    QImage image;
+  };
+  static Column c;
+  const QSize device(std::max(1, qRound(dpr)), static_cast<int>(std::ceil(height * dpr)));
+  if (c.image.size() != device || c.image.devicePixelRatio() != dpr || c.colour != colour.rgba()) {
+    c.colour = colour.rgba();
+    c.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    c.image.fill(qPremultiply(c.colour));
+    c.image.setDevicePixelRatio(dpr);
+  }
+  return c.image;
 }
 
 }  // namespace
@@ -41,65 +60,65 @@ bool HudPainter::shouldRepaint(const HudPainter& old) const {
   return _accent != old._accent || _glow != old._glow || _base != old._base || _dark != old._dark;
 }
 
-void HudPainter::paint(QPainter& p, const QSizeF& size) const {
+const QImage& HudPainter::_wash(const QSize& size) const {
+  WashCache& c = washCache();
+  if (!c.small.isNull() && c.size == size && c.accent == _accent.rgba() && c.glow == _glow.rgba() &&
+      c.base == _base.rgba() && c.dark == _dark)
+    return c.small;
   const qreal w = size.width(), h = size.height();
-  if (w <= 0 || h <= 0) return;
-  p.save();
   // The wash and the glows have no detail finer than a few pixels: they are drawn at a
-  // quarter of the size and scaled up, which keeps the first frame of a large window cheap.
+  // quarter of the size and enlarged, which keeps every frame of a large window cheap.
   constexpr int kScale = 4;
   const int sw = std::max(1, static_cast<int>(std::ceil(w / kScale)));
   const int sh = std::max(1, static_cast<int>(std::ceil(h / kScale)));
-  QImage small(sw, sh, QImage::Format_RGB32);
-  {
-    QPainter q(&small);
-    q.scale(static_cast<qreal>(sw) / w, static_cast<qreal>(sh) / h);
-    QLinearGradient wash(0, 0, 0, h);
-    wash.setColorAt(0, _base);
-    wash.setColorAt(1, over(_accent, _dark ? 0.05 : 0.04, _base));
-    q.fillRect(QRectF(0, 0, w, h), wash);
-    q.setRenderHint(QPainter::Antialiasing);
-    q.setPen(Qt::NoPen);
-    const qreal R = 0.55 * std::max(w, h);
-    auto glowAt = [&q](QPointF centre, qreal radius, const QColor& colour, qreal opacity) {
-      if (radius <= 0) return;
-      QRadialGradient g(centre, radius);
-      g.setColorAt(0, withOpacity(colour, opacity));
-      g.setColorAt(1, withOpacity(colour, 0));
-      q.setBrush(g);
-      q.drawEllipse(centre, radius, radius);
-    };
-    glowAt(QPointF(0.08 * w, 0.02 * h), R, _accent, _dark ? 0.16 : 0.07);
-    glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, _glow, _dark ? 0.12 : 0.05);
-  }
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(QRectF(0, 0, w, h), small);
-
-  p.setRenderHint(QPainter::Antialiasing, false);
-  // 1 px lines as thin rectangles: the same pixels as non-antialiased lines, filled faster.
-  const QColor line =
-      _dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05);
-  for (int x = 0; x < w; x += gridStep) p.fillRect(QRectF(x, 0, 1, h), line);
-  for (int y = 0; y < h; y += gridStep) p.fillRect(QRectF(0, y, w, 1), line);
-  p.restore();
+  QImage small =
+      renderOnPoolThread(QSize(sw, sh), 1.0, QImage::Format_RGB32, Qt::black, [&](QPainter& q) {
+        q.scale(static_cast<qreal>(sw) / w, static_cast<qreal>(sh) / h);
+        QLinearGradient wash(0, 0, 0, h);
+        wash.setColorAt(0, _base);
+        wash.setColorAt(1, over(_accent, _dark ? 0.05 : 0.04, _base));
+        q.fillRect(QRectF(0, 0, w, h), wash);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(Qt::NoPen);
+        const qreal R = 0.55 * std::max(w, h);
+        auto glowAt = [&q](QPointF centre, qreal radius, const QColor& colour, qreal opacity) {
+          if (radius <= 0) return;
+          QRadialGradient g(centre, radius);
+          g.setColorAt(0, withOpacity(colour, opacity));
+          g.setColorAt(1, withOpacity(colour, 0));
+          q.setBrush(g);
+          q.drawEllipse(centre, radius, radius);
+        };
+        glowAt(QPointF(0.08 * w, 0.02 * h), R, _accent, _dark ? 0.16 : 0.07);
+        glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, _glow, _dark ? 0.12 : 0.05);
+      });
+  c = WashCache{size, _accent.rgba(), _glow.rgba(), _base.rgba(), _dark, std::move(small)};
+  ++renders();
+  return c.small;
 }
 
-QPixmap HudPainter::pixmap(const QSize& size, qreal dpr) const {
-  BackdropCache& c = cache();
-  if (c.pixmap.isNull() || c.size != size || c.dpr != dpr || c.accent != _accent.rgba() ||
-      c.glow != _glow.rgba() || c.base != _base.rgba() || c.dark != _dark) {
-    QImage picture = renderOnPoolThread(size * dpr, dpr, QImage::Format_RGB32, Qt::black,
-                                        [this, size](QPainter& p) { paint(p, QSizeF(size)); });
-    c = BackdropCache{size,
-                      dpr,
-                      _accent.rgba(),
-                      _glow.rgba(),
-                      _base.rgba(),
-                      _dark,
-                      QPixmap::fromImage(std::move(picture))};
-    ++renders();
-  }
-  return c.pixmap;
+void HudPainter::paint(QPainter& p, const QSize& size, const QRect& exposed) const {
+  const QRect area = exposed.intersected(QRect(QPoint(0, 0), size));
+  if (area.isEmpty()) return;
+  const QImage& small = _wash(size);
+  p.save();
+  // Within one rectangle the raster engine blends images row by row on this thread; a clip of
+  // several rectangles would send it through the general path.
+  p.setClipRect(area);
+  // Enlarged without filtering: the wash changes by less than one colour step from one small
+  // pixel to the next, so it looks the same as a filtered enlargement at a fraction of the cost.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), small);
+  const QColor line =
+      _dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05);
+  const QImage& column = gridColumn(line, size.height(), p.device()->devicePixelRatioF());
+  const int firstX = (area.left() + gridStep - 1) / gridStep * gridStep;
+  for (int x = firstX; x <= area.right(); x += gridStep) p.drawImage(QPointF(x, 0), column);
+  const int firstY = (area.top() + gridStep - 1) / gridStep * gridStep;
+  for (int y = firstY; y <= area.bottom(); y += gridStep)
+    p.fillRect(QRect(area.left(), y, area.width(), 1), line);
+  p.restore();
 }
 
 int HudPainter::renderCount() {
@@ -134,9 +153,9 @@ void HudBackground::refreshTheme() {
   update();
 }
 
-void HudBackground::paintEvent(QPaintEvent*) {
+void HudBackground::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.drawPixmap(0, 0, _painter.pixmap(size(), devicePixelRatioF()));
+  for (const QRect& r : event->region()) _painter.paint(p, size(), r);
 }
 
 }  // namespace vaastu

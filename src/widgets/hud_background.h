@@ -1,6 +1,7 @@
 #pragma once
 // The HUD backdrop behind every tab screen.
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QSizeF>
 #include <QWidget>
@@ -12,8 +13,9 @@ namespace vaastu {
 struct HudTheme;
 
 // Paints the backdrop: a vertical gradient, two soft glows and a 36 px grid anchored at the
-// top-left corner. The rendered pixmap is cached (shared by every backdrop) and rendered again
-// only when the size or one of the four inputs changes.
+// top-left corner. The gradient and the glows are rendered at a quarter of the size and kept
+// (shared by every backdrop) until the size or one of the four inputs changes; each paint
+// enlarges them and draws the grid over only the part being painted.
 class HudPainter {
  public:
   HudPainter(const QColor& accent, const QColor& glow, const QColor& base, bool dark)
@@ -26,22 +28,21 @@ class HudPainter {
   bool dark() const { return _dark; }
 
   bool shouldRepaint(const HudPainter& old) const;
-  // Draws the backdrop directly (no cache).
-  void paint(QPainter& p, const QSizeF& size) const;
-  // The cached rendering for `size` at `dpr`.
-  QPixmap pixmap(const QSize& size, qreal dpr) const;
+  // Draws the part `exposed` of the backdrop of a widget of `size` logical pixels.
+  void paint(QPainter& p, const QSize& size, const QRect& exposed) const;
 
-  // How many times a backdrop was rendered into the cache (for tests).
+  // How many times the gradient and glows were rendered anew (for tests).
   static int renderCount();
 
   static constexpr int gridStep = 36;
 
  private:
+  const QImage& _wash(const QSize& size) const;
+
   QColor _accent, _glow, _base;
   bool _dark;
 };
 
-// Hosts the current tab's screen over the HUD backdrop of the current theme.
 class HudBackground : public QWidget {
   Q_OBJECT
  public:

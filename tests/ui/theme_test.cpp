@@ -305,8 +305,14 @@ TEST(HudTheme, CompositingHelpers) {
 
 // ---------------------------------------------------------------------------------------------
 
-QImage renderBackdrop(const HudPainter& painter, QSize size) {
-  return painter.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+QImage renderBackdrop(const HudPainter& painter, QSize size, qreal dpr = 1.0) {
+  QImage image(size * dpr, QImage::Format_RGB32);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::magenta);
+  QPainter p(&image);
+  painter.paint(p, size, QRect(QPoint(0, 0), size));
+  p.end();
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 TEST(HudPainter, RepaintsOnlyWhenAnInputChanges) {
@@ -322,14 +328,14 @@ TEST(HudPainter, RepaintsOnlyWhenAnInputChanges) {
 TEST(HudPainter, CachedRenderingIsReusedUntilSizeOrInputsChange) {
   const HudPainter dark(buildHudTheme(Brightness::Dark));
   const HudPainter light(buildHudTheme(Brightness::Light));
-  dark.pixmap(QSize(200, 100), 1.0);
+  renderBackdrop(dark, QSize(200, 100));
   const int before = HudPainter::renderCount();
-  dark.pixmap(QSize(200, 100), 1.0);
-  HudPainter(buildHudTheme(Brightness::Dark)).pixmap(QSize(200, 100), 1.0);
+  renderBackdrop(dark, QSize(200, 100));
+  renderBackdrop(HudPainter(buildHudTheme(Brightness::Dark)), QSize(200, 100), 2.0);
   EXPECT_EQ(HudPainter::renderCount(), before);
-  dark.pixmap(QSize(201, 100), 1.0);
+  renderBackdrop(dark, QSize(201, 100));
   EXPECT_EQ(HudPainter::renderCount(), before + 1);
-  light.pixmap(QSize(201, 100), 1.0);
+  renderBackdrop(light, QSize(201, 100));
   EXPECT_EQ(HudPainter::renderCount(), before + 2);
 }
 
@@ -346,6 +352,47 @@ TEST(HudPainter, GridStaysAnchoredAtTheTopLeft) {
       EXPECT_LE(std::abs(qGray(img.pixel(x - 1, y)) - qGray(img.pixel(x - 2, y))), 1) << "x=" << x;
     }
     EXPECT_GE(qGray(img.pixel(10, 36)) - qGray(img.pixel(10, 38)), 4);
+  }
+}
+
+// A repaint of part of the window draws exactly what a whole paint draws there, and a paint of
+// several pieces leaves no pixel undrawn.
+TEST(HudPainter, PiecesMatchTheWholeBackdrop) {
+  for (Brightness b : {Brightness::Dark, Brightness::Light}) {
+    const HudPainter painter(buildHudTheme(b));
+    const QSize size(500, 330);
+    const QImage whole = renderBackdrop(painter, size);
+    QImage pieces(size, QImage::Format_RGB32);
+    pieces.fill(Qt::magenta);
+    {
+      QPainter p(&pieces);
+      for (const QRect& r : {QRect(0, 0, 37, 330), QRect(37, 0, 463, 71), QRect(37, 71, 200, 259),
+                             QRect(237, 71, 263, 259)})
+        painter.paint(p, size, r);
+    }
+    EXPECT_EQ(pieces.convertToFormat(QImage::Format_ARGB32), whole);
+  }
+}
+
+// The gradient and glows are drawn small and enlarged: away from the grid, neighbouring pixels
+// differ by at most two colour steps (the grid lines stand out by four or more), so no blocks
+// show.
+TEST(HudPainter, EnlargedWashShowsNoSteps) {
+  for (Brightness b : {Brightness::Dark, Brightness::Light}) {
+    const QImage img = renderBackdrop(HudPainter(buildHudTheme(b)), QSize(1280, 800));
+    const auto onGrid = [](int v) { return v % HudPainter::gridStep == 0; };
+    int worst = 0;
+    for (int y = 1; y < img.height(); ++y) {
+      if (onGrid(y) || onGrid(y - 1)) continue;
+      for (int x = 1; x < img.width(); ++x) {
+        if (onGrid(x) || onGrid(x - 1)) continue;
+        const QRgb a = img.pixel(x, y), left = img.pixel(x - 1, y), up = img.pixel(x, y - 1);
+        for (QRgb n : {left, up})
+          worst = std::max({worst, std::abs(qRed(a) - qRed(n)), std::abs(qGreen(a) - qGreen(n)),
+                            std::abs(qBlue(a) - qBlue(n))});
+      }
+    }
+    EXPECT_LE(worst, 2);
   }
 }
 
