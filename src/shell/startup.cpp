@@ -225,9 +225,12 @@ int runApplication(QApplication& app) {
     }
     QObject::connect(root.get(), &VaastuApp::firstFullFrame, &app, [&] {
       // The main window carries its own icon; the application's, for the windows opened
-      // later, is set once the window is up, so the start does not load the SVG renderer
-      // (the window system would otherwise be handed it at every size first).
-      app.setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vaastu.svg")));
+      // later, is set a second after the window is up, so the start does not load the SVG
+      // renderer and its plug-in (the window system would otherwise be handed it at every
+      // size first), nor the moments right after the first frame.
+      QTimer::singleShot(appIconDelayMs, &app, [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icons/vaastu.svg")));
+      });
       if (opt.drawer) root->shell()->openDrawer();
       if (!opt.screenshot.isEmpty()) {
         // Give queued rebuilds (language, theme) and the fade time to settle.

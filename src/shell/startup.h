@@ -35,6 +35,9 @@ StartOptions parseStartOptions(const QStringList& args);
 // report run (`--report` among the arguments) gets the offscreen platform: it shows no window.
 void beforeApplication(int argc, char** argv);
 
+// How long after the first frame the application's icon (for windows opened later) is set.
+inline constexpr int appIconDelayMs = 1000;
+
 // Runs the application until it quits; returns the exit code.
 int runApplication(QApplication& app);
 
