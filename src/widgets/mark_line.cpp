@@ -16,10 +16,8 @@ MarkLine::MarkLine(std::string_view iconName, const QColor& colour, const QStrin
   layout->setContentsMargins(0, 2, 0, 2);
   layout->setSpacing(8);
   layout->addWidget(iconLabel(iconName, 18, colour, this), 0, Qt::AlignTop);
-  auto* body = new MeasuredLabel(this);
-  body->setSelectableOnPress();
-  _body = body;
-  _body->setTextFormat(Qt::RichText);
+  _body = new MeasuredLabel(this);
+  _body->setSelectableOnPress();
   _body->setWordWrap(true);
   _body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   layout->addWidget(_body, 1);
@@ -31,8 +29,7 @@ void MarkLine::setText(const QString& label, const QString& text) {
   _filled = true;
   _labelText = label;
   _text = text;
-  _body->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral("</b>: ") +
-                 text.toHtmlEscaped());
+  _body->setBoldLead(label, text);
   _body->setFont(textFont(TextStyle::BodyMedium, text));
   _body->setAccessibleName(label + QStringLiteral(": ") + text);
 }

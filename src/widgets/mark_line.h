@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <string_view>
 
-class QLabel;
-
 namespace vaastu {
+
+class MeasuredLabel;
 
 // A line "✓ Label: text" with a coloured icon and a bold label in front of wrapping text
 // (the Ideal and Avoid lines of the compass cards).
@@ -16,12 +16,12 @@ class MarkLine : public QWidget {
  public:
   MarkLine(std::string_view iconName, const QColor& colour, const QString& label,
            const QString& text, QWidget* parent = nullptr);
-  QLabel* textLabel() const { return _body; }
+  MeasuredLabel* textLabel() const { return _body; }
   // Updates in place; unchanged texts cost nothing.
   void setText(const QString& label, const QString& text);
 
  private:
-  QLabel* _body;
+  MeasuredLabel* _body;
   QString _labelText;
   QString _text;
   bool _filled = false;

@@ -2,8 +2,11 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
 
 namespace vaastu {
 
@@ -14,6 +17,8 @@ constexpr int kUnbounded = 1 << 20;
 constexpr int kRemembered = 8;
 
 }  // namespace
+
+MeasuredLabel::~MeasuredLabel() = default;
 
 MeasuredLabel::Inputs MeasuredLabel::_currentInputs() const {
   return {text(),      font(),       contentsMargins(),      margin(),      indent(),
@@ -29,6 +34,8 @@ void MeasuredLabel::_checkInputs() const {
   _oneLine.reset();
   _hint.reset();
   _minimumHint.reset();
+  _leadLayout.reset();
+  _leadLaidOutWidth = -1;
 }
 
 bool MeasuredLabel::_measuresItself() const {
@@ -37,6 +44,7 @@ bool MeasuredLabel::_measuresItself() const {
   if (textInteractionFlags() &
       (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
     return false;
+  if (!_leadRich.isEmpty() && text() == _leadRich) return true;
   switch (textFormat()) {
     case Qt::PlainText:
       return true;
@@ -47,7 +55,57 @@ bool MeasuredLabel::_measuresItself() const {
   }
 }
 
+bool MeasuredLabel::_showsBoldLead() const {
+  return !_leadRich.isEmpty() && text() == _leadRich && _measuresItself();
+}
+
+QSizeF MeasuredLabel::_layOutBoldLead(qreal textWidth) const {
+  if (!_leadLayout) {
+    _leadLayout = std::make_unique<QTextLayout>(_leadPlain, font());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    _leadLayout->setFormats({QTextLayout::FormatRange{0, _leadLength, bold}});
+    _leadLaidOutWidth = -1;
+  }
+  if (textWidth == _leadLaidOutWidth) return _leadLaidOutSize;
+  QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) &
+                     Qt::AlignHorizontal_Mask);
+  option.setWrapMode(QTextOption::WordWrap);
+  option.setTextDirection(layoutDirection());
+  _leadLayout->setTextOption(option);
+  qreal y = 0, widest = 0;
+  _leadLayout->beginLayout();
+  for (QTextLine line = _leadLayout->createLine(); line.isValid();
+       line = _leadLayout->createLine()) {
+    line.setLineWidth(textWidth);
+    // Lines a line's spacing apart, as plain text is laid out.
+    line.setLeadingIncluded(true);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  _leadLayout->endLayout();
+  _leadLaidOutWidth = textWidth;
+  _leadLaidOutSize = QSizeF(widest, y);
+  return _leadLaidOutSize;
+}
+
 QRect MeasuredLabel::_measure(int textWidth) const {
+  if (_showsBoldLead()) {
+    const auto measure = [this](int w) {
+      const QSizeF size = _layOutBoldLead(w);
+      return QRect(0, 0, static_cast<int>(std::ceil(size.width())),
+                   static_cast<int>(std::ceil(size.height())));
+    };
+    if (!_oneLine) _oneLine = measure(kUnbounded);
+    if (textWidth >= _oneLine->width() && textWidth > 0) return *_oneLine;
+    for (const auto& [w, r] : _rects)
+      if (w == textWidth) return r;
+    const QRect r = measure(textWidth);
+    if (_rects.size() >= kRemembered) _rects.remove(0);
+    _rects.append({textWidth, r});
+    return r;
+  }
   const QFontMetrics fm = fontMetrics();
   const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()) &
                         ~(Qt::AlignVCenter | Qt::AlignHCenter)) |
@@ -76,6 +134,33 @@ QSize MeasuredLabel::_sizeForWidth(int w) const {
   if (m > 0) {
     if ((align & Qt::AlignLeft) || (align & Qt::AlignRight)) hextra += m;
     if ((align & Qt::AlignTop) || (align & Qt::AlignBottom)) vextra += m;
+  }
+  if (_showsBoldLead()) {
+    // Sized as QLabel sizes rich text, which is laid out as a text document: at a width, the
+    // document is that wide (or as wide as its widest word); unasked, it takes the shape its
+    // adjustSize() gives it, about five wide to three high, then as wide as its widest line.
+    const auto ceilSize = [](QSizeF s) {
+      return QSize(static_cast<int>(std::ceil(s.width())), static_cast<int>(std::ceil(s.height())));
+    };
+    QSize text;
+    if (w >= 0) {
+      const int width = qMax(w - hextra - contentsMargin.width(), 0);
+      text = ceilSize(_layOutBoldLead(width)).expandedTo(QSize(width, 0));
+    } else {
+      const int most = QFontMetrics(font()).horizontalAdvance(u'x') * 80;
+      QSize at = ceilSize(_layOutBoldLead(most)).expandedTo(QSize(most, 0));
+      if (at.width() != 0) {
+        int width = static_cast<int>(std::sqrt(5.0 * at.height() * at.width() / 3));
+        at = ceilSize(_layOutBoldLead(qMin(width, most))).expandedTo(QSize(qMin(width, most), 0));
+        if (width * 3 < 5 * at.height()) {
+          width = static_cast<int>(std::sqrt(2.0 * at.height() * at.width()));
+          _layOutBoldLead(qMin(width, most));
+        }
+      }
+      const qreal ideal = _leadLaidOutSize.width();
+      text = ceilSize(_layOutBoldLead(ideal));
+    }
+    return (text + QSize(hextra, vextra) + contentsMargin).expandedTo(minimumSize());
   }
   const bool tryWidth = w < 0;
   if (tryWidth) w = qMin(fm.averageCharWidth() * 80, maximumSize().width());
@@ -122,6 +207,43 @@ QSize MeasuredLabel::minimumSizeHint() const {
 void MeasuredLabel::setSelectableOnPress() {
   _selectableOnPress = true;
   setCursor(Qt::IBeamCursor);
+}
+
+void MeasuredLabel::setBoldLead(const QString& lead, const QString& rest) {
+  _leadPlain = lead + QStringLiteral(": ") + rest;
+  _leadLength = static_cast<int>(lead.size());
+  _leadRich = QStringLiteral("<b>") + lead.toHtmlEscaped() + QStringLiteral("</b>: ") +
+              rest.toHtmlEscaped();
+  _leadLayout.reset();
+  _leadLaidOutWidth = -1;
+  setTextFormat(Qt::RichText);
+  setText(_leadRich);
+}
+
+void MeasuredLabel::paintEvent(QPaintEvent* event) {
+  _checkInputs();
+  if (!_showsBoldLead()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  // Where QLabel puts its text: inside the contents, the margin and the indent.
+  QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+  if (indent() > 0) {
+    if (align & Qt::AlignLeft) area.setLeft(area.left() + indent());
+    if (align & Qt::AlignRight) area.setRight(area.right() - indent());
+    if (align & Qt::AlignTop) area.setTop(area.top() + indent());
+    if (align & Qt::AlignBottom) area.setBottom(area.bottom() - indent());
+  }
+  const QSizeF size = _layOutBoldLead(area.width());
+  qreal top = area.top();
+  if (align & Qt::AlignVCenter)
+    top += (area.height() - size.height()) / 2;
+  else if (align & Qt::AlignBottom)
+    top = area.bottom() + 1 - size.height();
+  QPainter p(this);
+  p.setPen(palette().color(foregroundRole()));
+  _leadLayout->draw(&p, QPointF(area.left(), std::round(top)));
 }
 
 void MeasuredLabel::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QList>
 #include <QPair>
+#include <QTextLayout>
+#include <memory>
 #include <optional>
 
 namespace vaastu {
@@ -18,6 +20,7 @@ namespace vaastu {
 class MeasuredLabel : public QLabel {
  public:
   using QLabel::QLabel;
+  ~MeasuredLabel() override;
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -28,8 +31,15 @@ class MeasuredLabel : public QLabel {
   // cost about a third of building a screen.
   void setSelectableOnPress();
 
+  // Shows "lead: rest" with the lead in bold: text() becomes the rich text "<b>lead</b>: rest"
+  // (the label's text for readers and for selection), but while the text stays that and is not
+  // selectable, the label lays it out and paints it itself as plain text with a bold stretch.
+  // Laying out a text document at every width asked costs several times as much.
+  void setBoldLead(const QString& lead, const QString& rest);
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   struct Inputs {
@@ -56,10 +66,20 @@ class MeasuredLabel : public QLabel {
   bool _measuresItself() const;
   // The bounding box of the text laid out in `textWidth`, as QFontMetrics gives it.
   QRect _measure(int textWidth) const;
+  // Whether the text is the one setBoldLead made and is shown by this label's own layout.
+  bool _showsBoldLead() const;
+  // The bold-lead text laid out in `textWidth`; its size. Lines are kept for painting.
+  QSizeF _layOutBoldLead(qreal textWidth) const;
   // QLabel's size for a width (negative: the preferred width) from `_measure`.
   QSize _sizeForWidth(int width) const;
 
   bool _selectableOnPress = false;
+  QString _leadRich;    // the rich text setBoldLead made (empty: none)
+  QString _leadPlain;   // the same text, plain
+  int _leadLength = 0;  // the bold stretch at its start
+  mutable std::unique_ptr<QTextLayout> _leadLayout;
+  mutable qreal _leadLaidOutWidth = -1;
+  mutable QSizeF _leadLaidOutSize;
   mutable std::optional<Inputs> _inputs;
   mutable QList<QPair<int, int>> _heights;
   mutable QList<QPair<int, QRect>> _rects;

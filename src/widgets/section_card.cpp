@@ -11,6 +11,7 @@
 #include "widgets/hud_panel.h"
 #include "widgets/icons.h"
 #include "widgets/measured_label.h"
+#include "widgets/pool_render.h"
 
 namespace vaastu {
 
@@ -34,22 +35,23 @@ class AccentBar : public QWidget {
                         QString::number(dpr);
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
-      QPixmap pm(size() * dpr);
-      pm.setDevicePixelRatio(dpr);
-      pm.fill(Qt::transparent);
-      QPainter p(&pm);
-      p.setRenderHint(QPainter::Antialiasing);
       const QRectF bar((width() - 4) / 2.0, (height() - 18) / 2.0, 4, 18);
       const QColor accent(hud::accent);
-      paintShadows(p, bar, 2, neonGlow(accent, 0.5));
-      QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-      g.setColorAt(0, accent);
-      g.setColorAt(1, th.secondary);
-      p.setPen(Qt::NoPen);
-      p.setBrush(g);
-      p.drawRoundedRect(bar, 2, 2);
-      p.end();
-      it = cache.insert(key, pm);
+      const QColor secondary = th.secondary;
+      // The glow's many thin outlines are drawn on a pool thread (see pool_render.h).
+      const QImage picture =
+          renderOnPoolThread(size() * dpr, dpr, QImage::Format_ARGB32_Premultiplied,
+                             Qt::transparent, [&](QPainter& p) {
+                               p.setRenderHint(QPainter::Antialiasing);
+                               paintShadows(p, bar, 2, neonGlow(accent, 0.5));
+                               QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+                               g.setColorAt(0, accent);
+                               g.setColorAt(1, secondary);
+                               p.setPen(Qt::NoPen);
+                               p.setBrush(g);
+                               p.drawRoundedRect(bar, 2, 2);
+                             });
+      it = cache.insert(key, QPixmap::fromImage(picture));
     }
     QPainter(this).drawPixmap(0, 0, *it);
   }

@@ -161,5 +161,60 @@ TEST(MeasuredLabelSelection, FirstPressMakesTheTextSelectable) {
   delete label;
 }
 
+// A label with a bold lead lays out and paints "lead: rest" itself: at every width it takes
+// the room and shows the pixels the same rich text does in a plain label; a press makes it
+// selectable like the others, and a new text set directly is shown as usual.
+TEST(MeasuredBoldLead, LooksAndMeasuresLikeTheRichText) {
+  for (const QString& rest : {kShort, kLong, QStringLiteral("ଦକ୍ଷିଣ-ପୂର୍ବରେ <ରଖନ୍ତୁ> & co")}) {
+    MeasuredLabel lead;
+    lead.setFont(textFont(TextStyle::BodyMedium));
+    lead.setWordWrap(true);
+    lead.setBoldLead(QStringLiteral("Ideal"), rest);
+    QLabel rich(QStringLiteral("<b>Ideal</b>: ") + rest.toHtmlEscaped());
+    rich.setTextFormat(Qt::RichText);
+    rich.setFont(lead.font());
+    rich.setWordWrap(true);
+    EXPECT_EQ(lead.text(), rich.text());
+    EXPECT_EQ(lead.sizeHint(), rich.sizeHint()) << rest.toStdString();
+    EXPECT_EQ(lead.minimumSizeHint(), rich.minimumSizeHint()) << rest.toStdString();
+    for (int width : {90, 160, 320, 640}) {
+      ASSERT_EQ(lead.heightForWidth(width), rich.heightForWidth(width))
+          << rest.toStdString() << " at " << width;
+      const QSize size(width, lead.heightForWidth(width));
+      lead.resize(size);
+      rich.resize(size);
+      EXPECT_EQ(lead.grab().toImage(), rich.grab().toImage())
+          << rest.toStdString() << " at " << width;
+    }
+  }
+}
+
+TEST(MeasuredBoldLead, PressMakesItSelectableAndNewTextIsShownAsUsual) {
+  auto* label = new MeasuredLabel;
+  label->setWordWrap(true);
+  label->setSelectableOnPress();
+  label->setBoldLead(QStringLiteral("Avoid"), kLong);
+  label->resize(200, label->heightForWidth(200));
+  label->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(label));
+  QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 5));
+  QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(2, 5));
+  EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_EQ(label->text(), QStringLiteral("<b>Avoid</b>: ") + kLong);
+
+  MeasuredLabel other;
+  other.setWordWrap(true);
+  other.setBoldLead(QStringLiteral("Avoid"), kShort);
+  other.setTextFormat(Qt::PlainText);
+  other.setText(kLong);
+  QLabel plain(kLong);
+  plain.setWordWrap(true);
+  EXPECT_EQ(other.heightForWidth(150), plain.heightForWidth(150));
+  other.resize(150, other.heightForWidth(150));
+  plain.resize(other.size());
+  EXPECT_EQ(other.grab().toImage(), plain.grab().toImage());
+  delete label;
+}
+
 }  // namespace
 }  // namespace vaastu
