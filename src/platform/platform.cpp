@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
@@ -22,8 +23,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDBusConnection>
 #include <QSaveFile>
 #include <QSocketNotifier>
+#include <QtConcurrent/QtConcurrentRun>
 #include <csignal>
 #endif
 
@@ -310,6 +313,17 @@ void onTerminationRequest(std::function<void()> onRequest) {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+#endif
+}
+
+void connectSessionBusEarly() {
+#ifndef Q_OS_WIN
+  // Only the desktop platforms have the bridge (not a report run's offscreen one).
+  const QString name = QGuiApplication::platformName();
+  if (name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland"))) return;
+  // On a pool thread of the application's global pool, which the application waits for when it
+  // ends: the connection may take a while where the bus has to be started first.
+  (void)QtConcurrent::run([] { (void)QDBusConnection::sessionBus(); });
 #endif
 }
 

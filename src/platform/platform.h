@@ -80,6 +80,13 @@ qint64 processId();
 // themselves. A second call replaces the function.
 void onTerminationRequest(std::function<void()> onRequest);
 
+// Starts connecting to the desktop session's message bus on a worker thread, on Linux, and
+// returns at once. The toolkit's screen-reader bridge connects to that bus when the event loop
+// first runs and waits for the connection; started early, the connection is made while the
+// window is being built rather than before it. Call once the application object exists.
+// Nothing on Windows, which has no such bus.
+void connectSessionBusEarly();
+
 // --- Update installation -------------------------------------------------------------------
 
 // Creates `dir` (and missing parents) as a folder private to this user. On Linux, where the

@@ -103,6 +103,9 @@ int runApplication(QApplication& app) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   // Started now so that the saved language is read while the style and fonts are set up.
   QFuture<void> i18nReady = initI18n();
+  // The screen-reader bridge's bus connection, which the event loop's first run waits for, is
+  // made meanwhile too.
+  platform::connectSessionBusEarly();
   installQtTranslations(&app);
   installHudStyle();
   QFont base = app.font();
