@@ -91,21 +91,6 @@ QSizeF MeasuredLabel::_layOutBoldLead(qreal textWidth) const {
 }
 
 QRect MeasuredLabel::_measure(int textWidth) const {
-  if (_showsBoldLead()) {
-    const auto measure = [this](int w) {
-      const QSizeF size = _layOutBoldLead(w);
-      return QRect(0, 0, static_cast<int>(std::ceil(size.width())),
-                   static_cast<int>(std::ceil(size.height())));
-    };
-    if (!_oneLine) _oneLine = measure(kUnbounded);
-    if (textWidth >= _oneLine->width() && textWidth > 0) return *_oneLine;
-    for (const auto& [w, r] : _rects)
-      if (w == textWidth) return r;
-    const QRect r = measure(textWidth);
-    if (_rects.size() >= kRemembered) _rects.remove(0);
-    _rects.append({textWidth, r});
-    return r;
-  }
   const QFontMetrics fm = fontMetrics();
   const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()) &
                         ~(Qt::AlignVCenter | Qt::AlignHCenter)) |
