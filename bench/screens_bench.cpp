@@ -72,6 +72,20 @@ struct Stage {
     window->resize(1100, 760);
     window->show();
     settle();
+    keepBackdrop(window.get());
+  }
+
+  // A window that has been up a moment repaints its backdrop from the kept picture (made on
+  // a worker a little after the first frame): the frames measured here are those.
+  static void keepBackdrop(vaastu::HudBackground* backdrop) {
+    if (!backdrop) return;
+    const qreal dpr = backdrop->devicePixelRatioF();
+    backdrop->painter().cacheLater(backdrop->size(), dpr, backdrop);
+    QElapsedTimer waited;
+    waited.start();
+    while (backdrop->painter().cachedPixmap(backdrop->size(), dpr).isNull() &&
+           waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
 
   void setScreen(QWidget* screen) {
@@ -428,6 +442,7 @@ struct ShellStage {
     shell->resize(1280, 800);
     shell->show();
     Stage::settle();
+    Stage::keepBackdrop(shell->findChild<vaastu::HudBackground*>());
   }
   ~ShellStage() {
     shell.reset();

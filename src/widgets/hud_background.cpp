@@ -4,11 +4,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QTimerEvent>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 
 #include "theme/theme.h"
+#include "utils/when_done.h"
 #include "widgets/pool_render.h"
 
 namespace vaastu {
@@ -35,6 +38,15 @@ WashCache& washCache() {
 
 // A vertical grid line as an image, blended row by row on this thread: a translucent fill as
 // tall as the window would be handed to the thread pool in pieces, one thread switch each.
+QImage makeGridColumn(QRgb colour, int height, qreal dpr) {
+  QImage image(std::max(1, qRound(dpr)), static_cast<int>(std::ceil(height * dpr)),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(qPremultiply(colour));
+  image.setDevicePixelRatio(dpr);
+  return image;
+}
+
+// The column the GUI thread draws with, kept for the last height and colour.
 const QImage& gridColumn(const QColor& colour, int height, qreal dpr) {
   struct Column {
     QRgb colour = 0;
@@ -42,13 +54,44 @@ const QImage& gridColumn(const QColor& colour, int height, qreal dpr) {
   };
   static Column c;
   const QSize device(std::max(1, qRound(dpr)), static_cast<int>(std::ceil(height * dpr)));
-  if (c.image.size() != device || c.image.devicePixelRatio() != dpr || c.colour != colour.rgba()) {
-    c.colour = colour.rgba();
-    c.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    c.image.fill(qPremultiply(c.colour));
-    c.image.setDevicePixelRatio(dpr);
-  }
+  if (c.image.size() != device || c.image.devicePixelRatio() != dpr || c.colour != colour.rgba())
+    c = Column{colour.rgba(), makeGridColumn(colour.rgba(), height, dpr)};
   return c.image;
+}
+
+// Draws the part `area` of a backdrop of `size` from its small wash and its grid column.
+void paintBackdrop(QPainter& p, const QImage& small, const QImage& column, const QColor& line,
+                   const QSize& size, const QRect& area) {
+  p.save();
+  // Within one rectangle the raster engine blends images row by row on this thread; a clip of
+  // several rectangles would send it through the general path.
+  p.setClipRect(area);
+  // Enlarged without filtering: the wash changes by less than one colour step from one small
+  // pixel to the next, so it looks the same as a filtered enlargement at a fraction of the cost.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), small);
+  const int step = HudPainter::gridStep;
+  const int firstX = (area.left() + step - 1) / step * step;
+  for (int x = firstX; x <= area.right(); x += step) p.drawImage(QPointF(x, 0), column);
+  const int firstY = (area.top() + step - 1) / step * step;
+  for (int y = firstY; y <= area.bottom(); y += step)
+    p.fillRect(QRect(area.left(), y, area.width(), 1), line);
+  p.restore();
+}
+
+// The whole backdrop at device resolution, for repaints once the window has settled.
+struct BackdropCache {
+  QSize size;
+  qreal dpr = 0;
+  QRgb accent = 0, glow = 0, base = 0;
+  bool dark = false;
+  QPixmap pixmap;
+};
+
+BackdropCache& backdropCache() {
+  static BackdropCache c;
+  return c;
 }
 
 }  // namespace
@@ -97,28 +140,49 @@ const QImage& HudPainter::_wash(const QSize& size) const {
   return c.small;
 }
 
+QColor HudPainter::_lineColour() const {
+  return _dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05);
+}
+
 void HudPainter::paint(QPainter& p, const QSize& size, const QRect& exposed) const {
   const QRect area = exposed.intersected(QRect(QPoint(0, 0), size));
   if (area.isEmpty()) return;
-  const QImage& small = _wash(size);
-  p.save();
-  // Within one rectangle the raster engine blends images row by row on this thread; a clip of
-  // several rectangles would send it through the general path.
-  p.setClipRect(area);
-  // Enlarged without filtering: the wash changes by less than one colour step from one small
-  // pixel to the next, so it looks the same as a filtered enlargement at a fraction of the cost.
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), small);
-  const QColor line =
-      _dark ? QColor(255, 255, 255, qRound(255 * 0.035)) : withOpacity(_accent, 0.05);
-  const QImage& column = gridColumn(line, size.height(), p.device()->devicePixelRatioF());
-  const int firstX = (area.left() + gridStep - 1) / gridStep * gridStep;
-  for (int x = firstX; x <= area.right(); x += gridStep) p.drawImage(QPointF(x, 0), column);
-  const int firstY = (area.top() + gridStep - 1) / gridStep * gridStep;
-  for (int y = firstY; y <= area.bottom(); y += gridStep)
-    p.fillRect(QRect(area.left(), y, area.width(), 1), line);
-  p.restore();
+  const QColor line = _lineColour();
+  paintBackdrop(p, _wash(size), gridColumn(line, size.height(), p.device()->devicePixelRatioF()),
+                line, size, area);
+}
+
+QPixmap HudPainter::cachedPixmap(const QSize& size, qreal dpr) const {
+  const BackdropCache& c = backdropCache();
+  const bool fits = c.size == size && c.dpr == dpr && c.accent == _accent.rgba() &&
+                    c.glow == _glow.rgba() && c.base == _base.rgba() && c.dark == _dark;
+  return fits ? c.pixmap : QPixmap();
+}
+
+void HudPainter::cacheLater(const QSize& size, qreal dpr, QObject* receiver) const {
+  if (size.isEmpty() || !cachedPixmap(size, dpr).isNull()) return;
+  // Made from copies (images are shared, not copied): nothing the GUI thread touches meanwhile.
+  const QImage small = _wash(size);
+  const QColor line = _lineColour();
+  const BackdropCache key{size, dpr, _accent.rgba(), _glow.rgba(), _base.rgba(), _dark, {}};
+  QFuture<QImage> picture = QtConcurrent::run([small, line, size, dpr] {
+    QImage image(size * dpr, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.setDevicePixelRatio(dpr);
+    QPainter p(&image);
+    paintBackdrop(p, small, makeGridColumn(line.rgba(), size.height(), dpr), line, size,
+                  QRect(QPoint(0, 0), size));
+    p.end();
+    return image;
+  });
+  // Kept only while the receiver lives: a picture finished after it is dropped.
+  whenDone(picture, receiver, [picture, key] {
+    const QImage image = picture.result();
+    if (image.isNull()) return;
+    BackdropCache made = key;
+    made.pixmap = QPixmap::fromImage(image);
+    backdropCache() = std::move(made);
+  });
 }
 
 int HudPainter::renderCount() {
@@ -154,8 +218,24 @@ void HudBackground::refreshTheme() {
 }
 
 void HudBackground::paintEvent(QPaintEvent* event) {
+  const qreal dpr = devicePixelRatioF();
   QPainter p(this);
+  const QPixmap cached = _painter.cachedPixmap(size(), dpr);
+  if (!cached.isNull()) {
+    p.drawPixmap(0, 0, cached);
+    return;
+  }
   for (const QRect& r : event->region()) _painter.paint(p, size(), r);
+  // Drawn directly until a moment after the first direct paint; then the whole picture is made
+  // on a worker, and repaints copy from it. The first frame (and every frame of a resize) does
+  // not wait for it.
+  if (!_cacheTimer.isActive()) _cacheTimer.start(cacheDelayMs, this);
+}
+
+void HudBackground::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != _cacheTimer.timerId()) return QWidget::timerEvent(event);
+  _cacheTimer.stop();
+  if (isVisible()) _painter.cacheLater(size(), devicePixelRatioF(), this);
 }
 
 }  // namespace vaastu

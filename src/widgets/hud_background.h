@@ -1,5 +1,6 @@
 #pragma once
 // The HUD backdrop behind every tab screen.
+#include <QBasicTimer>
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
@@ -14,8 +15,9 @@ struct HudTheme;
 
 // Paints the backdrop: a vertical gradient, two soft glows and a 36 px grid anchored at the
 // top-left corner. The gradient and the glows are rendered at a quarter of the size and kept
-// (shared by every backdrop) until the size or one of the four inputs changes; each paint
-// enlarges them and draws the grid over only the part being painted.
+// (shared by every backdrop) until the size or one of the four inputs changes; a paint
+// enlarges them and draws the grid over only the part being painted. The whole picture can
+// also be made once on a worker and kept, for repaints to copy from.
 class HudPainter {
  public:
   HudPainter(const QColor& accent, const QColor& glow, const QColor& base, bool dark)
@@ -30,6 +32,11 @@ class HudPainter {
   bool shouldRepaint(const HudPainter& old) const;
   // Draws the part `exposed` of the backdrop of a widget of `size` logical pixels.
   void paint(QPainter& p, const QSize& size, const QRect& exposed) const;
+  // The whole picture for `size` at `dpr` when it has been made (null otherwise).
+  QPixmap cachedPixmap(const QSize& size, qreal dpr) const;
+  // Makes the whole picture on a worker and keeps it (one, shared by every backdrop) unless
+  // `receiver` is gone by then; nothing when it is kept already.
+  void cacheLater(const QSize& size, qreal dpr, QObject* receiver) const;
 
   // How many times the gradient and glows were rendered anew (for tests).
   static int renderCount();
@@ -38,6 +45,7 @@ class HudPainter {
 
  private:
   const QImage& _wash(const QSize& size) const;
+  QColor _lineColour() const;
 
   QColor _accent, _glow, _base;
   bool _dark;
@@ -56,11 +64,16 @@ class HudBackground : public QWidget {
   void refreshTheme();
   const HudPainter& painter() const { return _painter; }
 
+  // How long after a direct paint the backdrop's whole picture is made and kept.
+  static constexpr int cacheDelayMs = 400;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
   HudPainter _painter;
+  QBasicTimer _cacheTimer;
   QWidget* _child = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,22 @@ TEST(HudPainter, EnlargedWashShowsNoSteps) {
     }
     EXPECT_LE(worst, 2);
   }
+}
+
+// A shown backdrop is drawn directly at first; once it has kept its size a moment, its whole
+// picture is made on a worker and later repaints copy from it, with the very same pixels.
+TEST(HudBackdrop, KeepsItsWholePictureOnceSettled) {
+  HudBackground backdrop;
+  backdrop.resize(420, 260);
+  const HudPainter& painter = backdrop.painter();
+  backdrop.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+  const qreal dpr = backdrop.devicePixelRatioF();
+  const QImage direct = backdrop.grab().toImage();
+  QTRY_VERIFY_WITH_TIMEOUT(!painter.cachedPixmap(backdrop.size(), dpr).isNull(),
+                           HudBackground::cacheDelayMs * 10);
+  EXPECT_EQ(backdrop.grab().toImage(), direct);
+  EXPECT_TRUE(painter.cachedPixmap(backdrop.size() + QSize(1, 0), dpr).isNull());
 }
 
 TEST(HudPainter, LightBackdropIsLightAndDarkIsDark) {
