@@ -206,6 +206,11 @@ void MeasuredLabel::setBoldLead(const QString& lead, const QString& rest) {
 }
 
 void MeasuredLabel::paintEvent(QPaintEvent* event) {
+  // Most labels are plain: painted by QLabel without a look at what was measured.
+  if (_leadRich.isEmpty() || text() != _leadRich) {
+    QLabel::paintEvent(event);
+    return;
+  }
   _checkInputs();
   if (!_showsBoldLead()) {
     QLabel::paintEvent(event);
