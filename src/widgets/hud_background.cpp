@@ -16,6 +16,15 @@
 
 namespace vaastu {
 
+// What a picture of the backdrop is made from (the wash does not depend on the pixel ratio).
+struct BackdropKey {
+  QSize size;
+  qreal dpr = 0;
+  QRgb accent = 0, glow = 0, base = 0;
+  bool dark = false;
+  bool operator==(const BackdropKey&) const = default;
+};
+
 namespace {
 
 int& renders() {
@@ -25,9 +34,7 @@ int& renders() {
 
 // The wash and the glows at a quarter of the size, for the last size and colours drawn.
 struct WashCache {
-  QSize size;
-  QRgb accent = 0, glow = 0, base = 0;
-  bool dark = false;
+  BackdropKey key;
   QImage small;
 };
 
@@ -82,10 +89,7 @@ void paintBackdrop(QPainter& p, const QImage& small, const QImage& column, const
 
 // The whole backdrop at device resolution, for repaints once the window has settled.
 struct BackdropCache {
-  QSize size;
-  qreal dpr = 0;
-  QRgb accent = 0, glow = 0, base = 0;
-  bool dark = false;
+  BackdropKey key;
   QPixmap pixmap;
 };
 
@@ -103,11 +107,14 @@ bool HudPainter::shouldRepaint(const HudPainter& old) const {
   return _accent != old._accent || _glow != old._glow || _base != old._base || _dark != old._dark;
 }
 
+BackdropKey HudPainter::_key(const QSize& size, qreal dpr) const {
+  return {size, dpr, _accent.rgba(), _glow.rgba(), _base.rgba(), _dark};
+}
+
 const QImage& HudPainter::_wash(const QSize& size) const {
   WashCache& c = washCache();
-  if (!c.small.isNull() && c.size == size && c.accent == _accent.rgba() && c.glow == _glow.rgba() &&
-      c.base == _base.rgba() && c.dark == _dark)
-    return c.small;
+  const BackdropKey key = _key(size, 0);
+  if (!c.small.isNull() && c.key == key) return c.small;
   const qreal w = size.width(), h = size.height();
   // The wash and the glows have no detail finer than a few pixels: they are drawn at a
   // quarter of the size and enlarged, which keeps every frame of a large window cheap.
@@ -135,7 +142,7 @@ const QImage& HudPainter::_wash(const QSize& size) const {
         glowAt(QPointF(0.08 * w, 0.02 * h), R, _accent, _dark ? 0.16 : 0.07);
         glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, _glow, _dark ? 0.12 : 0.05);
       });
-  c = WashCache{size, _accent.rgba(), _glow.rgba(), _base.rgba(), _dark, std::move(small)};
+  c = WashCache{key, std::move(small)};
   ++renders();
   return c.small;
 }
@@ -154,9 +161,7 @@ void HudPainter::paint(QPainter& p, const QSize& size, const QRect& exposed) con
 
 QPixmap HudPainter::cachedPixmap(const QSize& size, qreal dpr) const {
   const BackdropCache& c = backdropCache();
-  const bool fits = c.size == size && c.dpr == dpr && c.accent == _accent.rgba() &&
-                    c.glow == _glow.rgba() && c.base == _base.rgba() && c.dark == _dark;
-  return fits ? c.pixmap : QPixmap();
+  return c.key == _key(size, dpr) ? c.pixmap : QPixmap();
 }
 
 void HudPainter::cacheLater(const QSize& size, qreal dpr, QObject* receiver) const {
@@ -164,7 +169,7 @@ void HudPainter::cacheLater(const QSize& size, qreal dpr, QObject* receiver) con
   // Made from copies (images are shared, not copied): nothing the GUI thread touches meanwhile.
   const QImage small = _wash(size);
   const QColor line = _lineColour();
-  const BackdropCache key{size, dpr, _accent.rgba(), _glow.rgba(), _base.rgba(), _dark, {}};
+  const BackdropKey key = _key(size, dpr);
   QFuture<QImage> picture = QtConcurrent::run([small, line, size, dpr] {
     QImage image(size * dpr, QImage::Format_RGB32);
     if (image.isNull()) return image;
@@ -179,9 +184,7 @@ void HudPainter::cacheLater(const QSize& size, qreal dpr, QObject* receiver) con
   whenDone(picture, receiver, [picture, key] {
     const QImage image = picture.result();
     if (image.isNull()) return;
-    BackdropCache made = key;
-    made.pixmap = QPixmap::fromImage(image);
-    backdropCache() = std::move(made);
+    backdropCache() = BackdropCache{key, QPixmap::fromImage(image)};
   });
 }
 

@@ -12,6 +12,7 @@ class QPainter;
 namespace vaastu {
 
 struct HudTheme;
+struct BackdropKey;
 
 // Paints the backdrop: a vertical gradient, two soft glows and a 36 px grid anchored at the
 // top-left corner. The gradient and the glows are rendered at a quarter of the size and kept
@@ -44,6 +45,7 @@ class HudPainter {
   static constexpr int gridStep = 36;
 
  private:
+  BackdropKey _key(const QSize& size, qreal dpr) const;
   const QImage& _wash(const QSize& size) const;
   QColor _lineColour() const;
 
