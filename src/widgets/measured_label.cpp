@@ -18,8 +18,6 @@ constexpr int kRemembered = 8;
 
 }  // namespace
 
-MeasuredLabel::~MeasuredLabel() = default;
-
 MeasuredLabel::Inputs MeasuredLabel::_currentInputs() const {
   return {text(),      font(),       contentsMargins(),      margin(),      indent(),
           alignment(), textFormat(), textInteractionFlags(), minimumSize(), maximumSize()};
@@ -44,7 +42,7 @@ bool MeasuredLabel::_measuresItself() const {
   if (textInteractionFlags() &
       (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
     return false;
-  if (!_leadRich.isEmpty() && text() == _leadRich) return true;
+  if (_hasBoldLeadText()) return true;
   switch (textFormat()) {
     case Qt::PlainText:
       return true;
@@ -55,13 +53,17 @@ bool MeasuredLabel::_measuresItself() const {
   }
 }
 
+bool MeasuredLabel::_hasBoldLeadText() const {
+  return !_leadRich.isEmpty() && text() == _leadRich;
+}
+
 bool MeasuredLabel::_showsBoldLead() const {
-  return !_leadRich.isEmpty() && text() == _leadRich && _measuresItself();
+  return _hasBoldLeadText() && _measuresItself();
 }
 
 QSizeF MeasuredLabel::_layOutBoldLead(qreal textWidth) const {
   if (!_leadLayout) {
-    _leadLayout = std::make_unique<QTextLayout>(_leadPlain, font());
+    _leadLayout.emplace(_leadPlain, font());
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     _leadLayout->setFormats({QTextLayout::FormatRange{0, _leadLength, bold}});
@@ -207,7 +209,7 @@ void MeasuredLabel::setBoldLead(const QString& lead, const QString& rest) {
 
 void MeasuredLabel::paintEvent(QPaintEvent* event) {
   // Most labels are plain: painted by QLabel without a look at what was measured.
-  if (_leadRich.isEmpty() || text() != _leadRich) {
+  if (!_hasBoldLeadText()) {
     QLabel::paintEvent(event);
     return;
   }

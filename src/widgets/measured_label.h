@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPair>
 #include <QTextLayout>
-#include <memory>
 #include <optional>
 
 namespace vaastu {
@@ -20,7 +19,6 @@ namespace vaastu {
 class MeasuredLabel : public QLabel {
  public:
   using QLabel::QLabel;
-  ~MeasuredLabel() override;
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -66,7 +64,9 @@ class MeasuredLabel : public QLabel {
   bool _measuresItself() const;
   // The bounding box of the text laid out in `textWidth`, as QFontMetrics gives it.
   QRect _measure(int textWidth) const;
-  // Whether the text is the one setBoldLead made and is shown by this label's own layout.
+  // Whether the text is still the one setBoldLead made.
+  bool _hasBoldLeadText() const;
+  // Whether that text is shown by this label's own layout (it is not selectable).
   bool _showsBoldLead() const;
   // The bold-lead text laid out in `textWidth`; its size. Lines are kept for painting.
   QSizeF _layOutBoldLead(qreal textWidth) const;
@@ -77,7 +77,7 @@ class MeasuredLabel : public QLabel {
   QString _leadRich;    // the rich text setBoldLead made (empty: none)
   QString _leadPlain;   // the same text, plain
   int _leadLength = 0;  // the bold stretch at its start
-  mutable std::unique_ptr<QTextLayout> _leadLayout;
+  mutable std::optional<QTextLayout> _leadLayout;
   mutable qreal _leadLaidOutWidth = -1;
   mutable QSizeF _leadLaidOutSize;
   mutable std::optional<Inputs> _inputs;
