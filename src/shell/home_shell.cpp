@@ -156,6 +156,12 @@ HomeShell::HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotif
     });
   }
 
+  // A window of its own opens at the default size; its paint buffer is made now and filled in
+  // by a worker while the page is built, rather than page by page during the first frame.
+  if (isWindow()) {
+    resize(defaultSize);
+    _bufferWarmer = std::make_unique<WindowBufferWarmer>(this);
+  }
   _full = store->loaded();
   _buildPage();
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "screens/screen_table.h"
 #include "screens/vaastu_tabs.h"
@@ -14,6 +15,7 @@
 #include "theme/theme_mode.h"
 #include "widgets/circular_progress.h"
 #include "widgets/elided_label.h"
+#include "widgets/warm_window_buffer.h"
 
 class QMenu;
 class QToolButton;
@@ -37,6 +39,8 @@ class HomeShell : public QWidget {
   static constexpr int titleBarHeight = 56;
   // Narrower windows show the site switcher without the title beside it.
   static constexpr int narrowTitleWidth = 560;
+  // The size a new window opens at.
+  static constexpr QSize defaultSize{1280, 800};
 
   // `sites` may be null (no site list: the tabs show the one set of inputs).
   HomeShell(VaastuStore* store, PracticeStore* practice, ThemeModeNotifier* themeMode,
@@ -136,6 +140,8 @@ class HomeShell : public QWidget {
   bool _fullFramePainted = false;
   bool _resetRunning = false;
   ResetUndo* _reset = nullptr;
+  // Touches the new window's paint buffer while the first page is built.
+  std::unique_ptr<WindowBufferWarmer> _bufferWarmer;
 
   QVBoxLayout* _layout = nullptr;
   QPointer<QWidget> _page;

@@ -125,7 +125,6 @@ void VaastuApp::start(bool show) {
   _shell->setAttribute(Qt::WA_DeleteOnClose, false);
   _shell->setWindowIcon(QIcon(iconPixmap("temple_hindu", 64, QColor(hud::accent))));
   _shell->setMinimumSize(360, 420);
-  _shell->resize(1280, 800);
   connect(_shell, &HomeShell::firstFullFrame, this, &VaastuApp::firstFullFrame);
   if (show) _shell->show();
 }
