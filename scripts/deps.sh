@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(
   build-essential ccache clang-format cmake ninja-build pkg-config git python3
-  libsodium-dev libarchive-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libsodium-dev libarchive-dev libfontconfig-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev
   xvfb xauth poppler-utils libpango1.0-dev libcairo2-dev
   qt6-image-formats-plugins

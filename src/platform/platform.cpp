@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 #else
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include <QSocketNotifier>
 #include <QtConcurrent/QtConcurrentRun>
 #include <csignal>
+#include <thread>
 #endif
 
 namespace vaastu::platform {
@@ -324,6 +326,41 @@ void connectSessionBusEarly() {
   // On a pool thread of the application's global pool, which the application waits for when it
   // ends: the connection may take a while where the bus has to be started first.
   (void)QtConcurrent::run([] { (void)QDBusConnection::sessionBus(); });
+#endif
+}
+
+namespace {
+
+#ifndef Q_OS_WIN
+// Joined at the latest when the program ends.
+struct FontConfigLoader {
+  std::thread thread;
+  ~FontConfigLoader() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+std::thread& fontConfigLoader() {
+  static FontConfigLoader loader;
+  return loader.thread;
+}
+#endif
+
+}  // namespace
+
+void loadFontConfigEarly() {
+#ifndef Q_OS_WIN
+  std::thread& loader = fontConfigLoader();
+  if (loader.joinable()) return;
+  // The default configuration, which the toolkit's font database then takes as it is.
+  loader = std::thread([] { FcInit(); });
+#endif
+}
+
+void waitForFontConfig() {
+#ifndef Q_OS_WIN
+  std::thread& loader = fontConfigLoader();
+  if (loader.joinable()) loader.join();
 #endif
 }
 

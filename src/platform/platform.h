@@ -87,6 +87,15 @@ void onTerminationRequest(std::function<void()> onRequest);
 // Nothing on Windows, which has no such bus.
 void connectSessionBusEarly();
 
+// Starts reading the system's font configuration (fontconfig's files and caches, several
+// milliseconds) on a worker thread, on Linux, and returns at once: the toolkit reads it when the
+// first font is resolved, which would otherwise wait for it after the window system is
+// connected. Call before the application object exists; `waitForFontConfig` before the first
+// font is resolved, so that the toolkit finds it read rather than reading it a second time.
+// Nothing on Windows.
+void loadFontConfigEarly();
+void waitForFontConfig();
+
 // --- Update installation -------------------------------------------------------------------
 
 // Creates `dir` (and missing parents) as a folder private to this user. On Linux, where the

@@ -90,8 +90,10 @@ void beforeApplication(int argc, char** argv) {
       qputenv("QT_QPA_PLATFORM", "offscreen");
       quietenForReport();
     }
-  // Decoding the large catalogue takes a while: let a worker do it while the toolkit starts.
+  // Decoding the large catalogue and reading the font configuration take a while: workers do
+  // them while the toolkit connects to the window system.
   prefetchCatalogue();
+  platform::loadFontConfigEarly();
   QApplication::setApplicationName(QStringLiteral("Vaastu"));
   QApplication::setOrganizationName(QStringLiteral("TAVO"));
   // Names the installed desktop entry, so the desktop shows its name and icon for the window
@@ -108,6 +110,10 @@ int runApplication(QApplication& app) {
   platform::connectSessionBusEarly();
   installQtTranslations(&app);
   installHudStyle();
+  platform::waitForFontConfig();
+  // The icon font first: adding a font to the database empties the font cache, which would
+  // throw away the text font about to be measured below.
+  loadIconFont();
   QFont base = app.font();
   base.setPixelSize(14);
   // Debian's Noto Sans Oriya misplaces the u-sign after a conjunct (ନ୍ତୁ); Lohit Odia shapes it
@@ -128,7 +134,6 @@ int runApplication(QApplication& app) {
   };
   QObject::connect(appLang(), &AppLang::changed, &app, spaceWords);
   spaceWords();
-  loadIconFont();
 
   const StartOptions opt = parseStartOptions(app.arguments());
   if (opt.reportRun) {

@@ -309,5 +309,16 @@ TEST(ThisProcess, PathAndId) {
   EXPECT_EQ(platform::nativePath(QStringLiteral("/a/b")), QStringLiteral("/a/b"));
 }
 
+// Start-up calls these once each, but a second call of either (a second window, a report run)
+// must neither start a second reader over the first nor wait for one that is not there.
+TEST(FontConfigEarly, RepeatedLoadsAndWaitsAreHarmless) {
+  platform::waitForFontConfig();
+  platform::loadFontConfigEarly();
+  platform::loadFontConfigEarly();
+  platform::waitForFontConfig();
+  platform::waitForFontConfig();
+  platform::loadFontConfigEarly();
+}
+
 }  // namespace
 }  // namespace vaastu
