@@ -48,6 +48,7 @@
 #include "widgets/hud_background.h"
 #include "widgets/hud_divider.h"
 #include "widgets/icons.h"
+#include "widgets/paint_ahead.h"
 #include "widgets/tab_body.h"
 
 namespace vaastu {
@@ -558,6 +559,8 @@ void HomeShell::_settleLayouts() {
   // request, left for the next round), so this climbs the tree one level per round.
   for (int round = 0; round < 24; ++round)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  // The geometry is final: the pictures the coming paint needs are started together now.
+  startPaintingAhead(this);
 }
 
 void HomeShell::setCurrentTab(int index) {

@@ -468,8 +468,13 @@ void CompassRose::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void CompassRose::_paintDisc(QPainter& p, int side) {
-  const HudTheme& th = currentHudTheme();
+namespace {
+
+// The disc, its marks and the centre circle.
+void paintDisc(QPainter& p, int side, const HudTheme& th) {
+  constexpr int buttonInset = CompassRose::buttonInset;
+  constexpr int buttonDiameter = CompassRose::buttonDiameter;
+  constexpr int centreDiameter = CompassRose::centreDiameter;
   const QColor accent(hud::accent);
   const QPointF c(side / 2.0, side / 2.0);
   const qreal R = side / 2.0 - 1.5;
@@ -521,6 +526,8 @@ void CompassRose::_paintDisc(QPainter& p, int side) {
   p.drawEllipse(c, cr, cr);
 }
 
+}  // namespace
+
 void CompassRose::_paintCentreLabel(QPainter& p, int side) {
   const QPointF c(side / 2.0, side / 2.0);
   const QColor space(hud::space);
@@ -539,24 +546,51 @@ void CompassRose::_paintCentreLabel(QPainter& p, int side) {
   p.drawText(textRect, Qt::AlignCenter, fittedText(QFontMetricsF(f), centre, textRect.width()));
 }
 
+CompassRose::RestKey CompassRose::_restKey() const {
+  return {roseSize(), currentHudTheme().isDark(), devicePixelRatioF()};
+}
+
+PendingRender CompassRose::_startRest() const {
+  const RestKey key = _restKey();
+  const qreal left = (width() - key.side) / 2.0;
+  std::vector<std::pair<QRectF, QColor>> buttons;
+  buttons.reserve(_buttons.size());
+  for (int i = 0; i < count(); ++i) buttons.emplace_back(buttonRect(i), elementColourOf(i));
+  return PendingRender::start(
+      QSize(key.side, key.side) * key.dpr, key.dpr, QImage::Format_ARGB32_Premultiplied,
+      Qt::transparent,
+      [th = currentHudTheme(), side = key.side, left, buttons = std::move(buttons)](QPainter& bp) {
+        paintDisc(bp, side, th);
+        bp.translate(-left, 0);
+        for (const auto& [rect, colour] : buttons)
+          _paintOutline(bp, rect, colour, ButtonLook::Rest, th);
+      });
+}
+
+void CompassRose::paintAhead() {
+  const RestKey key = _restKey();
+  if ((!_backdrop.isNull() && _backdropKey == key) ||
+      (!_restAhead.isNull() && _restAheadKey == key))
+    return;
+  _restAhead.cancel();
+  _restAhead = _startRest();
+  _restAheadKey = key;
+}
+
 void CompassRose::paintEvent(QPaintEvent*) {
   const HudTheme& th = currentHudTheme();
   const int side = roseSize();
-  const qreal dpr = devicePixelRatioF();
   const qreal left = (width() - side) / 2.0;
-  if (_backdrop.isNull() || _backdropSide != side || _backdropDark != th.isDark() ||
-      _backdropDpr != dpr) {
+  const RestKey key = _restKey();
+  if (_backdrop.isNull() || _backdropKey != key) {
     // The disc and every button at rest, drawn once: a paint then adds only the selected,
-    // hovered and focused buttons. The outlines are filled on a pool thread; the text is
-    // drawn here.
-    QImage backdrop =
-        renderOnPoolThread(QSize(side, side) * dpr, dpr, QImage::Format_ARGB32_Premultiplied,
-                           Qt::transparent, [this, side, left](QPainter& bp) {
-                             _paintDisc(bp, side);
-                             bp.translate(-left, 0);
-                             for (int i = 0; i < count(); ++i)
-                               _paintButtonOutline(bp, i, ButtonLook::Rest);
-                           });
+    // hovered and focused buttons. The outlines are filled on a pool thread (started ahead
+    // of the paint when the window could); the text is drawn here.
+    if (_restAhead.isNull() || _restAheadKey != key) {
+      _restAhead.cancel();
+      _restAhead = _startRest();
+    }
+    QImage backdrop = _restAhead.take();
     {
       QPainter bp(&backdrop);
       bp.setRenderHint(QPainter::Antialiasing);
@@ -566,9 +600,7 @@ void CompassRose::paintEvent(QPaintEvent*) {
       for (int i = 0; i < count(); ++i) _paintButtonCode(bp, i, ButtonLook::Rest);
     }
     _backdrop = QPixmap::fromImage(std::move(backdrop));
-    _backdropSide = side;
-    _backdropDark = th.isDark();
-    _backdropDpr = dpr;
+    _backdropKey = key;
   }
 
   QPainter p(this);
@@ -591,9 +623,11 @@ void CompassRose::paintEvent(QPaintEvent*) {
 }
 
 void CompassRose::_paintButtonOutline(QPainter& p, int index, ButtonLook look) const {
-  const HudTheme& th = currentHudTheme();
-  const QRectF r = buttonRect(index);
-  const QColor c = elementColourOf(index);
+  _paintOutline(p, buttonRect(index), elementColourOf(index), look, currentHudTheme());
+}
+
+void CompassRose::_paintOutline(QPainter& p, const QRectF& r, const QColor& c, ButtonLook look,
+                                const HudTheme& th) {
   if (look == ButtonLook::Selected) {
     paintRoundGlow(p, r.center(), buttonDiameter / 2.0, neonGlow(c, 1.2));
     p.setBrush(c);

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "widgets/paint_ahead.h"
+#include "widgets/pool_render.h"
 
 namespace vaastu {
+
+struct HudTheme;
 
 // The eight-direction compass rose. Stateless apart from what it is given: the direction maps
 // of allDirections() ("code", "element", "angle" are used), the selected code and the action
@@ -18,7 +22,7 @@ namespace vaastu {
 //
 // Keyboard: Tab / Shift+Tab and the arrow keys move between the buttons (Tab leaves the rose
 // after the last one), Enter or Space taps the focused button.
-class CompassRose : public QWidget {
+class CompassRose : public QWidget, public PaintsAhead {
   Q_OBJECT
  public:
   using TapAction = std::function<void(const QString& code)>;
@@ -60,6 +64,9 @@ class CompassRose : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // Starts drawing the disc with every button at rest, for the current size and theme.
+  void paintAhead() override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -84,14 +91,25 @@ class CompassRose : public QWidget {
   void _setFocusIndex(int index);
   int _indexAt(const QPointF& pos) const;
   int _indexOf(const QString& code) const;
-  // The disc, its marks and the centre circle (no text: drawn on a pool thread).
-  void _paintDisc(QPainter& p, int side);
   // The centre's name over the disc.
   void _paintCentreLabel(QPainter& p, int side);
   // A direction button's circle (with its glow when selected) and its code. Every button is
   // drawn at rest into the cached disc; a paint draws the selected and hovered ones over it.
   enum class ButtonLook { Rest, Hover, Selected };
   void _paintButtonOutline(QPainter& p, int index, ButtonLook look) const;
+  static void _paintOutline(QPainter& p, const QRectF& r, const QColor& element, ButtonLook look,
+                            const HudTheme& th);
+  // What the cached disc is drawn for.
+  struct RestKey {
+    int side = 0;
+    bool dark = true;
+    qreal dpr = 0;
+    bool operator==(const RestKey&) const = default;
+  };
+  RestKey _restKey() const;
+  // The disc, its marks and the centre circle, and every button's circle at rest (no text),
+  // drawn on a pool thread from copies.
+  PendingRender _startRest() const;
   void _paintButtonCode(QPainter& p, int index, ButtonLook look) const;
 
   std::vector<Button> _buttons;
@@ -101,9 +119,9 @@ class CompassRose : public QWidget {
   int _hover = -1;
   int _focus = -1;
   QPixmap _backdrop;
-  int _backdropSide = 0;
-  bool _backdropDark = true;
-  qreal _backdropDpr = 0;
+  RestKey _backdropKey;
+  PendingRender _restAhead;
+  RestKey _restAheadKey;
 };
 
 }  // namespace vaastu

@@ -172,6 +172,10 @@ void ExpandableCard::setExpanded(bool expanded) {
   _header->setChecked(expanded);
 }
 
+void ExpandableCard::paintAhead() {
+  if (_frame == Frame::Panel) paintCachedHudPanelAhead(this, SectionCard::glowMargin());
+}
+
 void ExpandableCard::paintEvent(QPaintEvent* event) {
   if (_frame == Frame::Card) {
     QFrame::paintEvent(event);

@@ -9,6 +9,7 @@
 
 #include "widgets/card_button.h"
 #include "widgets/hud_panel.h"
+#include "widgets/paint_ahead.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -57,7 +58,7 @@ class ExpandHeader : public CardButton {
   QLabel* _chevron;
 };
 
-class ExpandableCard : public QFrame {
+class ExpandableCard : public QFrame, public PaintsAhead {
   Q_OBJECT
  public:
   // Card: the theme's card surface, for cards in a list. Panel: the HUD panel of the section
@@ -74,6 +75,9 @@ class ExpandableCard : public QFrame {
   // Fills the body the first time the card is expanded (at once when it already is), so a
   // long list of collapsed cards costs only its headers.
   void setBodyBuilder(std::function<void()> build);
+
+  // Starts rendering the glow when it is not kept yet.
+  void paintAhead() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

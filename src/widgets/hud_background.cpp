@@ -111,22 +111,24 @@ BackdropKey HudPainter::_key(const QSize& size, qreal dpr) const {
   return {size, dpr, _accent.rgba(), _glow.rgba(), _base.rgba(), _dark};
 }
 
-const QImage& HudPainter::_wash(const QSize& size) const {
-  WashCache& c = washCache();
-  const BackdropKey key = _key(size, 0);
-  if (!c.small.isNull() && c.key == key) return c.small;
+namespace {
+
+// The wash and the glows at a quarter of `size`, drawn from copies of the colours alone.
+PendingRender startWash(const QSize& size, const QColor& accent, const QColor& glow,
+                        const QColor& base, bool dark) {
   const qreal w = size.width(), h = size.height();
   // The wash and the glows have no detail finer than a few pixels: they are drawn at a
   // quarter of the size and enlarged, which keeps every frame of a large window cheap.
   constexpr int kScale = 4;
   const int sw = std::max(1, static_cast<int>(std::ceil(w / kScale)));
   const int sh = std::max(1, static_cast<int>(std::ceil(h / kScale)));
-  QImage small =
-      renderOnPoolThread(QSize(sw, sh), 1.0, QImage::Format_RGB32, Qt::black, [&](QPainter& q) {
+  return PendingRender::start(
+      QSize(sw, sh), 1.0, QImage::Format_RGB32, Qt::black,
+      [w, h, sw, sh, accent, glow, base, dark](QPainter& q) {
         q.scale(static_cast<qreal>(sw) / w, static_cast<qreal>(sh) / h);
         QLinearGradient wash(0, 0, 0, h);
-        wash.setColorAt(0, _base);
-        wash.setColorAt(1, over(_accent, _dark ? 0.05 : 0.04, _base));
+        wash.setColorAt(0, base);
+        wash.setColorAt(1, over(accent, dark ? 0.05 : 0.04, base));
         q.fillRect(QRectF(0, 0, w, h), wash);
         q.setRenderHint(QPainter::Antialiasing);
         q.setPen(Qt::NoPen);
@@ -139,10 +141,42 @@ const QImage& HudPainter::_wash(const QSize& size) const {
           q.setBrush(g);
           q.drawEllipse(centre, radius, radius);
         };
-        glowAt(QPointF(0.08 * w, 0.02 * h), R, _accent, _dark ? 0.16 : 0.07);
-        glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, _glow, _dark ? 0.12 : 0.05);
+        glowAt(QPointF(0.08 * w, 0.02 * h), R, accent, dark ? 0.16 : 0.07);
+        glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, glow, dark ? 0.12 : 0.05);
       });
-  c = WashCache{key, std::move(small)};
+}
+
+// The wash started ahead of the paint that needs it.
+struct WashAhead {
+  BackdropKey key;
+  PendingRender render;
+};
+
+WashAhead& pendingWash() {
+  static WashAhead a;
+  return a;
+}
+
+}  // namespace
+
+void HudPainter::washAhead(const QSize& size) const {
+  if (size.isEmpty()) return;
+  const BackdropKey key = _key(size, 0);
+  const WashCache& c = washCache();
+  WashAhead& ahead = pendingWash();
+  if ((!c.small.isNull() && c.key == key) || (!ahead.render.isNull() && ahead.key == key)) return;
+  ahead.render.cancel();
+  ahead = WashAhead{key, startWash(size, _accent, _glow, _base, _dark)};
+}
+
+const QImage& HudPainter::_wash(const QSize& size) const {
+  WashCache& c = washCache();
+  const BackdropKey key = _key(size, 0);
+  if (!c.small.isNull() && c.key == key) return c.small;
+  WashAhead& ahead = pendingWash();
+  PendingRender render = ahead.key == key ? std::exchange(ahead.render, PendingRender())
+                                          : startWash(size, _accent, _glow, _base, _dark);
+  c = WashCache{key, render.take()};
   ++renders();
   return c.small;
 }
@@ -190,6 +224,10 @@ void HudPainter::cacheLater(const QSize& size, qreal dpr, QObject* receiver) con
 
 int HudPainter::renderCount() {
   return renders();
+}
+
+void HudBackground::paintAhead() {
+  if (_painter.cachedPixmap(size(), devicePixelRatioF()).isNull()) _painter.washAhead(size());
 }
 
 HudBackground::HudBackground(QWidget* child, QWidget* parent)

@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include "widgets/paint_ahead.h"
+
 class QPainter;
 
 namespace vaastu {
@@ -39,6 +41,10 @@ class HudPainter {
   // `receiver` is gone by then; nothing when it is kept already.
   void cacheLater(const QSize& size, qreal dpr, QObject* receiver) const;
 
+  // Starts rendering the gradient and glows for `size` on a pool thread, unless they are kept
+  // or under way already: the next paint at that size takes them from there.
+  void washAhead(const QSize& size) const;
+
   // How many times the gradient and glows were rendered anew (for tests).
   static int renderCount();
 
@@ -53,7 +59,7 @@ class HudPainter {
   bool _dark;
 };
 
-class HudBackground : public QWidget {
+class HudBackground : public QWidget, public PaintsAhead {
   Q_OBJECT
  public:
   explicit HudBackground(QWidget* child = nullptr, QWidget* parent = nullptr);
@@ -65,6 +71,8 @@ class HudBackground : public QWidget {
   // Takes the painter of the current theme; repaints only when it differs.
   void refreshTheme();
   const HudPainter& painter() const { return _painter; }
+
+  void paintAhead() override;
 
   // How long after a direct paint the backdrop's whole picture is made and kept.
   static constexpr int cacheDelayMs = 400;

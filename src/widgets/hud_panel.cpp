@@ -92,27 +92,51 @@ struct ShadowSlices {
   int corner = 0;  // device pixels
 };
 
-const ShadowSlices& shadowSlices(const HudPanelDecoration& d, int margin, qreal dpr) {
-  static QHash<QString, ShadowSlices> cache;
+QString slicesKey(const HudPanelDecoration& d, int margin, qreal dpr) {
   QString key = QString::number(margin) + QLatin1Char('/') + QString::number(dpr) +
                 QLatin1Char('/') + QString::number(d.radius);
   for (const HudShadow& s : d.shadows)
     key += QLatin1Char('/') + QString::number(s.colour.rgba64(), 16) + QLatin1Char(',') +
            QString::number(s.blurRadius) + QLatin1Char(',') + QString::number(s.spread);
+  return key;
+}
+
+QHash<QString, ShadowSlices>& slicesCache() {
+  static QHash<QString, ShadowSlices> cache;
+  return cache;
+}
+
+// Slices started ahead of the paint that needs them, with their corner size.
+QHash<QString, std::pair<PendingRender, int>>& slicesAhead() {
+  static QHash<QString, std::pair<PendingRender, int>> ahead;
+  return ahead;
+}
+
+// The canvas of the slices drawn from copies of the decoration; its corner in `corner`.
+PendingRender startSlices(const HudPanelDecoration& d, int margin, qreal dpr, int* corner) {
+  *corner = static_cast<int>(std::ceil((margin + d.radius + 4) * dpr));
+  const int side = 2 * *corner + 1;
+  const qreal logical = side / dpr;
+  const QRectF panel = QRectF(0, 0, logical, logical).adjusted(margin, margin, -margin, -margin);
+  return PendingRender::start(QSize(side, side), 1.0, QImage::Format_ARGB32_Premultiplied,
+                              Qt::transparent,
+                              [dpr, panel, radius = d.radius, shadows = d.shadows](QPainter& p) {
+                                p.scale(dpr, dpr);
+                                paintShadows(p, panel, radius, shadows);
+                              });
+}
+
+const ShadowSlices& shadowSlices(const HudPanelDecoration& d, int margin, qreal dpr) {
+  QHash<QString, ShadowSlices>& cache = slicesCache();
+  const QString key = slicesKey(d, margin, dpr);
   auto it = cache.constFind(key);
   if (it != cache.constEnd()) return *it;
   ShadowSlices slices;
   if (!d.shadows.isEmpty()) {
-    slices.corner = static_cast<int>(std::ceil((margin + d.radius + 4) * dpr));
-    const int side = 2 * slices.corner + 1;
-    const qreal logical = side / dpr;
-    const QRectF panel = QRectF(0, 0, logical, logical).adjusted(margin, margin, -margin, -margin);
-    slices.canvas = QPixmap::fromImage(
-        renderOnPoolThread(QSize(side, side), 1.0, QImage::Format_ARGB32_Premultiplied,
-                           Qt::transparent, [&](QPainter& p) {
-                             p.scale(dpr, dpr);
-                             paintShadows(p, panel, d.radius, d.shadows);
-                           }));
+    auto [render, corner] = slicesAhead().take(key);
+    if (render.isNull()) render = startSlices(d, margin, dpr, &corner);
+    slices.corner = corner;
+    slices.canvas = QPixmap::fromImage(render.take());
   }
   return *cache.insert(key, slices);
 }
@@ -148,6 +172,17 @@ void paintSlices(QPainter& p, const QRectF& target, const ShadowSlices& s, qreal
 void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& d) {
   paintShadows(p, rect, d.radius, d.shadows);
   paintPanelBody(p, rect, d);
+}
+
+void paintCachedHudPanelAhead(const QWidget* w, int margin) {
+  const HudPanelDecoration d = hudPanel(w);
+  if (d.shadows.isEmpty()) return;
+  const qreal dpr = w->devicePixelRatioF();
+  const QString key = slicesKey(d, margin, dpr);
+  if (slicesCache().contains(key) || slicesAhead().contains(key)) return;
+  int corner = 0;
+  PendingRender render = startSlices(d, margin, dpr, &corner);
+  slicesAhead().insert(key, {std::move(render), corner});
 }
 
 void paintCachedHudPanel(QWidget* w, int margin) {

@@ -52,5 +52,7 @@ void paintHudPanel(QPainter& p, const QRectF& rect, const HudPanelDecoration& de
 // is stretched along the edges; the fill and border are drawn as they are. A card of any size
 // costs a few small copies, not a picture of its whole area.
 void paintCachedHudPanel(QWidget* widget, int margin);
+// Starts rendering those slices on a pool thread when they are not kept yet (see paint_ahead.h).
+void paintCachedHudPanelAhead(const QWidget* widget, int margin);
 
 }  // namespace vaastu

@@ -21,6 +21,10 @@ PlainCard::PlainCard(const QString& text, QWidget* parent) : QWidget(parent) {
   layout->addWidget(_text);
 }
 
+void PlainCard::paintAhead() {
+  paintCachedHudPanelAhead(this, SectionCard::glowMargin());
+}
+
 void PlainCard::paintEvent(QPaintEvent*) {
   paintCachedHudPanel(this, SectionCard::glowMargin());
 }

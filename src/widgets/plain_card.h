@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "widgets/hud_panel.h"
+#include "widgets/paint_ahead.h"
 
 class QBoxLayout;
 class QLabel;
@@ -12,11 +13,14 @@ namespace vaastu {
 
 // A HUD panel with one centred paragraph (empty states, short notices). The text is shown
 // as given.
-class PlainCard : public QWidget {
+class PlainCard : public QWidget, public PaintsAhead {
   Q_OBJECT
  public:
   explicit PlainCard(const QString& text, QWidget* parent = nullptr);
   QLabel* label() const { return _text; }
+
+  // Starts rendering the glow when it is not kept yet.
+  void paintAhead() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

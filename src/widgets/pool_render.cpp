@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <atomic>
 
 namespace vaastu {
 
@@ -32,6 +33,63 @@ QImage renderOnPoolThread(QSize deviceSize, qreal dpr, QImage::Format format, Qt
   }
   done.acquire();
   return image;
+}
+
+struct PendingRender::State {
+  enum Phase { Queued, Drawing, Done, Taken };
+  QImage image;
+  Qt::GlobalColor fill = Qt::transparent;
+  std::function<void(QPainter&)> draw;
+  std::atomic<int> phase{Queued};
+  QSemaphore done;
+
+  void paint() {
+    image.fill(fill);
+    QPainter p(&image);
+    draw(p);
+  }
+};
+
+PendingRender PendingRender::start(QSize deviceSize, qreal dpr, QImage::Format format,
+                                   Qt::GlobalColor fill, std::function<void(QPainter&)> draw) {
+  PendingRender render;
+  auto state = std::make_shared<State>();
+  state->image = QImage(deviceSize, format);
+  if (state->image.isNull()) return render;
+  state->image.setDevicePixelRatio(dpr);
+  state->fill = fill;
+  state->draw = std::move(draw);
+  render._state = state;
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool->contains(QThread::currentThread())) return render;  // drawn when taken, here
+  pool->start([state] {
+    int queued = State::Queued;
+    if (!state->phase.compare_exchange_strong(queued, State::Drawing)) return;  // taken or dropped
+    state->paint();
+    state->phase = State::Done;
+    state->done.release();
+  });
+  return render;
+}
+
+QImage PendingRender::take() {
+  const std::shared_ptr<State> state = std::exchange(_state, nullptr);
+  if (!state) return {};
+  int queued = State::Queued;
+  if (state->phase.compare_exchange_strong(queued, State::Taken)) {
+    state->paint();  // no pool thread has begun it: drawn here rather than waited for
+  } else {
+    state->done.acquire();
+  }
+  state->draw = nullptr;
+  return std::move(state->image);
+}
+
+void PendingRender::cancel() {
+  const std::shared_ptr<State> state = std::exchange(_state, nullptr);
+  if (!state) return;
+  int queued = State::Queued;
+  state->phase.compare_exchange_strong(queued, State::Taken);
 }
 
 }  // namespace vaastu

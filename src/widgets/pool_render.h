@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -19,5 +20,26 @@ namespace vaastu {
 // thread changes meanwhile.
 QImage renderOnPoolThread(QSize deviceSize, qreal dpr, QImage::Format format, Qt::GlobalColor fill,
                           const std::function<void(QPainter&)>& draw);
+
+// A picture started on a pool thread ahead of the paint that needs it: the GUI thread goes on
+// (laying out, painting what comes before) while it is drawn. `take` gives the picture, waiting
+// while a pool thread draws it, or drawing it on the calling thread when no pool thread has
+// taken it up yet (a busy pool holds nothing up). `draw` runs on another thread while the GUI
+// thread goes on: it may read only what it holds by value.
+class PendingRender {
+ public:
+  PendingRender() = default;
+  static PendingRender start(QSize deviceSize, qreal dpr, QImage::Format format,
+                             Qt::GlobalColor fill, std::function<void(QPainter&)> draw);
+  bool isNull() const { return !_state; }
+  // The picture (once: the render is left null).
+  QImage take();
+  // Drops the picture; a render not yet begun is not drawn at all.
+  void cancel();
+
+ private:
+  struct State;
+  std::shared_ptr<State> _state;
+};
 
 }  // namespace vaastu

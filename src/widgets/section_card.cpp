@@ -20,40 +20,59 @@ namespace {
 constexpr int kGlowMargin = 10;
 
 // The short vertical bar in front of a card title, glowing in the accent.
-class AccentBar : public QWidget {
+class AccentBar : public QWidget, public PaintsAhead {
  public:
   explicit AccentBar(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(14, 26); }
+
+  void paintAhead() override {
+    const QString key = _key();
+    if (cache().contains(key) || ahead().contains(key)) return;
+    ahead().insert(key, _start());
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     // Every card title has one, always the same: drawn once per theme and pixel ratio.
-    static QHash<QString, QPixmap> cache;
-    const HudTheme& th = currentHudTheme();
-    const qreal dpr = devicePixelRatioF();
-    const QString key = QString::number(QColor(hud::accent).rgba(), 16) + QLatin1Char('/') +
-                        QString::number(th.secondary.rgba(), 16) + QLatin1Char('/') +
-                        QString::number(dpr);
-    auto it = cache.constFind(key);
-    if (it == cache.constEnd()) {
-      const QRectF bar((width() - 4) / 2.0, (height() - 18) / 2.0, 4, 18);
-      const QColor accent(hud::accent);
-      const QColor secondary = th.secondary;
-      // The glow's many thin outlines are drawn on a pool thread (see pool_render.h).
-      const QImage picture =
-          renderOnPoolThread(size() * dpr, dpr, QImage::Format_ARGB32_Premultiplied,
-                             Qt::transparent, [&](QPainter& p) {
-                               p.setRenderHint(QPainter::Antialiasing);
-                               paintShadows(p, bar, 2, neonGlow(accent, 0.5));
-                               QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-                               g.setColorAt(0, accent);
-                               g.setColorAt(1, secondary);
-                               p.setPen(Qt::NoPen);
-                               p.setBrush(g);
-                               p.drawRoundedRect(bar, 2, 2);
-                             });
-      it = cache.insert(key, QPixmap::fromImage(picture));
+    const QString key = _key();
+    auto it = cache().constFind(key);
+    if (it == cache().constEnd()) {
+      PendingRender render = ahead().take(key);
+      if (render.isNull()) render = _start();
+      it = cache().insert(key, QPixmap::fromImage(render.take()));
     }
     QPainter(this).drawPixmap(0, 0, *it);
+  }
+
+ private:
+  static QHash<QString, QPixmap>& cache() {
+    static QHash<QString, QPixmap> pictures;
+    return pictures;
+  }
+  static QHash<QString, PendingRender>& ahead() {
+    static QHash<QString, PendingRender> pending;
+    return pending;
+  }
+  QString _key() const {
+    return QString::number(QColor(hud::accent).rgba(), 16) + QLatin1Char('/') +
+           QString::number(currentHudTheme().secondary.rgba(), 16) + QLatin1Char('/') +
+           QString::number(devicePixelRatioF());
+  }
+  // The glow's many thin outlines are drawn on a pool thread (see pool_render.h).
+  PendingRender _start() const {
+    const qreal dpr = devicePixelRatioF();
+    const QRectF bar((width() - 4) / 2.0, (height() - 18) / 2.0, 4, 18);
+    return PendingRender::start(
+        size() * dpr, dpr, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
+        [bar, accent = QColor(hud::accent), secondary = currentHudTheme().secondary](QPainter& p) {
+          p.setRenderHint(QPainter::Antialiasing);
+          paintShadows(p, bar, 2, neonGlow(accent, 0.5));
+          QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+          g.setColorAt(0, accent);
+          g.setColorAt(1, secondary);
+          p.setPen(Qt::NoPen);
+          p.setBrush(g);
+          p.drawRoundedRect(bar, 2, 2);
+        });
   }
 };
 
@@ -94,6 +113,10 @@ void SectionCard::setTitle(const QString& title) {
 
 int SectionCard::glowMargin() {
   return kGlowMargin;
+}
+
+void SectionCard::paintAhead() {
+  paintCachedHudPanelAhead(this, kGlowMargin);
 }
 
 void SectionCard::paintEvent(QPaintEvent*) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "widgets/hud_panel.h"
+#include "widgets/paint_ahead.h"
 
 class QLabel;
 
@@ -12,7 +13,7 @@ namespace vaastu {
 
 // A HUD panel with an accent bar, an icon, the upper-cased title and the body below.
 // `title` is shown as given: pass a text already translated.
-class SectionCard : public QWidget {
+class SectionCard : public QWidget, public PaintsAhead {
   Q_OBJECT
  public:
   SectionCard(const QString& title, std::string_view icon, QWidget* body,
@@ -25,6 +26,9 @@ class SectionCard : public QWidget {
 
   // Room left around the panel for its glow.
   static int glowMargin();
+
+  // Starts rendering the glow when it is not kept yet.
+  void paintAhead() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

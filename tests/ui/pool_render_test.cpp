@@ -95,5 +95,64 @@ TEST(PoolRender, OnAPoolThreadItDrawsInPlace) {
   EXPECT_TRUE(same);
 }
 
+// Started ahead: the same pixels whether a pool thread drew it or the taker did, and a render
+// nobody has begun is drawn by the taker rather than waited for.
+TEST(PendingRender, DrawsTheSamePixelsWhoeverDrawsIt) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->waitForDone();
+  const QSize size(200, 300);
+  PendingRender ahead = PendingRender::start(size, 1.0, QImage::Format_ARGB32_Premultiplied,
+                                             Qt::transparent, decoration);
+  pool->waitForDone();  // drawn by now
+  EXPECT_EQ(ahead.take(), drawnHere(size, 1.0));
+  EXPECT_TRUE(ahead.isNull()) << "taken once";
+
+  // Every pool thread busy: the render waits in the queue, so the taker draws it.
+  QSemaphore release, started;
+  const int threads = pool->maxThreadCount();
+  for (int i = 0; i < threads; ++i)
+    pool->start([&] {
+      started.release();
+      release.acquire();
+    });
+  started.acquire(threads);
+  std::atomic<int> draws{0};
+  const QThread* drawnOn = nullptr;
+  PendingRender queued =
+      PendingRender::start(QSize(20, 20), 1.0, QImage::Format_RGB32, Qt::black, [&](QPainter& p) {
+        ++draws;
+        drawnOn = QThread::currentThread();
+        p.fillRect(QRect(5, 5, 10, 10), Qt::red);
+      });
+  const QImage image = queued.take();
+  release.release(threads);
+  pool->waitForDone();
+  EXPECT_EQ(drawnOn, QThread::currentThread());
+  EXPECT_EQ(draws, 1) << "the queued task, run later, draws nothing";
+  EXPECT_EQ(image.pixel(10, 10), QColor(Qt::red).rgb());
+}
+
+TEST(PendingRender, ACancelledRenderIsNotDrawn) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->waitForDone();
+  QSemaphore release, started;
+  const int threads = pool->maxThreadCount();
+  for (int i = 0; i < threads; ++i)
+    pool->start([&] {
+      started.release();
+      release.acquire();
+    });
+  started.acquire(threads);
+  std::atomic<int> draws{0};
+  PendingRender render = PendingRender::start(QSize(10, 10), 1.0, QImage::Format_RGB32, Qt::black,
+                                              [&](QPainter&) { ++draws; });
+  render.cancel();
+  release.release(threads);
+  pool->waitForDone();
+  EXPECT_EQ(draws, 0);
+  EXPECT_TRUE(render.isNull());
+  EXPECT_TRUE(render.take().isNull());
+}
+
 }  // namespace
 }  // namespace vaastu
