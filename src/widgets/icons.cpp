@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRawFont>
+#include <QResource>
 #include <QScreen>
 #include <algorithm>
 #include <array>
@@ -61,9 +62,18 @@ qreal devicePixelRatio() {
 
 bool loadIconFont() {
   if (!family().isEmpty()) return true;
-  QFile file(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = file.readAll();
+  const QString path = QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf");
+  // Stored uncompressed: used in place, without a copy.
+  const QResource resource(path);
+  QByteArray data;
+  if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+    data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+  } else {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    data = file.readAll();
+  }
   const int id = QFontDatabase::addApplicationFontFromData(data);
   if (id < 0) return false;
   const QStringList families = QFontDatabase::applicationFontFamilies(id);

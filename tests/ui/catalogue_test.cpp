@@ -16,6 +16,10 @@ namespace {
 TEST(ShellCatalogue, AssetsAreCompiledIntoTheProgram) {
   EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/i18n.json")));
   EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf")));
+  // Read in place at every start, so stored as it is.
+  EXPECT_EQ(
+      QResource(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf")).compressionAlgorithm(),
+      QResource::NoCompression);
   EXPECT_FALSE(uitest::packagedCatalogue().empty());
 }
 
