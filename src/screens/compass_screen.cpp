@@ -18,6 +18,7 @@
 #include "widgets/mark_line.h"
 #include "widgets/pills.h"
 #include "widgets/section_card.h"
+#include "widgets/shown.h"
 #include "widgets/tab_body.h"
 
 namespace vaastu {
@@ -127,8 +128,8 @@ void CompassScreen::_rebuild() {
     for (const ZoneInfo& zone : zoneTable()) col->addWidget(_buildZoneCard(zone));
     _viewLayout->addWidget(_zonesHost);
   }
-  if (_eightHost) _eightHost->setVisible(view == 8);
-  if (_zonesHost) _zonesHost->setVisible(view == 16);
+  setShown(_eightHost, view == 8);
+  setShown(_zonesHost, view == 16);
   if (view == 8) {
     // The selection may have moved while the zones were shown (a reset of the view).
     _roseWidget->setSelected(_selected);

@@ -49,6 +49,7 @@
 #include "widgets/hud_divider.h"
 #include "widgets/icons.h"
 #include "widgets/paint_ahead.h"
+#include "widgets/shown.h"
 #include "widgets/tab_body.h"
 
 namespace vaastu {
@@ -400,6 +401,9 @@ QWidget* HomeShell::_buildRail() {
   auto* column = new QVBoxLayout(rail);
   column->setContentsMargins(2, 8, 0, 8);
   column->setSpacing(0);
+  // Placed in the scroll area while still empty: placing it shows it, and a rail already
+  // holding its entries would be polished and laid out then, before its real size is known.
+  scroll->setWidget(rail);
   for (size_t i = 0; i < vaastuTabs.size(); ++i) {
     const VaastuTab& tab = vaastuTabs[i];
     auto* entry = new NavEntry(NavEntry::Kind::Rail, tab.icon, tq(tab.label), rail);
@@ -411,7 +415,6 @@ QWidget* HomeShell::_buildRail() {
     _railEntries.append(entry);
   }
   column->addStretch(1);
-  scroll->setWidget(rail);
   row->addWidget(scroll);
 
   auto* divider = new QWidget(area);
@@ -586,12 +589,12 @@ void HomeShell::_updateTitle() {
 void HomeShell::_applyLayoutMode() {
   if (!_full) return;
   const bool wide = isWideLayout();
-  if (_railArea) _railArea->setVisible(wide);
-  if (_drawerButton) _drawerButton->setVisible(!wide);
+  setShown(_railArea, wide);
+  setShown(_drawerButton, !wide);
   if (wide) closeDrawer();
   // Beside the site switcher, the title takes the room left over, and in the narrowest
   // windows none: the site in use matters more there, and the tab's name is in the drawer.
-  if (_title && _siteSwitcher) _title->setVisible(width() >= narrowTitleWidth);
+  if (_siteSwitcher) setShown(_title, width() >= narrowTitleWidth);
   _updateTitle();
 }
 
