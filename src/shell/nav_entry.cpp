@@ -147,8 +147,7 @@ void NavEntry::paintEvent(QPaintEvent*) {
       p.setBrush(withOpacity(th.primary, on ? 0.18 : 0.08));
       p.drawRoundedRect(pill, kRailPill / 2.0, kRailPill / 2.0);
     }
-    const QPixmap pm = iconPixmap(_icon, 22, fg);
-    p.drawPixmap(QPointF(pill.center().x() - 11, pill.center().y() - 11), pm);
+    paintIcon(p, _icon, 22, fg, QPointF(pill.center().x() - 11, pill.center().y() - 11));
     p.setPen(fg);
     const QRect label = _labelRect();
     p.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter,
@@ -164,8 +163,7 @@ void NavEntry::paintEvent(QPaintEvent*) {
       p.setBrush(withOpacity(th.primary, on ? 0.10 : 0.06));
       p.drawRoundedRect(row, row.height() / 2, row.height() / 2);
     }
-    const QPixmap pm = iconPixmap(_icon, 24, fg);
-    p.drawPixmap(QPointF(row.left() + 16, row.center().y() - 12), pm);
+    paintIcon(p, _icon, 24, fg, QPointF(row.left() + 16, row.center().y() - 12));
     p.setPen(on ? th.primary : th.onSurface);
     const QRectF label = row.adjusted(56, 0, -12, 0);
     p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,

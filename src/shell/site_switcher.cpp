@@ -313,7 +313,7 @@ void SiteSwitcher::paintEvent(QPaintEvent*) {
   const QRect r = rect();
   int x = r.left() + 10;
   const int mid = r.center().y();
-  p.drawPixmap(x, mid - 10, iconPixmap(siteKindIcon(_kind.toStdString()), 20, QColor(hud::accent)));
+  paintIcon(p, siteKindIcon(_kind.toStdString()), 20, QColor(hud::accent), QPointF(x, mid - 10));
   x += 28;
   const int chevron = 18;
   const int textRight = r.left() + r.width() - 8 - chevron - 4;
@@ -323,8 +323,8 @@ void SiteSwitcher::paintEvent(QPaintEvent*) {
   p.setFont(font());
   p.drawText(QRect(x, r.top(), textRight - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
   const int textEnd = x + std::min(fontMetrics().horizontalAdvance(text), textRight - x);
-  p.drawPixmap(textEnd + 4, mid - chevron / 2,
-               iconPixmap("expand_more", chevron, th.onSurfaceVariant));
+  paintIcon(p, "expand_more", chevron, th.onSurfaceVariant,
+            QPointF(textEnd + 4, mid - chevron / 2));
 }
 
 void SiteSwitcher::keyPressEvent(QKeyEvent* event) {

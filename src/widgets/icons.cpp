@@ -108,22 +108,21 @@ QFont iconFont(int pixelSize) {
   return f;
 }
 
-QPixmap iconPixmap(std::string_view name, int size, const QColor& colour) {
-  const qreal dpr = devicePixelRatio();
-  QPixmap pm(QSize(size, size) * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  const QString text = iconText(name);
-  if (text.isEmpty()) return pm;
-  QPainter p(&pm);
+namespace {
+
+// Draws the icon into the box of `size` logical pixels at `topLeft`.
+void drawIcon(QPainter& p, const QString& text, int size, const QColor& colour,
+              const QPointF& topLeft) {
+  p.save();
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setPen(colour);
   const QRawFont* raw = rawIconFont(size);
   const QList<quint32> glyphs = raw ? raw->glyphIndexesForString(text) : QList<quint32>();
   if (glyphs.size() != 1 || glyphs.front() == 0) {
     p.setFont(iconFont(size));
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
-    return pm;
+    p.drawText(QRectF(topLeft, QSizeF(size, size)), Qt::AlignCenter, text);
+    p.restore();
+    return;
   }
   // Where drawText centres the glyph: its advance across, the font's line (ascent + descent)
   // down.
@@ -134,8 +133,36 @@ QPixmap iconPixmap(std::string_view name, int size, const QColor& colour) {
   run.setRawFont(*raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions({QPointF(0, 0)});
-  p.drawGlyphRun(origin, run);
+  p.drawGlyphRun(topLeft + origin, run);
+  p.restore();
+}
+
+}  // namespace
+
+QPixmap iconPixmap(std::string_view name, int size, const QColor& colour) {
+  const qreal dpr = devicePixelRatio();
+  QPixmap pm(QSize(size, size) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  const QString text = iconText(name);
+  if (text.isEmpty()) return pm;
+  QPainter p(&pm);
+  drawIcon(p, text, size, colour, QPointF(0, 0));
   return pm;
+}
+
+void paintIcon(QPainter& p, std::string_view name, int size, const QColor& colour,
+               const QPointF& topLeft) {
+  const QString text = iconText(name);
+  if (text.isEmpty()) return;
+  // Where a picture drawn at `topLeft` would land: on whole device pixels.
+  QPointF at = topLeft;
+  const QTransform device = p.deviceTransform();
+  if (device.type() <= QTransform::TxTranslate) {
+    const QPointF d = device.map(topLeft);
+    at = device.inverted().map(QPointF(qRound(d.x()), qRound(d.y())));
+  }
+  drawIcon(p, text, size, colour, at);
 }
 
 QIcon icon(std::string_view name, int size, const QColor& colour) {
@@ -149,9 +176,10 @@ QIcon icon(std::string_view name, int size, const QColor& colour) {
 
 QIcon icon(std::string_view name, int size, const QColor& normal, const QColor& selected) {
   QIcon ic = icon(name, size, normal);
-  ic.addPixmap(iconPixmap(name, size, selected), QIcon::Normal, QIcon::On);
-  ic.addPixmap(iconPixmap(name, size, selected), QIcon::Selected, QIcon::Off);
-  ic.addPixmap(iconPixmap(name, size, selected), QIcon::Selected, QIcon::On);
+  const QPixmap on = iconPixmap(name, size, selected);
+  ic.addPixmap(on, QIcon::Normal, QIcon::On);
+  ic.addPixmap(on, QIcon::Selected, QIcon::Off);
+  ic.addPixmap(on, QIcon::Selected, QIcon::On);
   return ic;
 }
 

@@ -11,6 +11,8 @@
 class QLabel;
 class QWidget;
 
+class QPainter;
+
 namespace vaastu {
 
 // Registers the icon font from ":/assets/fonts/MaterialIcons-Regular.ttf". Safe to call more
@@ -27,6 +29,10 @@ QFont iconFont(int pixelSize);
 // The icon at `size` logical pixels in `colour`, rendered for the primary screen's
 // device-pixel ratio. An unknown name gives a transparent pixmap of the same size.
 QPixmap iconPixmap(std::string_view name, int size, const QColor& colour);
+// Draws the icon as iconPixmap would show it with its top-left corner at `topLeft`, straight
+// into `p` (no picture made for it: for widgets that draw their icons at every paint).
+void paintIcon(QPainter& p, std::string_view name, int size, const QColor& colour,
+               const QPointF& topLeft);
 QIcon icon(std::string_view name, int size, const QColor& colour);
 // Separate colours for the normal and the selected/checked (On) state.
 QIcon icon(std::string_view name, int size, const QColor& normal, const QColor& selected);

@@ -40,6 +40,28 @@ TEST_P(IconPixmapTest, SameAsTheIconFontsText) {
   }
 }
 
+// Drawn straight into a widget's painter (at whole and half pixels, over a backdrop), an icon
+// gives the same pixels as its picture drawn there.
+TEST_P(IconPixmapTest, PaintedInPlaceSameAsItsPicture) {
+  ASSERT_TRUE(loadIconFont());
+  const int size = GetParam();
+  const QColor colour(40, 160, 220);
+  for (const QPointF at : {QPointF(7, 5), QPointF(7.5, 5)}) {
+    QImage viaPixmap(64, 64, QImage::Format_ARGB32_Premultiplied);
+    viaPixmap.fill(QColor(20, 24, 40));
+    QImage direct = viaPixmap;
+    {
+      QPainter p(&viaPixmap);
+      p.drawPixmap(at, iconPixmap("explore", size, colour));
+    }
+    {
+      QPainter p(&direct);
+      paintIcon(p, "explore", size, colour, at);
+    }
+    EXPECT_EQ(direct, viaPixmap) << "at " << at.x() << "," << at.y() << " size " << size;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Icons, IconPixmapTest,
                          ::testing::Values(11, 14, 16, 18, 20, 22, 24, 27, 40),
                          [](const auto& info) { return "Px" + std::to_string(info.param); });
