@@ -20,6 +20,7 @@
 #else
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -362,6 +363,37 @@ void waitForFontConfig() {
   std::thread& loader = fontConfigLoader();
   if (loader.joinable()) loader.join();
 #endif
+}
+
+namespace {
+
+// Writes once to every page that [begin, end) reaches into.
+void touchPages(unsigned char* begin, unsigned char* end, uintptr_t page) {
+  for (unsigned char* p = begin; p < end;) {
+    *p = 0;
+    p = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(p) & ~(page - 1)) + page);
+  }
+}
+
+}  // namespace
+
+void prefaultForWriting(void* data, size_t bytes) {
+  auto* begin = static_cast<unsigned char*>(data);
+  auto* end = begin + bytes;
+  constexpr uintptr_t kPage = 4096;
+#if !defined(Q_OS_WIN) && defined(MADV_POPULATE_WRITE)
+  // The whole pages inside the range in one call (Linux 5.14 on); the pages it only partly
+  // covers at either end are written to.
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(kPage - 1);
+  if (last > first &&
+      ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0) {
+    touchPages(begin, reinterpret_cast<unsigned char*>(first), kPage);
+    touchPages(reinterpret_cast<unsigned char*>(last), end, kPage);
+    return;
+  }
+#endif
+  touchPages(begin, end, kPage);
 }
 
 // --- Update installation -------------------------------------------------------------------

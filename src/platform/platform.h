@@ -96,6 +96,11 @@ void connectSessionBusEarly();
 void loadFontConfigEarly();
 void waitForFontConfig();
 
+// Makes every page of the writable memory [data, data + bytes) present, so that writing to it
+// later faults nothing. What the memory holds is not kept. Linux asks the kernel to fill in
+// the pages in one call; elsewhere each page is written once.
+void prefaultForWriting(void* data, size_t bytes);
+
 // --- Update installation -------------------------------------------------------------------
 
 // Creates `dir` (and missing parents) as a folder private to this user. On Linux, where the

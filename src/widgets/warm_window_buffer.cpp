@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/platform.h"
+
 namespace vaastu {
 
 WindowBufferWarmer::WindowBufferWarmer(QWidget* window) : _window(window) {
@@ -24,10 +26,9 @@ WindowBufferWarmer::WindowBufferWarmer(QWidget* window) : _window(window) {
   // Whatever could replace the buffer reaches the widget or its native window as an event.
   window->installEventFilter(this);
   _handle->installEventFilter(this);
-  _worker = std::thread([bits, bytes] {
-    // One write a page faults it in; what is written is painted over by the first frame.
-    for (qsizetype at = 0; at < bytes; at += 4096) bits[at] = 0;
-  });
+  // What the pages hold is painted over by the first frame.
+  _worker = std::thread(
+      [bits, bytes] { platform::prefaultForWriting(bits, static_cast<size_t>(bytes)); });
 }
 
 WindowBufferWarmer::~WindowBufferWarmer() {

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -318,6 +319,30 @@ TEST(FontConfigEarly, RepeatedLoadsAndWaitsAreHarmless) {
   platform::waitForFontConfig();
   platform::waitForFontConfig();
   platform::loadFontConfigEarly();
+}
+
+// Fresh memory (no page present yet): after the call every page the range touches is present,
+// whether the range starts and ends on page boundaries or not; pages outside it are left alone.
+TEST(PrefaultForWriting, MakesEveryPageOfTheRangePresent) {
+  const size_t page = 4096;
+  struct Case {
+    size_t offset, bytes;
+  };
+  for (const Case c : {Case{0, 16 * page}, Case{100, 10 * page}, Case{page - 1, 2}, Case{0, 1}}) {
+    const size_t length = 32 * page;
+    void* mapped =
+        ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* base = static_cast<unsigned char*>(mapped) + 4 * page;
+    platform::prefaultForWriting(base + c.offset, c.bytes);
+    std::vector<unsigned char> present(length / page);
+    ASSERT_EQ(::mincore(mapped, length, present.data()), 0);
+    const size_t first = 4 + c.offset / page, last = 4 + (c.offset + c.bytes - 1) / page;
+    for (size_t i = 0; i < present.size(); ++i)
+      EXPECT_EQ(present[i] & 1, i >= first && i <= last ? 1 : 0)
+          << "page " << i << " for offset " << c.offset << ", " << c.bytes << " bytes";
+    ::munmap(mapped, length);
+  }
 }
 
 }  // namespace
