@@ -34,6 +34,34 @@ QImage drawnHere(QSize size, qreal dpr) {
   return image;
 }
 
+// Every thread of the global pool kept busy until `release` (or the end of the scope), so that
+// what is started on the pool waits in its queue.
+class BusyPool {
+ public:
+  BusyPool() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->waitForDone();
+    for (int i = 0; i < _threads; ++i)
+      pool->start([this] {
+        _started.release();
+        _release.acquire();
+      });
+    _started.acquire(_threads);
+  }
+  ~BusyPool() { release(); }
+  void release() {
+    if (_released) return;
+    _released = true;
+    _release.release(_threads);
+    QThreadPool::globalInstance()->waitForDone();
+  }
+
+ private:
+  const int _threads = QThreadPool::globalInstance()->maxThreadCount();
+  QSemaphore _started, _release;
+  bool _released = false;
+};
+
 TEST(PoolRender, DrawsTheSamePixelsAsTheGuiThread) {
   for (qreal dpr : {1.0, 2.0}) {
     const QSize size = QSize(200, 300) * dpr;
@@ -54,16 +82,7 @@ TEST(PoolRender, IsDrawnOnAPoolThreadWhenOneIsFree) {
 }
 
 TEST(PoolRender, ABusyPoolDoesNotHoldItUp) {
-  QThreadPool* pool = QThreadPool::globalInstance();
-  pool->waitForDone();
-  QSemaphore release, started;
-  const int threads = pool->maxThreadCount();
-  for (int i = 0; i < threads; ++i)
-    pool->start([&] {
-      started.release();
-      release.acquire();
-    });
-  started.acquire(threads);
+  BusyPool busy;
   // Small enough for the raster engine to fill on this thread: a large fill here would itself
   // wait for the blocked pool.
   const QThread* drawnOn = nullptr;
@@ -72,8 +91,7 @@ TEST(PoolRender, ABusyPoolDoesNotHoldItUp) {
         drawnOn = QThread::currentThread();
         p.fillRect(QRect(5, 5, 10, 10), Qt::red);
       });
-  release.release(threads);
-  pool->waitForDone();
+  busy.release();
   EXPECT_EQ(drawnOn, QThread::currentThread());
   EXPECT_EQ(image.pixel(10, 10), QColor(Qt::red).rgb());
   EXPECT_EQ(image.pixel(2, 2), QColor(Qt::black).rgb());
@@ -108,14 +126,7 @@ TEST(PendingRender, DrawsTheSamePixelsWhoeverDrawsIt) {
   EXPECT_TRUE(ahead.isNull()) << "taken once";
 
   // Every pool thread busy: the render waits in the queue, so the taker draws it.
-  QSemaphore release, started;
-  const int threads = pool->maxThreadCount();
-  for (int i = 0; i < threads; ++i)
-    pool->start([&] {
-      started.release();
-      release.acquire();
-    });
-  started.acquire(threads);
+  BusyPool busy;
   std::atomic<int> draws{0};
   const QThread* drawnOn = nullptr;
   PendingRender queued =
@@ -125,30 +136,19 @@ TEST(PendingRender, DrawsTheSamePixelsWhoeverDrawsIt) {
         p.fillRect(QRect(5, 5, 10, 10), Qt::red);
       });
   const QImage image = queued.take();
-  release.release(threads);
-  pool->waitForDone();
+  busy.release();
   EXPECT_EQ(drawnOn, QThread::currentThread());
   EXPECT_EQ(draws, 1) << "the queued task, run later, draws nothing";
   EXPECT_EQ(image.pixel(10, 10), QColor(Qt::red).rgb());
 }
 
 TEST(PendingRender, ACancelledRenderIsNotDrawn) {
-  QThreadPool* pool = QThreadPool::globalInstance();
-  pool->waitForDone();
-  QSemaphore release, started;
-  const int threads = pool->maxThreadCount();
-  for (int i = 0; i < threads; ++i)
-    pool->start([&] {
-      started.release();
-      release.acquire();
-    });
-  started.acquire(threads);
+  BusyPool busy;
   std::atomic<int> draws{0};
   PendingRender render = PendingRender::start(QSize(10, 10), 1.0, QImage::Format_RGB32, Qt::black,
                                               [&](QPainter&) { ++draws; });
   render.cancel();
-  release.release(threads);
-  pool->waitForDone();
+  busy.release();
   EXPECT_EQ(draws, 0);
   EXPECT_TRUE(render.isNull());
   EXPECT_TRUE(render.take().isNull());
