@@ -174,8 +174,9 @@ const QImage& HudPainter::_wash(const QSize& size) const {
   const BackdropKey key = _key(size, 0);
   if (!c.small.isNull() && c.key == key) return c.small;
   WashAhead& ahead = pendingWash();
-  PendingRender render = ahead.key == key ? std::exchange(ahead.render, PendingRender())
-                                          : startWash(size, _accent, _glow, _base, _dark);
+  PendingRender render = !ahead.render.isNull() && ahead.key == key
+                             ? std::exchange(ahead.render, PendingRender())
+                             : startWash(size, _accent, _glow, _base, _dark);
   c = WashCache{key, render.take()};
   ++renders();
   return c.small;

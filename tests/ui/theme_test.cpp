@@ -340,6 +340,19 @@ TEST(HudPainter, CachedRenderingIsReusedUntilSizeOrInputsChange) {
   EXPECT_EQ(HudPainter::renderCount(), before + 2);
 }
 
+// A wash started ahead is used once: going back to its size later (after another size was
+// painted) draws it anew rather than taking the used one again.
+TEST(HudPainter, AWashStartedAheadServesOnePaint) {
+  const HudPainter dark(buildHudTheme(Brightness::Dark));
+  const QSize first(230, 120), second(240, 130);
+  const QImage expected = renderBackdrop(dark, first);
+  renderBackdrop(dark, second);
+  dark.washAhead(first);
+  EXPECT_EQ(renderBackdrop(dark, first), expected);
+  renderBackdrop(dark, second);
+  EXPECT_EQ(renderBackdrop(dark, first), expected);
+}
+
 // Grid lines are lighter (dark theme) than the column next to them, at multiples of 36 from
 // the top-left corner whatever the size.
 TEST(HudPainter, GridStaysAnchoredAtTheTopLeft) {
