@@ -550,13 +550,13 @@ CompassRose::RestKey CompassRose::_restKey() const {
   return {roseSize(), currentHudTheme().isDark(), devicePixelRatioF()};
 }
 
-PendingRender CompassRose::_startRest() const {
+PoolPicture CompassRose::_restPicture() const {
   const RestKey key = _restKey();
   const qreal left = (width() - key.side) / 2.0;
   std::vector<std::pair<QRectF, QColor>> buttons;
   buttons.reserve(_buttons.size());
   for (int i = 0; i < count(); ++i) buttons.emplace_back(buttonRect(i), elementColourOf(i));
-  return PendingRender::start(
+  return PoolPicture{
       QSize(key.side, key.side) * key.dpr, key.dpr, QImage::Format_ARGB32_Premultiplied,
       Qt::transparent,
       [th = currentHudTheme(), side = key.side, left, buttons = std::move(buttons)](QPainter& bp) {
@@ -564,7 +564,7 @@ PendingRender CompassRose::_startRest() const {
         bp.translate(-left, 0);
         for (const auto& [rect, colour] : buttons)
           _paintOutline(bp, rect, colour, ButtonLook::Rest, th);
-      });
+      }};
 }
 
 void CompassRose::paintAhead() {
@@ -573,7 +573,7 @@ void CompassRose::paintAhead() {
       (!_restAhead.isNull() && _restAheadKey == key))
     return;
   _restAhead.cancel();
-  _restAhead = _startRest();
+  _restAhead = PendingRender::start(_restPicture());
   _restAheadKey = key;
 }
 
@@ -586,11 +586,13 @@ void CompassRose::paintEvent(QPaintEvent*) {
     // The disc and every button at rest, drawn once: a paint then adds only the selected,
     // hovered and focused buttons. The outlines are filled on a pool thread (started ahead
     // of the paint when the window could); the text is drawn here.
-    if (_restAhead.isNull() || _restAheadKey != key) {
+    QImage backdrop;
+    if (!_restAhead.isNull() && _restAheadKey == key) {
+      backdrop = _restAhead.take();
+    } else {
       _restAhead.cancel();
-      _restAhead = _startRest();
+      backdrop = renderOnPoolThread(_restPicture());
     }
-    QImage backdrop = _restAhead.take();
     {
       QPainter bp(&backdrop);
       bp.setRenderHint(QPainter::Antialiasing);

@@ -109,7 +109,7 @@ class CompassRose : public QWidget, public PaintsAhead {
   RestKey _restKey() const;
   // The disc, its marks and the centre circle, and every button's circle at rest (no text),
   // drawn on a pool thread from copies.
-  PendingRender _startRest() const;
+  PoolPicture _restPicture() const;
   void _paintButtonCode(QPainter& p, int index, ButtonLook look) const;
 
   std::vector<Button> _buttons;

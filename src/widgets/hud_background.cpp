@@ -114,7 +114,7 @@ BackdropKey HudPainter::_key(const QSize& size, qreal dpr) const {
 namespace {
 
 // The wash and the glows at a quarter of `size`, drawn from copies of the colours alone.
-PendingRender startWash(const QSize& size, const QColor& accent, const QColor& glow,
+PoolPicture washPicture(const QSize& size, const QColor& accent, const QColor& glow,
                         const QColor& base, bool dark) {
   const qreal w = size.width(), h = size.height();
   // The wash and the glows have no detail finer than a few pixels: they are drawn at a
@@ -122,28 +122,28 @@ PendingRender startWash(const QSize& size, const QColor& accent, const QColor& g
   constexpr int kScale = 4;
   const int sw = std::max(1, static_cast<int>(std::ceil(w / kScale)));
   const int sh = std::max(1, static_cast<int>(std::ceil(h / kScale)));
-  return PendingRender::start(
-      QSize(sw, sh), 1.0, QImage::Format_RGB32, Qt::black,
-      [w, h, sw, sh, accent, glow, base, dark](QPainter& q) {
-        q.scale(static_cast<qreal>(sw) / w, static_cast<qreal>(sh) / h);
-        QLinearGradient wash(0, 0, 0, h);
-        wash.setColorAt(0, base);
-        wash.setColorAt(1, over(accent, dark ? 0.05 : 0.04, base));
-        q.fillRect(QRectF(0, 0, w, h), wash);
-        q.setRenderHint(QPainter::Antialiasing);
-        q.setPen(Qt::NoPen);
-        const qreal R = 0.55 * std::max(w, h);
-        auto glowAt = [&q](QPointF centre, qreal radius, const QColor& colour, qreal opacity) {
-          if (radius <= 0) return;
-          QRadialGradient g(centre, radius);
-          g.setColorAt(0, withOpacity(colour, opacity));
-          g.setColorAt(1, withOpacity(colour, 0));
-          q.setBrush(g);
-          q.drawEllipse(centre, radius, radius);
-        };
-        glowAt(QPointF(0.08 * w, 0.02 * h), R, accent, dark ? 0.16 : 0.07);
-        glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, glow, dark ? 0.12 : 0.05);
-      });
+  return PoolPicture{QSize(sw, sh), 1.0, QImage::Format_RGB32, Qt::black,
+                     [w, h, sw, sh, accent, glow, base, dark](QPainter& q) {
+                       q.scale(static_cast<qreal>(sw) / w, static_cast<qreal>(sh) / h);
+                       QLinearGradient wash(0, 0, 0, h);
+                       wash.setColorAt(0, base);
+                       wash.setColorAt(1, over(accent, dark ? 0.05 : 0.04, base));
+                       q.fillRect(QRectF(0, 0, w, h), wash);
+                       q.setRenderHint(QPainter::Antialiasing);
+                       q.setPen(Qt::NoPen);
+                       const qreal R = 0.55 * std::max(w, h);
+                       auto glowAt = [&q](QPointF centre, qreal radius, const QColor& colour,
+                                          qreal opacity) {
+                         if (radius <= 0) return;
+                         QRadialGradient g(centre, radius);
+                         g.setColorAt(0, withOpacity(colour, opacity));
+                         g.setColorAt(1, withOpacity(colour, 0));
+                         q.setBrush(g);
+                         q.drawEllipse(centre, radius, radius);
+                       };
+                       glowAt(QPointF(0.08 * w, 0.02 * h), R, accent, dark ? 0.16 : 0.07);
+                       glowAt(QPointF(0.95 * w, 0.92 * h), 0.9 * R, glow, dark ? 0.12 : 0.05);
+                     }};
 }
 
 // The wash started ahead of the paint that needs it.
@@ -166,7 +166,7 @@ void HudPainter::washAhead(const QSize& size) const {
   WashAhead& ahead = pendingWash();
   if ((!c.small.isNull() && c.key == key) || (!ahead.render.isNull() && ahead.key == key)) return;
   ahead.render.cancel();
-  ahead = WashAhead{key, startWash(size, _accent, _glow, _base, _dark)};
+  ahead = WashAhead{key, PendingRender::start(washPicture(size, _accent, _glow, _base, _dark))};
 }
 
 const QImage& HudPainter::_wash(const QSize& size) const {
@@ -174,10 +174,10 @@ const QImage& HudPainter::_wash(const QSize& size) const {
   const BackdropKey key = _key(size, 0);
   if (!c.small.isNull() && c.key == key) return c.small;
   WashAhead& ahead = pendingWash();
-  PendingRender render = !ahead.render.isNull() && ahead.key == key
-                             ? std::exchange(ahead.render, PendingRender())
-                             : startWash(size, _accent, _glow, _base, _dark);
-  c = WashCache{key, render.take()};
+  QImage small = !ahead.render.isNull() && ahead.key == key
+                     ? std::exchange(ahead.render, PendingRender()).take()
+                     : renderOnPoolThread(washPicture(size, _accent, _glow, _base, _dark));
+  c = WashCache{key, std::move(small)};
   ++renders();
   return c.small;
 }

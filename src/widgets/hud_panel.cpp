@@ -113,17 +113,16 @@ QHash<QString, std::pair<PendingRender, int>>& slicesAhead() {
 }
 
 // The canvas of the slices drawn from copies of the decoration; its corner in `corner`.
-PendingRender startSlices(const HudPanelDecoration& d, int margin, qreal dpr, int* corner) {
+PoolPicture slicesPicture(const HudPanelDecoration& d, int margin, qreal dpr, int* corner) {
   *corner = static_cast<int>(std::ceil((margin + d.radius + 4) * dpr));
   const int side = 2 * *corner + 1;
   const qreal logical = side / dpr;
   const QRectF panel = QRectF(0, 0, logical, logical).adjusted(margin, margin, -margin, -margin);
-  return PendingRender::start(QSize(side, side), 1.0, QImage::Format_ARGB32_Premultiplied,
-                              Qt::transparent,
-                              [dpr, panel, radius = d.radius, shadows = d.shadows](QPainter& p) {
-                                p.scale(dpr, dpr);
-                                paintShadows(p, panel, radius, shadows);
-                              });
+  return PoolPicture{QSize(side, side), 1.0, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
+                     [dpr, panel, radius = d.radius, shadows = d.shadows](QPainter& p) {
+                       p.scale(dpr, dpr);
+                       paintShadows(p, panel, radius, shadows);
+                     }};
 }
 
 const ShadowSlices& shadowSlices(const HudPanelDecoration& d, int margin, qreal dpr) {
@@ -134,9 +133,11 @@ const ShadowSlices& shadowSlices(const HudPanelDecoration& d, int margin, qreal 
   ShadowSlices slices;
   if (!d.shadows.isEmpty()) {
     auto [render, corner] = slicesAhead().take(key);
-    if (render.isNull()) render = startSlices(d, margin, dpr, &corner);
+    const QImage canvas = !render.isNull()
+                              ? render.take()
+                              : renderOnPoolThread(slicesPicture(d, margin, dpr, &corner));
     slices.corner = corner;
-    slices.canvas = QPixmap::fromImage(render.take());
+    slices.canvas = QPixmap::fromImage(canvas);
   }
   return *cache.insert(key, slices);
 }
@@ -181,7 +182,7 @@ void paintCachedHudPanelAhead(const QWidget* w, int margin) {
   const QString key = slicesKey(d, margin, dpr);
   if (slicesCache().contains(key) || slicesAhead().contains(key)) return;
   int corner = 0;
-  PendingRender render = startSlices(d, margin, dpr, &corner);
+  PendingRender render = PendingRender::start(slicesPicture(d, margin, dpr, &corner));
   slicesAhead().insert(key, {std::move(render), corner});
 }
 

@@ -7,6 +7,11 @@
 
 namespace vaastu {
 
+QImage renderOnPoolThread(const PoolPicture& picture) {
+  return renderOnPoolThread(picture.deviceSize, picture.dpr, picture.format, picture.fill,
+                            picture.draw);
+}
+
 QImage renderOnPoolThread(QSize deviceSize, qreal dpr, QImage::Format format, Qt::GlobalColor fill,
                           const std::function<void(QPainter&)>& draw) {
   QImage image(deviceSize, format);
@@ -49,6 +54,11 @@ struct PendingRender::State {
     draw(p);
   }
 };
+
+PendingRender PendingRender::start(PoolPicture picture) {
+  return start(picture.deviceSize, picture.dpr, picture.format, picture.fill,
+               std::move(picture.draw));
+}
 
 PendingRender PendingRender::start(QSize deviceSize, qreal dpr, QImage::Format format,
                                    Qt::GlobalColor fill, std::function<void(QPainter&)> draw) {

@@ -14,10 +14,19 @@ class QPainter;
 
 namespace vaastu {
 
-// A picture of `deviceSize` pixels at `dpr`, filled with `fill` and then drawn by `draw` on a
-// pool thread while the caller waits; drawn on the calling thread when no pool thread is free.
-// `draw` must not draw text (fonts belong to their thread) and must read only what no other
-// thread changes meanwhile.
+// A picture of `deviceSize` pixels at `dpr`, filled with `fill` and then drawn by `draw`.
+struct PoolPicture {
+  QSize deviceSize;
+  qreal dpr = 1.0;
+  QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+  Qt::GlobalColor fill = Qt::transparent;
+  std::function<void(QPainter&)> draw;
+};
+
+// The picture drawn on a pool thread while the caller waits; drawn on the calling thread when
+// no pool thread is free. `draw` must not draw text (fonts belong to their thread) and must
+// read only what no other thread changes meanwhile.
+QImage renderOnPoolThread(const PoolPicture& picture);
 QImage renderOnPoolThread(QSize deviceSize, qreal dpr, QImage::Format format, Qt::GlobalColor fill,
                           const std::function<void(QPainter&)>& draw);
 
@@ -25,10 +34,12 @@ QImage renderOnPoolThread(QSize deviceSize, qreal dpr, QImage::Format format, Qt
 // (laying out, painting what comes before) while it is drawn. `take` gives the picture, waiting
 // while a pool thread draws it, or drawing it on the calling thread when no pool thread has
 // taken it up yet (a busy pool holds nothing up). `draw` runs on another thread while the GUI
-// thread goes on: it may read only what it holds by value.
+// thread goes on: it may read only what it holds by value. A picture needed at once, with none
+// started ahead, is drawn with renderOnPoolThread.
 class PendingRender {
  public:
   PendingRender() = default;
+  static PendingRender start(PoolPicture picture);
   static PendingRender start(QSize deviceSize, qreal dpr, QImage::Format format,
                              Qt::GlobalColor fill, std::function<void(QPainter&)> draw);
   bool isNull() const { return !_state; }

@@ -27,7 +27,7 @@ class AccentBar : public QWidget, public PaintsAhead {
   void paintAhead() override {
     const QString key = _key();
     if (cache().contains(key) || ahead().contains(key)) return;
-    ahead().insert(key, _start());
+    ahead().insert(key, PendingRender::start(_picture()));
   }
 
  protected:
@@ -37,8 +37,8 @@ class AccentBar : public QWidget, public PaintsAhead {
     auto it = cache().constFind(key);
     if (it == cache().constEnd()) {
       PendingRender render = ahead().take(key);
-      if (render.isNull()) render = _start();
-      it = cache().insert(key, QPixmap::fromImage(render.take()));
+      const QImage picture = render.isNull() ? renderOnPoolThread(_picture()) : render.take();
+      it = cache().insert(key, QPixmap::fromImage(picture));
     }
     QPainter(this).drawPixmap(0, 0, *it);
   }
@@ -58,10 +58,10 @@ class AccentBar : public QWidget, public PaintsAhead {
            QString::number(devicePixelRatioF());
   }
   // The glow's many thin outlines are drawn on a pool thread (see pool_render.h).
-  PendingRender _start() const {
+  PoolPicture _picture() const {
     const qreal dpr = devicePixelRatioF();
     const QRectF bar((width() - 4) / 2.0, (height() - 18) / 2.0, 4, 18);
-    return PendingRender::start(
+    return PoolPicture{
         size() * dpr, dpr, QImage::Format_ARGB32_Premultiplied, Qt::transparent,
         [bar, accent = QColor(hud::accent), secondary = currentHudTheme().secondary](QPainter& p) {
           p.setRenderHint(QPainter::Antialiasing);
@@ -72,7 +72,7 @@ class AccentBar : public QWidget, public PaintsAhead {
           p.setPen(Qt::NoPen);
           p.setBrush(g);
           p.drawRoundedRect(bar, 2, 2);
-        });
+        }};
   }
 };
 
