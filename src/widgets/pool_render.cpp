@@ -56,19 +56,13 @@ struct PendingRender::State {
 };
 
 PendingRender PendingRender::start(PoolPicture picture) {
-  return start(picture.deviceSize, picture.dpr, picture.format, picture.fill,
-               std::move(picture.draw));
-}
-
-PendingRender PendingRender::start(QSize deviceSize, qreal dpr, QImage::Format format,
-                                   Qt::GlobalColor fill, std::function<void(QPainter&)> draw) {
   PendingRender render;
   auto state = std::make_shared<State>();
-  state->image = QImage(deviceSize, format);
+  state->image = QImage(picture.deviceSize, picture.format);
   if (state->image.isNull()) return render;
-  state->image.setDevicePixelRatio(dpr);
-  state->fill = fill;
-  state->draw = std::move(draw);
+  state->image.setDevicePixelRatio(picture.dpr);
+  state->fill = picture.fill;
+  state->draw = std::move(picture.draw);
   render._state = state;
   QThreadPool* pool = QThreadPool::globalInstance();
   if (pool->contains(QThread::currentThread())) return render;  // drawn when taken, here

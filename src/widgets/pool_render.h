@@ -40,8 +40,6 @@ class PendingRender {
  public:
   PendingRender() = default;
   static PendingRender start(PoolPicture picture);
-  static PendingRender start(QSize deviceSize, qreal dpr, QImage::Format format,
-                             Qt::GlobalColor fill, std::function<void(QPainter&)> draw);
   bool isNull() const { return !_state; }
   // The picture (once: the render is left null).
   QImage take();

@@ -119,8 +119,8 @@ TEST(PendingRender, DrawsTheSamePixelsWhoeverDrawsIt) {
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->waitForDone();
   const QSize size(200, 300);
-  PendingRender ahead = PendingRender::start(size, 1.0, QImage::Format_ARGB32_Premultiplied,
-                                             Qt::transparent, decoration);
+  PendingRender ahead = PendingRender::start(
+      PoolPicture{size, 1.0, QImage::Format_ARGB32_Premultiplied, Qt::transparent, decoration});
   pool->waitForDone();  // drawn by now
   EXPECT_EQ(ahead.take(), drawnHere(size, 1.0));
   EXPECT_TRUE(ahead.isNull()) << "taken once";
@@ -129,12 +129,12 @@ TEST(PendingRender, DrawsTheSamePixelsWhoeverDrawsIt) {
   BusyPool busy;
   std::atomic<int> draws{0};
   const QThread* drawnOn = nullptr;
-  PendingRender queued =
-      PendingRender::start(QSize(20, 20), 1.0, QImage::Format_RGB32, Qt::black, [&](QPainter& p) {
-        ++draws;
-        drawnOn = QThread::currentThread();
-        p.fillRect(QRect(5, 5, 10, 10), Qt::red);
-      });
+  PendingRender queued = PendingRender::start(
+      PoolPicture{QSize(20, 20), 1.0, QImage::Format_RGB32, Qt::black, [&](QPainter& p) {
+                    ++draws;
+                    drawnOn = QThread::currentThread();
+                    p.fillRect(QRect(5, 5, 10, 10), Qt::red);
+                  }});
   const QImage image = queued.take();
   busy.release();
   EXPECT_EQ(drawnOn, QThread::currentThread());
@@ -145,8 +145,8 @@ TEST(PendingRender, DrawsTheSamePixelsWhoeverDrawsIt) {
 TEST(PendingRender, ACancelledRenderIsNotDrawn) {
   BusyPool busy;
   std::atomic<int> draws{0};
-  PendingRender render = PendingRender::start(QSize(10, 10), 1.0, QImage::Format_RGB32, Qt::black,
-                                              [&](QPainter&) { ++draws; });
+  PendingRender render = PendingRender::start(PoolPicture{QSize(10, 10), 1.0, QImage::Format_RGB32,
+                                                          Qt::black, [&](QPainter&) { ++draws; }});
   render.cancel();
   busy.release();
   EXPECT_EQ(draws, 0);
